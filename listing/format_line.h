@@ -1,0 +1,11 @@
+#pragma once
+
+#include "shell/listing_settings.h"
+
+/// Formats one line as read from a listed file into `output` (`size` bytes, always
+/// NUL-terminated): the "%4d: " line number when LineNumbers is on, the printable ASCII
+/// characters, tabs expanded to the next multiple of Tabs counted from after the number;
+/// other bytes are dropped and a NUL ends the input. Returns the characters written, at most
+/// size - 1. A Tabs of 0 counts as 1, a negative one as its magnitude.
+int FormatLine(const char* text, char* output, int size, int lineNumber,
+               const ListingSettings& settings);

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "shell/listing_settings.h"
+
+/// What the message pump found between two printed lines.
+enum class PumpResult {
+    Continue,  ///< go on printing
+    Cancel,    ///< the user asked to stop (ESC), or a handler failed
+    Quit,      ///< the program is to end: let the line loop run on
+};
+
+/// What a listing needs from the program that prints it: the settings, a status line, a
+/// progress report and the message pump that keeps the program alive between lines.
+class ListingContext {
+public:
+    virtual ~ListingContext() = default;
+
+    virtual const ListingSettings& settings() const = 0;
+    /// Shows `text` in the status line at once.
+    virtual void SetStatusText(std::string_view text) = 0;
+    /// Bytes of the current file read so far of its size.
+    virtual void setProgress(std::uint64_t done, std::uint64_t total) = 0;
+    /// Handles the messages that are waiting. May throw; that cancels like ESC.
+    virtual PumpResult pumpMessages() = 0;
+};

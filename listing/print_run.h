@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "listing/listing_context.h"
+#include "platform/device_context.h"
+#include "platform/file_error.h"
+#include "shell/file_queue.h"
+
+/// How a print run ended.
+enum class RunResult {
+    Completed,  ///< every queued file was printed; the queue is empty
+    Stopped,    ///< a file was not printed completely (cancelled or failed); it left the queue
+    FileError,  ///< a file could not be opened or read; it and the files behind it stay queued
+    NoPrinter,  ///< no device context could be made; the queue is untouched
+};
+
+/// The program a print run works for: the listing context plus the queue, the printer and
+/// the "printing" state that greys commands meanwhile.
+class PrintRunHost : public ListingContext {
+public:
+    virtual FileQueue& queue() = 0;
+    /// Sets or clears the printing state (and greys or enables the commands it blocks).
+    virtual void setPrinting(bool printing) = 0;
+    /// A device context for the selected printer; null when there is none or it cannot be made.
+    virtual std::unique_ptr<platform::DeviceContext> createPrinterDC() = 0;
+
+    /// Called after each file the run tried, with the context it was printed on.
+    virtual void fileDone(const QueueEntry& /*entry*/, bool /*printed*/,
+                          const platform::DeviceContext& /*dc*/) {}
+    /// Called when a file could not be opened or read.
+    virtual void fileFailed(const QueueEntry& /*entry*/, const platform::FileError& /*error*/) {}
+};
+
+/// The font height for a device: `points` × `dpi` / 72, rounded to the nearest integer, halves
+/// away from zero, sign kept.
+int ScaleFontHeight(int points, int dpi);
+
+/// Prints the head of the queue again and again on one device context until the queue is
+/// empty or a file is not printed completely. Every file tried leaves the queue (one that
+/// cannot be opened stays, with those behind it). Files added meanwhile are printed too.
+RunResult PrintQueue(PrintRunHost& host);

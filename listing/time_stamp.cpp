@@ -1,0 +1,95 @@
+#include "listing/time_stamp.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr const char* kDays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                 "Thursday", "Friday", "Saturday"};
+constexpr const char* kMonths[] = {"January", "February", "March",     "April",
+                                   "May",     "June",     "July",      "August",
+                                   "September", "October", "November", "December"};
+
+// Appends to a fixed buffer, cutting what does not fit.
+class Output {
+public:
+    Output(char* out, std::size_t size) : m_out(out), m_limit(size ? size - 1 : 0) {}
+
+    void put(const char* text, std::size_t n) {
+        for (std::size_t i = 0; i < n && m_len < m_limit; ++i) m_out[m_len++] = text[i];
+    }
+    void put(const char* text) { put(text, std::strlen(text)); }
+    void number(int value, int digits) {
+        char buf[16];
+        int n = std::snprintf(buf, sizeof buf, "%0*d", digits, value);
+        put(buf, std::size_t(n));
+    }
+    std::size_t length() const { return m_len; }
+
+private:
+    char* m_out;
+    std::size_t m_limit;
+    std::size_t m_len = 0;
+};
+
+int weekday(const std::tm& t) {
+    return t.tm_wday >= 0 && t.tm_wday < 7 ? t.tm_wday : 0;
+}
+
+int month(const std::tm& t) {
+    return t.tm_mon >= 0 && t.tm_mon < 12 ? t.tm_mon : 0;
+}
+
+void convert(Output& o, char c, const std::tm& t) {
+    switch (c) {
+        case 'a': o.put(kDays[weekday(t)], 3); break;
+        case 'A': o.put(kDays[weekday(t)]); break;
+        case 'b': o.put(kMonths[month(t)], 3); break;
+        case 'B': o.put(kMonths[month(t)]); break;
+        case 'c': convert(o, 'x', t); o.put(" "); convert(o, 'X', t); break;
+        case 'd': o.number(t.tm_mday, 2); break;
+        case 'H': o.number(t.tm_hour, 2); break;
+        case 'I': o.number(t.tm_hour % 12 == 0 ? 12 : t.tm_hour % 12, 2); break;
+        case 'j': o.number(t.tm_yday + 1, 3); break;
+        case 'm': o.number(t.tm_mon + 1, 2); break;
+        case 'M': o.number(t.tm_min, 2); break;
+        case 'p': o.put(t.tm_hour < 12 ? "AM" : "PM"); break;
+        case 'S': o.number(t.tm_sec, 2); break;
+        case 'U': o.number((t.tm_yday + 7 - weekday(t)) / 7, 2); break;
+        case 'w': o.number(weekday(t), 1); break;
+        case 'W': o.number((t.tm_yday + 7 - (weekday(t) + 6) % 7) / 7, 2); break;
+        case 'x':
+            o.number(t.tm_mon + 1, 2); o.put("/");
+            o.number(t.tm_mday, 2); o.put("/");
+            o.number(((t.tm_year + 1900) % 100 + 100) % 100, 2);
+            break;
+        case 'X':
+            o.number(t.tm_hour, 2); o.put(":");
+            o.number(t.tm_min, 2); o.put(":");
+            o.number(t.tm_sec, 2);
+            break;
+        case 'y': o.number(((t.tm_year + 1900) % 100 + 100) % 100, 2); break;
+        case 'Y': o.number(t.tm_year + 1900, 4); break;
+        case 'z': o.put(t.tm_zone ? t.tm_zone : ""); break;
+        case '%': o.put("%"); break;
+        default: break;  // an unknown conversion gives nothing
+    }
+}
+
+}  // namespace
+
+int FormatStamp(char* out, std::size_t size, const char* format, const std::tm& time) {
+    if (size == 0) return 0;
+    Output o(out, size);
+    for (const char* p = format; *p; ++p) {
+        if (*p != '%') {
+            o.put(p, 1);
+            continue;
+        }
+        if (!p[1]) break;  // a lone percent sign at the end gives nothing
+        convert(o, *++p, time);
+    }
+    out[o.length()] = '\0';
+    return int(o.length());
+}

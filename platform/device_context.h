@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/log_font.h"
+
+namespace platform {
+
+/// A rectangle in device units: left, top, right, bottom, right and bottom exclusive.
+struct Rect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    bool operator==(const Rect&) const = default;
+};
+
+/// Metrics of the selected font, in device units.
+struct TextMetrics {
+    int height = 0;            ///< cell height, internal leading included
+    int internalLeading = 0;
+    int externalLeading = 0;
+    int aveCharWidth = 0;
+};
+
+/// Codes an abort procedure is called with.
+constexpr int kAbortCodeNone = 0;
+constexpr int kAbortCodeOutOfDisk = -4;
+
+/// The surface a print document is drawn on: one document of pages, text drawn in a font
+/// selected by handle, with an abort procedure asked between lines. Units are device dots,
+/// origin at the top left of the printable area.
+class DeviceContext {
+public:
+    using FontId = int;
+    /// Returns true to go on printing, false to cancel.
+    using AbortProc = std::function<bool(int code)>;
+
+    virtual ~DeviceContext() = default;
+
+    /// Printable width and height, in device units.
+    virtual int horzRes() const = 0;
+    virtual int vertRes() const = 0;
+    /// Vertical resolution, dots per inch.
+    virtual int logPixelsY() const = 0;
+
+    /// Makes a font whose height is already in device units; returns its handle.
+    virtual FontId createFont(const LogFont& font) = 0;
+    /// Selects a font for the following text and metrics; returns the one it replaces
+    /// (0 for the device's own font).
+    virtual FontId selectFont(FontId font) = 0;
+    virtual TextMetrics textMetrics() const = 0;
+
+    /// Starts a document named `title`; a negative result means it could not start.
+    virtual int startDoc(std::string_view title) = 0;
+    virtual int startPage() = 0;
+    /// A negative result means the page could not be finished.
+    virtual int endPage() = 0;
+    virtual int endDoc() = 0;
+
+    /// Draws `text` with its top left at (x, y), unclipped.
+    virtual void textOut(int x, int y, std::string_view text) = 0;
+    /// Draws one line of `text` at the top of `rect`, ending at its right edge.
+    virtual void drawTextRight(std::string_view text, const Rect& rect) = 0;
+    /// Draws `text` with its top left at (x, y), cut off at `clip`.
+    virtual void extTextOutClipped(int x, int y, const Rect& clip, std::string_view text) = 0;
+
+    void setAbortProc(AbortProc proc) { m_abortProc = std::move(proc); }
+    /// Asks the abort procedure; true (go on) when none is set.
+    bool queryAbort() { return m_abortProc ? m_abortProc(kAbortCodeNone) : true; }
+
+    /// Where the last finished document went (a file path, a print job), for the user.
+    virtual std::string destination() const = 0;
+    /// Why the last document could not start or a page could not end, for the user.
+    virtual std::string lastError() const = 0;
+    /// Pages of the last finished document.
+    virtual int lastDocumentPages() const = 0;
+
+protected:
+    /// For implementations that call the abort procedure themselves (while spooling).
+    bool callAbortProc(int code) { return m_abortProc ? m_abortProc(code) : true; }
+
+private:
+    AbortProc m_abortProc;
+};
+
+}  // namespace platform

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <ctime>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+/// Reads a whole (small) file into `text`. False when it cannot be opened or read.
+bool readWholeFile(const std::string& path, std::string& text);
+
+/// Rewrites `path` as `change(old contents)` (old contents empty when the file is missing),
+/// holding an advisory lock on "<path>.lock" against other writers, through a temporary file
+/// in the same folder that is synced and renamed over the old one. The folder is created
+/// when missing. On failure the file is unchanged and `error` says why.
+bool updateFileAtomically(const std::string& path,
+                          const std::function<std::string(const std::string&)>& change,
+                          std::string& error);
+
+/// The last-modification time of a file, or nothing when it cannot be read.
+std::optional<std::time_t> modificationTime(const std::string& path);
+
+/// True when something (a file, a folder, ...) exists at `path`.
+bool pathExists(const std::string& path);
+
+/// True when `path` is a folder.
+bool isDirectory(const std::string& path);
+
+/// The process's current folder, or empty when it cannot be read.
+std::string currentDirectory();
+
+/// The text of errno code `code`, as strerror gives it.
+std::string errorText(int code);
+
+}  // namespace platform

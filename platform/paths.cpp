@@ -1,0 +1,125 @@
+#include "platform/paths.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+
+namespace platform {
+
+PathParts splitPath(std::string_view path) {
+    PathParts parts;
+    size_t slash = path.rfind('/');
+    size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
+    parts.dir = std::string(path.substr(0, nameStart));
+    std::string_view rest = path.substr(nameStart);
+    size_t dot = rest.rfind('.');
+    if (dot == std::string_view::npos) {
+        parts.name = std::string(rest);
+    } else {
+        parts.name = std::string(rest.substr(0, dot));
+        parts.ext = std::string(rest.substr(dot));
+    }
+    return parts;
+}
+
+std::string mergePath(const PathParts& parts) {
+    std::string out = parts.drive + parts.dir;
+    if (!parts.dir.empty() && out.back() != '/') out += '/';
+    out += parts.name;
+    if (!parts.ext.empty()) {
+        if (parts.ext.front() != '.') out += '.';
+        out += parts.ext;
+    }
+    return out;
+}
+
+std::optional<std::string> fullPath(std::string_view path, std::string_view base) {
+    std::string joined;
+    if (!path.empty() && path.front() == '/') {
+        joined = std::string(path);
+    } else {
+        if (base.empty() || base.front() != '/') return std::nullopt;
+        joined = std::string(base) + "/" + std::string(path);
+    }
+    std::vector<std::string_view> parts;
+    std::string_view rest = joined;
+    while (!rest.empty()) {
+        size_t slash = rest.find('/');
+        std::string_view part = rest.substr(0, slash);
+        rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+        if (part.empty() || part == ".") continue;
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+            continue;
+        }
+        parts.push_back(part);
+    }
+    std::string out;
+    for (std::string_view p : parts) out.append("/").append(p);
+    if (out.empty()) out = "/";
+    // A path that named a folder with a trailing separator keeps it.
+    if (!path.empty() && path.back() == '/' && out.back() != '/') out += '/';
+    return out;
+}
+
+std::string_view fileTitle(std::string_view path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+namespace {
+
+bool globMatch(std::string_view name, std::string_view pattern) {
+    size_t n = 0, p = 0, starP = std::string_view::npos, starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == name[n])) {
+            ++n;
+            ++p;
+        } else if (p < pattern.size() && pattern[p] == '*') {
+            starP = p++;
+            starN = n;
+        } else if (starP != std::string_view::npos) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*') ++p;
+    return p == pattern.size();
+}
+
+}  // namespace
+
+bool wildcardMatch(std::string_view name, std::string_view pattern) {
+    if (globMatch(name, pattern)) return true;
+    // "readme.*" also finds "readme": a name without an extension matches an empty one.
+    if (pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*" &&
+        name.find('.') == std::string_view::npos)
+        return globMatch(name, pattern.substr(0, pattern.size() - 2));
+    return false;
+}
+
+std::vector<std::string> findFiles(const std::string& folder, std::string_view pattern) {
+    std::vector<std::string> names;
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) return names;
+    std::string prefix = folder.empty() ? std::string() : folder;
+    if (!prefix.empty() && prefix.back() != '/') prefix += '/';
+    while (struct dirent* entry = ::readdir(dir)) {
+        std::string_view name = entry->d_name;
+        if (name.empty() || name.front() == '.' || !wildcardMatch(name, pattern)) continue;
+        if (isRegularFile(prefix + std::string(name))) names.emplace_back(name);
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool isRegularFile(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace platform

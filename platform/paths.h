@@ -1,0 +1,44 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+/// A path cut into its parts. POSIX paths have no drive, so `drive` is always empty; it is
+/// kept so that callers can follow the split/merge rules of the old run-time unchanged.
+struct PathParts {
+    std::string drive;
+    std::string dir;   ///< up to and including the last "/"
+    std::string name;  ///< the rest, less the extension
+    std::string ext;   ///< from the last "." after the folder, dot included
+};
+
+/// Splits a path into folder, name and extension.
+PathParts splitPath(std::string_view path);
+
+/// Joins the parts again: a "/" is added after a folder that lacks one, a "." before an
+/// extension that lacks one.
+std::string mergePath(const PathParts& parts);
+
+/// The absolute form of `path` (relative paths resolved against `base`), with "." and ".."
+/// components and repeated separators removed. Nothing when `base` is needed and empty.
+std::optional<std::string> fullPath(std::string_view path, std::string_view base);
+
+/// The last component of a path: the file's title.
+std::string_view fileTitle(std::string_view path);
+
+/// True when `name` matches the wildcard `pattern`: "*" any run of characters, "?" any one
+/// character, and a pattern ending in ".*" also matches a name without any extension.
+bool wildcardMatch(std::string_view name, std::string_view pattern);
+
+/// Names (not paths) of the regular, non-hidden files in `folder` that match the wildcard
+/// `pattern`, in sorted order. Folders, dot files and unreadable folders give nothing.
+std::vector<std::string> findFiles(const std::string& folder, std::string_view pattern);
+
+/// True when `path` names a regular file (after following links).
+bool isRegularFile(const std::string& path);
+
+}  // namespace platform

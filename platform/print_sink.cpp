@@ -1,0 +1,63 @@
+#include "platform/print_sink.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/files.h"
+
+namespace platform {
+
+std::string safeFileName(std::string_view title) {
+    std::string name;
+    for (char c : title) name += (c == '/' || static_cast<unsigned char>(c) < 0x20) ? '_' : c;
+    if (name.find_first_not_of('.') == std::string::npos) name = "listing";
+    if (name.size() > 200) name.resize(200);  // leaves room for " (n).pdf" in a 255-byte name
+    return name;
+}
+
+bool FolderSink::open(std::string_view title, std::string& tempPath, std::string& error) {
+    // A hidden name of our own, created exclusively; the mode follows the user's umask.
+    const std::string stem = m_folder + "/." + safeFileName(title) + "." + std::to_string(::getpid());
+    for (int n = 0; n < 1000; ++n) {
+        std::string name = stem + "." + std::to_string(n) + ".part";
+        int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            tempPath = name;
+            return true;
+        }
+        if (errno != EEXIST) break;
+    }
+    error = m_folder + ": " + errorText(errno);
+    return false;
+}
+
+bool FolderSink::deliver(const std::string& tempPath, std::string_view title, int /*pages*/,
+                         std::string& destination, std::string& error) {
+    const std::string base = m_folder + "/" + safeFileName(title);
+    for (int n = 1; n < 10000; ++n) {
+        std::string name = n == 1 ? base + ".pdf" : base + " (" + std::to_string(n) + ").pdf";
+        // link() fails when the name is taken, so an existing file is never replaced.
+        if (::link(tempPath.c_str(), name.c_str()) == 0) {
+            ::unlink(tempPath.c_str());
+            destination = name;
+            return true;
+        }
+        if (errno != EEXIST) {
+            error = name + ": " + errorText(errno);
+            discard(tempPath);
+            return false;
+        }
+    }
+    error = base + ".pdf: no free file name";
+    discard(tempPath);
+    return false;
+}
+
+void FolderSink::discard(const std::string& tempPath) {
+    ::unlink(tempPath.c_str());
+}
+
+}  // namespace platform

@@ -1,0 +1,84 @@
+#include "platform/printers.h"
+
+#include <functional>
+
+#include "platform/pdf_driver.h"
+#include "platform/profile.h"
+
+namespace platform {
+
+namespace {
+
+using DriverFactory = std::function<std::unique_ptr<PrinterDriver>()>;
+
+struct BuiltInDriver {
+    const char* name;
+    DriverFactory make;
+};
+
+// Every driver the programs know, in the order their printers are listed.
+const std::vector<BuiltInDriver>& builtInDrivers() {
+    static const std::vector<BuiltInDriver> drivers = {
+        {PdfDriver::kDriverName, [] { return std::make_unique<PdfDriver>(); }},
+    };
+    return drivers;
+}
+
+bool sameNameIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'a' && x <= 'z') x = char(x - 'a' + 'A');
+        if (y >= 'a' && y <= 'z') y = char(y - 'a' + 'A');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<PrinterDriver> loadPrinterDriver(std::string_view fileName) {
+    std::string_view name = fileName;
+    if (name.size() > 4 && sameNameIgnoringCase(name.substr(name.size() - 4), ".DRV"))
+        name.remove_suffix(4);
+    for (const BuiltInDriver& d : builtInDrivers())
+        if (sameNameIgnoringCase(name, d.name)) return d.make();
+    return nullptr;
+}
+
+std::vector<DevNames> listPrinters() {
+    std::vector<DevNames> all;
+    for (const BuiltInDriver& d : builtInDrivers()) {
+        std::vector<DevNames> some = d.make()->printers();
+        all.insert(all.end(), some.begin(), some.end());
+    }
+    return all;
+}
+
+std::optional<DevNames> defaultPrinter() {
+    static constexpr std::string_view kAbsent = "\x01" "absent";
+    IniFile ini(profilePath("win.ini"));
+    std::string entry = ini.readString("windows", "Device", kAbsent);
+    if (entry == kAbsent) {
+        for (const BuiltInDriver& d : builtInDrivers())
+            if (auto chosen = d.make()->systemDefault()) return chosen;
+        return PdfDriver().printers().front();
+    }
+    return parseDeviceEntry(entry);
+}
+
+std::optional<DevMode> printerSettings(const DevNames& printer) {
+    auto driver = loadPrinterDriver(printer.driver);
+    DevMode mode;
+    if (!driver || driver->extDeviceMode(&mode, printer.device, printer.output, nullptr,
+                                         kDmOutBuffer) < 0)
+        return std::nullopt;
+    return mode;
+}
+
+std::unique_ptr<DeviceContext> createPrinterDC(const DevNames& printer, const DevMode* mode) {
+    auto driver = loadPrinterDriver(printer.driver);
+    return driver ? driver->createDC(printer.device, printer.output, mode) : nullptr;
+}
+
+}  // namespace platform

@@ -1,0 +1,225 @@
+#include "platform/profile.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "platform/files.h"
+
+namespace platform {
+
+namespace {
+
+bool sameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        unsigned char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x += 'a' - 'A';
+        if (y >= 'A' && y <= 'Z') y += 'a' - 'A';
+        if (x != y) return false;
+    }
+    return true;
+}
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
+    return s;
+}
+
+// One line of INI text, without its terminator, and where it starts and ends (terminator
+// included) in the whole text.
+struct Line {
+    std::string_view text;
+    size_t begin;
+    size_t end;
+};
+
+std::vector<Line> splitLines(std::string_view text) {
+    std::vector<Line> lines;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t nl = text.find('\n', pos);
+        size_t stop = nl == std::string_view::npos ? text.size() : nl + 1;
+        size_t len = (nl == std::string_view::npos ? text.size() : nl) - pos;
+        lines.push_back({text.substr(pos, len), pos, stop});
+        pos = stop;
+    }
+    return lines;
+}
+
+// The section name when the line is a section header.
+bool sectionHeader(std::string_view line, std::string_view& name) {
+    line = trim(line);
+    if (line.empty() || line.front() != '[') return false;
+    size_t close = line.find(']');
+    name = trim(line.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
+    return true;
+}
+
+// Splits "key=value"; false for comments and lines without "=".
+bool keyLine(std::string_view line, std::string_view& key, std::string_view& value) {
+    std::string_view t = trim(line);
+    if (t.empty() || t.front() == ';') return false;
+    size_t eq = t.find('=');
+    if (eq == std::string_view::npos) return false;
+    key = trim(t.substr(0, eq));
+    value = trim(t.substr(eq + 1));
+    return true;
+}
+
+// Line indexes of the section's header and of the key within it (-1 when absent), and the
+// index after the section's last key line.
+struct Location {
+    long header = -1;
+    long key = -1;
+    long endOfSection = -1;
+};
+
+Location locate(const std::vector<Line>& lines, std::string_view section, std::string_view key) {
+    Location loc;
+    bool inside = false;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::string_view name;
+        if (sectionHeader(lines[i].text, name)) {
+            if (inside) break;  // the first section of that name is the one that counts
+            if (sameName(name, section)) {
+                inside = true;
+                loc.header = long(i);
+                loc.endOfSection = long(i) + 1;
+            }
+            continue;
+        }
+        if (!inside) continue;
+        std::string_view k, v;
+        if (keyLine(lines[i].text, k, v)) {
+            loc.endOfSection = long(i) + 1;
+            if (loc.key < 0 && sameName(k, key)) loc.key = long(i);
+        }
+    }
+    return loc;
+}
+
+std::string_view lineEnding(std::string_view text) {
+    size_t nl = text.find('\n');
+    return (nl != std::string_view::npos && nl > 0 && text[nl - 1] == '\r') ? "\r\n" : "\n";
+}
+
+bool writable(std::string_view s) {
+    return s.find_first_of("\r\n", 0) == std::string_view::npos;
+}
+
+}  // namespace
+
+int parseProfileInt(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+    long long value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > 1LL + INT_MAX) value = 1LL + INT_MAX;
+    }
+    if (negative) value = -value;
+    if (value > INT_MAX) return INT_MAX;
+    if (value < INT_MIN) return INT_MIN;
+    return int(value);
+}
+
+int Profile::readInt(std::string_view section, std::string_view key, int fallback) const {
+    static constexpr std::string_view kAbsent = "\x01" "absent";
+    std::string value = readString(section, key, kAbsent);
+    return value == kAbsent ? fallback : parseProfileInt(value);
+}
+
+bool findIniValue(std::string_view text, std::string_view section, std::string_view key,
+                  std::string& value) {
+    std::vector<Line> lines = splitLines(text);
+    Location loc = locate(lines, section, key);
+    if (loc.key < 0) return false;
+    std::string_view k, v;
+    keyLine(lines[size_t(loc.key)].text, k, v);
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        v = v.substr(1, v.size() - 2);
+    value.assign(v);
+    return true;
+}
+
+std::string setIniValue(std::string_view text, std::string_view section, std::string_view key,
+                        std::string_view value) {
+    std::vector<Line> lines = splitLines(text);
+    Location loc = locate(lines, section, key);
+    std::string_view eol = lineEnding(text);
+    std::string entry = std::string(key) + "=" + std::string(value);
+    std::string out;
+    out.reserve(text.size() + entry.size() + section.size() + 8);
+    if (loc.key >= 0) {
+        const Line& l = lines[size_t(loc.key)];
+        size_t content = l.text.size() - (!l.text.empty() && l.text.back() == '\r' ? 1 : 0);
+        out.append(text.substr(0, l.begin)).append(entry);
+        out.append(text.substr(l.begin + content));
+    } else if (loc.header >= 0) {
+        size_t at = size_t(loc.endOfSection) < lines.size() ? lines[size_t(loc.endOfSection)].begin
+                                                             : text.size();
+        out.append(text.substr(0, at));
+        if (!out.empty() && out.back() != '\n') out.append(eol);
+        out.append(entry).append(eol).append(text.substr(at));
+    } else {
+        out.append(text);
+        if (!out.empty() && out.back() != '\n') out.append(eol);
+        out.append("[").append(section).append("]").append(eol);
+        out.append(entry).append(eol);
+    }
+    return out;
+}
+
+std::string IniFile::readString(std::string_view section, std::string_view key,
+                                std::string_view fallback) const {
+    std::string text, value;
+    if (!readWholeFile(m_path, text) || !findIniValue(text, section, key, value))
+        return std::string(fallback);
+    return value;
+}
+
+bool IniFile::writeString(std::string_view section, std::string_view key, std::string_view value) {
+    m_lastError.clear();
+    if (!writable(section) || !writable(key) || !writable(value) ||
+        key.find('=') != std::string_view::npos || section.find(']') != std::string_view::npos) {
+        m_lastError = m_path + ": a line break or separator in a name or value cannot be stored";
+        return false;
+    }
+    // Write through a symbolic link to where it points, so the link itself stays.
+    std::string target = m_path;
+    if (char* real = realpath(m_path.c_str(), nullptr)) {
+        target = real;
+        free(real);
+    }
+    std::string error;
+    bool ok = updateFileAtomically(target, [&](const std::string& old) {
+        return setIniValue(old, section, key, value);
+    }, error);
+    if (!ok) m_lastError = error;
+    return ok;
+}
+
+std::string profileDirectory() {
+    const char* xdg = getenv("XDG_CONFIG_HOME");
+    if (xdg && *xdg == '/') return xdg;
+    const char* home = getenv("HOME");
+    return std::string(home && *home ? home : ".") + "/.config";
+}
+
+std::string profilePath(std::string_view fileName) {
+    return profileDirectory() + "/" + std::string(fileName);
+}
+
+}  // namespace platform

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+/// Settings store with the semantics of the old private-profile files: named sections of
+/// "key=value" lines, names matched without regard to case.
+class Profile {
+public:
+    virtual ~Profile() = default;
+
+    /// The value of `key` in `section`, or `fallback` when the file, section or key is missing.
+    virtual std::string readString(std::string_view section, std::string_view key,
+                                   std::string_view fallback) const = 0;
+
+    /// Replaces (or adds) one key's value; every other line stays. False when it could not
+    /// be written; the file is then unchanged.
+    virtual bool writeString(std::string_view section, std::string_view key,
+                             std::string_view value) = 0;
+
+    /// The signed decimal number at the start of the value (0 when there is none), or
+    /// `fallback` when the key is missing. Saturates at the limits of int.
+    int readInt(std::string_view section, std::string_view key, int fallback) const;
+};
+
+/// The number at the start of `text` the way profile integers are read: optional blanks,
+/// an optional sign, decimal digits; 0 when there are none. Saturates at the limits of int.
+int parseProfileInt(std::string_view text);
+
+/// A profile kept in one INI file. Every write is atomic (a temporary file in the same
+/// folder renamed over the old one) and serialised against other processes by an advisory
+/// lock, so a crash or a second instance never leaves a file half written or loses a key.
+class IniFile : public Profile {
+public:
+    explicit IniFile(std::string path) : m_path(std::move(path)) {}
+
+    std::string readString(std::string_view section, std::string_view key,
+                           std::string_view fallback) const override;
+    bool writeString(std::string_view section, std::string_view key,
+                     std::string_view value) override;
+
+    const std::string& path() const { return m_path; }
+    /// Why the last write failed (empty after a successful one).
+    const std::string& lastError() const { return m_lastError; }
+
+private:
+    std::string m_path;
+    std::string m_lastError;
+};
+
+/// Looks `key` up in INI text. Returns false when the section or key is absent.
+bool findIniValue(std::string_view text, std::string_view section, std::string_view key,
+                  std::string& value);
+
+/// The INI text with `key` in `section` set to `value`, keeping every other line as it was.
+/// Creates the section (at the end) and the key (at the end of its section) as needed.
+std::string setIniValue(std::string_view text, std::string_view section, std::string_view key,
+                        std::string_view value);
+
+/// The folder that stands for the old Windows directory: $XDG_CONFIG_HOME, else ~/.config.
+std::string profileDirectory();
+
+/// Full path of a profile file named without a directory, such as "quill.ini".
+std::string profilePath(std::string_view fileName);
+
+}  // namespace platform

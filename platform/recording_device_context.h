@@ -1,0 +1,75 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/device_context.h"
+
+namespace platform {
+
+/// A device context for tests: records every call with its geometry and text, answers with
+/// fixed capabilities and metrics, and can be told to fail a call or to cancel after a line.
+class RecordingDeviceContext : public DeviceContext {
+public:
+    struct Call {
+        std::string op;  ///< "createFont", "selectFont", "startDoc", "startPage", "endPage",
+                         ///< "endDoc", "textOut", "drawTextRight", "extTextOut"
+        std::string text;
+        int x = 0;
+        int y = 0;
+        Rect rect;
+        int value = 0;  ///< font handle or height, as the call has it
+    };
+
+    int width = 800;
+    int height = 600;
+    int dpi = 300;
+    TextMetrics metrics{10, 0, 0, 8};
+
+    /// Results the document calls give; set negative to make them fail.
+    int startDocResult = 1;
+    /// endPage fails (returns -1) for the page with this 1-based number; 0 never.
+    int failEndPageNumber = 0;
+    /// The abort check answers false (as for ESC) after this many lines; 0 never.
+    int cancelAfterLines = 0;
+    /// Runs after every drawn line, as the message pump would (for example to add files).
+    std::function<void(int line)> onLine;
+
+    std::vector<Call> calls;
+    std::vector<LogFont> fonts;
+
+    RecordingDeviceContext();
+
+    int horzRes() const override { return width; }
+    int vertRes() const override { return height; }
+    int logPixelsY() const override { return dpi; }
+
+    FontId createFont(const LogFont& font) override;
+    FontId selectFont(FontId font) override;
+    TextMetrics textMetrics() const override { return metrics; }
+
+    int startDoc(std::string_view title) override;
+    int startPage() override;
+    int endPage() override;
+    int endDoc() override;
+
+    void textOut(int x, int y, std::string_view text) override;
+    void drawTextRight(std::string_view text, const Rect& rect) override;
+    void extTextOutClipped(int x, int y, const Rect& clip, std::string_view text) override;
+
+    std::string destination() const override { return "recording"; }
+    std::string lastError() const override { return "recorded failure"; }
+    int lastDocumentPages() const override { return m_pages; }
+
+    /// The recorded calls named `op`.
+    std::vector<Call> callsOf(const std::string& op) const;
+    /// The number of recorded calls named `op`.
+    int count(const std::string& op) const;
+
+private:
+    FontId m_selected = 0;
+    int m_pages = 0;
+    int m_lines = 0;
+};
+
+}  // namespace platform

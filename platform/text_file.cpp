@@ -1,0 +1,85 @@
+#include "platform/text_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/file_error.h"
+#include "platform/files.h"
+
+namespace platform {
+
+TextFile::TextFile(const std::string& path) : m_path(path) {
+    m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (m_fd < 0) throw FileError(path, errno, errorText(errno));
+    struct stat st;
+    if (::fstat(m_fd, &st) != 0) {
+        int code = errno;
+        ::close(m_fd);
+        throw FileError(path, code, errorText(code));
+    }
+    if (S_ISDIR(st.st_mode)) {
+        ::close(m_fd);
+        throw FileError(path, EISDIR, errorText(EISDIR));
+    }
+    m_size = S_ISREG(st.st_mode) ? std::uint64_t(st.st_size) : 0;
+    m_modified = st.st_mtime;
+}
+
+TextFile::~TextFile() {
+    if (m_fd >= 0) ::close(m_fd);
+}
+
+bool TextFile::fill() {
+    for (;;) {
+        ssize_t n = ::read(m_fd, m_buf, sizeof m_buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            int code = errno;
+            throw FileError(m_path, code, errorText(code));
+        }
+        m_pos = 0;
+        m_len = std::size_t(n);
+        return n > 0;
+    }
+}
+
+int TextFile::peek() {
+    if (m_ended) return -1;
+    if (m_pos == m_len && !fill()) {
+        m_ended = true;
+        return -1;
+    }
+    unsigned char c = static_cast<unsigned char>(m_buf[m_pos]);
+    if (c == 0x1A) {  // Ctrl+Z: the end of a text file
+        m_ended = true;
+        return -1;
+    }
+    return c;
+}
+
+int TextFile::next() {
+    int c = peek();
+    if (c >= 0) {
+        ++m_pos;
+        ++m_consumed;
+    }
+    return c;
+}
+
+bool TextFile::readLine(char* buffer, std::size_t limit) {
+    std::size_t count = 0;
+    while (count + 1 < limit) {
+        int c = next();
+        if (c < 0) break;
+        if (c == '\r' && peek() == '\n') c = next();
+        buffer[count++] = char(c);
+        if (c == '\n') break;
+    }
+    if (limit > 0) buffer[count] = '\0';
+    return count > 0;
+}
+
+}  // namespace platform

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <ctime>
+#include <string>
+
+namespace platform {
+
+/// A file read as text, line by line, with the rules of the old run-time's text mode:
+/// a carriage return followed by a line feed reads as a line feed, a Ctrl+Z byte ends the
+/// file, and one read delivers at most `limit - 1` characters. Reads are buffered, so a
+/// line costs no system call and no allocation.
+class TextFile {
+public:
+    /// Opens `path` for reading. Throws FileError when it cannot be opened or is a folder.
+    explicit TextFile(const std::string& path);
+    ~TextFile();
+    TextFile(const TextFile&) = delete;
+    TextFile& operator=(const TextFile&) = delete;
+
+    /// Reads the next line into `buffer` (NUL-terminated): the characters up to and including
+    /// the next line feed, but at most `limit - 1` of them. Returns false at the end of the
+    /// file (nothing read). Throws FileError when a read fails.
+    bool readLine(char* buffer, std::size_t limit);
+
+    /// Bytes of the file consumed so far, and the file's size when it was opened.
+    std::uint64_t position() const { return m_consumed; }
+    std::uint64_t size() const { return m_size; }
+    /// The file's last-modification time, as it was when the file was opened.
+    std::time_t modificationTime() const { return m_modified; }
+
+private:
+    /// The next raw byte, or -1 at the end of the file.
+    int next();
+    int peek();
+    bool fill();
+
+    std::string m_path;
+    int m_fd = -1;
+    bool m_ended = false;  // Ctrl+Z or the end of the file was reached
+    std::uint64_t m_size = 0;
+    std::time_t m_modified = 0;
+    std::uint64_t m_consumed = 0;
+    std::size_t m_pos = 0;
+    std::size_t m_len = 0;
+    char m_buf[64 * 1024];
+};
+
+}  // namespace platform

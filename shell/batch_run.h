@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+/// Exit statuses of the batch mode.
+constexpr int kExitOk = 0;
+constexpr int kExitSomeFailed = 1;
+constexpr int kExitUsage = 2;
+
+/// Prints `arguments` (files and wildcard patterns) without a window: queues them as the
+/// command line does at start-up, then prints the whole queue on the default printer with
+/// the stored settings. Reports on stderr; returns the exit status (128 + the signal's
+/// number when SIGINT or SIGTERM cancelled it).
+int RunBatch(const std::vector<std::string>& arguments);

@@ -1,0 +1,14 @@
+#include "shell/command_line.h"
+
+std::vector<std::string> OnCommandLine(FileQueue& queue, const PathExpander& expander,
+                                       const std::vector<std::string>& arguments,
+                                       const std::function<void()>& filesAdded) {
+    std::vector<std::string> unmatched;
+    for (const std::string& argument : arguments) {
+        std::vector<std::string> list = expander.ExpandPattern(argument);
+        if (list.empty()) unmatched.push_back(argument);
+        queue.AddToQueue(list, LowerRule::Ascii);
+    }
+    if (!arguments.empty() && filesAdded) filesAdded();
+    return unmatched;
+}

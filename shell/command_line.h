@@ -1,0 +1,15 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "shell/file_queue.h"
+#include "shell/path_expander.h"
+
+/// Queues the command-line arguments in order, each expanded by `expander`, and calls
+/// `filesAdded` once when there was at least one argument, whether or not anything matched.
+/// Returns the arguments that matched nothing.
+std::vector<std::string> OnCommandLine(FileQueue& queue, const PathExpander& expander,
+                                       const std::vector<std::string>& arguments,
+                                       const std::function<void()>& filesAdded);

@@ -1,0 +1,52 @@
+#include "shell/file_queue.h"
+
+std::string LowerCase(std::string_view text, LowerRule rule) {
+    std::string out(text);
+    for (size_t i = 0; i < out.size(); ++i) {
+        auto c = static_cast<unsigned char>(out[i]);
+        if (c >= 'A' && c <= 'Z') {
+            out[i] = char(c - 'A' + 'a');
+        } else if (rule == LowerRule::Ansi && c == 0xC3 && i + 1 < out.size()) {
+            // U+00C0..U+00DE are encoded C3 80..C3 9E; their small letters are C3 A0..C3 BE.
+            auto d = static_cast<unsigned char>(out[i + 1]);
+            if (d >= 0x80 && d <= 0x9E && d != 0x97) out[i + 1] = char(d + 0x20);
+            ++i;
+        }
+    }
+    return out;
+}
+
+void FileQueue::AddToQueue(const std::vector<std::string>& paths, LowerRule rule) {
+    if (m_view) m_view->setRedraw(false);
+    for (const std::string& path : paths) {
+        m_entries.push_back({path, LowerCase(path, rule)});
+        if (m_view) m_view->addString(m_entries.back().shown);
+    }
+    if (m_view) {
+        m_view->setRedraw(true);
+        m_view->invalidate();
+    }
+}
+
+void FileQueue::RemoveAt(int index) {
+    if (index < 0 || index >= size()) return;
+    if (m_view) m_view->deleteString(index);
+    m_entries.erase(m_entries.begin() + index);
+}
+
+void FileQueue::Release() {
+    if (m_entries.empty()) m_entries.shrink_to_fit();
+}
+
+bool DeselectFile(FileQueue& queue, bool printing, const std::function<void()>& beep) {
+    QueueView* view = queue.view();
+    int sel = view ? view->currentSelection() : -1;
+    if (sel < 0 || sel >= queue.size() || (sel == 0 && printing)) {
+        if (beep) beep();
+        return false;
+    }
+    view->setCurrentSelection(-1);
+    queue.RemoveAt(sel);
+    view->update();
+    return true;
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// One queued file: the path as received, which is what is opened, and its lower-cased
+/// form, which is what the list, the heading, the status line and the job title show.
+struct QueueEntry {
+    std::string path;
+    std::string shown;
+    bool operator==(const QueueEntry&) const = default;
+};
+
+/// How a path is lower-cased for showing.
+enum class LowerRule {
+    Ascii,  ///< letters A to Z only (command line, open dialog)
+    Ansi,   ///< also the accented capitals of the Latin-1 range (dropped files)
+};
+
+/// `text` with its capitals lowered by `rule`; other characters stay as they are. Text is
+/// UTF-8; under the Ansi rule the capitals U+00C0 to U+00DE (but U+00D7) become small letters.
+std::string LowerCase(std::string_view text, LowerRule rule);
+
+/// The list that shows the queue, one line per entry, in the same order.
+class QueueView {
+public:
+    virtual ~QueueView() = default;
+    /// Stops (false) or resumes (true) drawing while a batch of lines is appended.
+    virtual void setRedraw(bool on) = 0;
+    virtual void addString(std::string_view text) = 0;
+    virtual void deleteString(int index) = 0;
+    /// The selected line, negative when none.
+    virtual int currentSelection() const = 0;
+    /// Selects line `index`; -1 selects nothing.
+    virtual void setCurrentSelection(int index) = 0;
+    /// Marks the whole list for repainting.
+    virtual void invalidate() = 0;
+    /// Repaints at once what is marked.
+    virtual void update() = 0;
+};
+
+/// The ordered list of files waiting to be printed, mirrored entry for entry in a view.
+/// Entries are appended at the end and removed at an index; duplicates are allowed.
+class FileQueue {
+public:
+    explicit FileQueue(QueueView* view = nullptr) : m_view(view) {}
+
+    /// Appends `paths`, lower-cased by `rule` for showing, to the queue and the view, drawing
+    /// the view once for the whole batch.
+    void AddToQueue(const std::vector<std::string>& paths, LowerRule rule = LowerRule::Ascii);
+
+    /// Removes entry `index` from the queue and the view.
+    void RemoveAt(int index);
+
+    bool empty() const { return m_entries.empty(); }
+    int size() const { return int(m_entries.size()); }
+    const QueueEntry& at(int index) const { return m_entries[size_t(index)]; }
+    const std::vector<QueueEntry>& entries() const { return m_entries; }
+    QueueView* view() const { return m_view; }
+
+    /// Releases the queue's storage once it is empty.
+    void Release();
+
+private:
+    std::vector<QueueEntry> m_entries;
+    QueueView* m_view;
+};
+
+/// Removes the entry selected in the queue's view. Refuses, calling `beep`, when nothing is
+/// selected or when the selection is the head while a print run prints it. Returns true when
+/// an entry was removed; afterwards nothing is selected.
+bool DeselectFile(FileQueue& queue, bool printing, const std::function<void()>& beep);

@@ -1,0 +1,42 @@
+#include "shell/path_expander.h"
+
+#include "platform/files.h"
+#include "platform/paths.h"
+
+PathExpander::PathExpander() : m_base(platform::currentDirectory()) {}
+
+std::vector<std::string> PathExpander::ExpandPattern(std::string_view pattern) const {
+    std::vector<std::string> result;
+    if (pattern.empty() || (m_base.empty() && pattern.front() != '/')) return result;
+
+    // The shell has usually expanded the arguments already: a name that exists is that file,
+    // not a pattern that could also pick up its siblings (Makefile beside Makefile.am).
+    if (auto full = platform::fullPath(pattern, m_base); full && platform::isRegularFile(*full)) {
+        result.push_back(*full);
+        return result;
+    }
+
+    platform::PathParts parts = platform::splitPath(pattern);
+    std::string base = m_base;
+    if (base.back() != '/') base += '/';
+    if (parts.dir.empty())
+        parts.dir = base;
+    else if (parts.dir.front() != '/')
+        parts.dir = base + parts.dir;
+    if (parts.name.empty()) parts.name = "*";
+    if (parts.ext.empty()) parts.ext = ".*";
+
+    for (const std::string& found :
+         platform::findFiles(parts.dir, parts.name + (parts.ext.front() == '.' ? "" : ".") + parts.ext)) {
+        platform::PathParts match = platform::splitPath(found);
+        match.dir = parts.dir;
+        if (auto full = platform::fullPath(platform::mergePath(match), "/")) result.push_back(*full);
+    }
+    return result;
+}
+
+std::optional<std::string> PathExpander::ResolveExisting(std::string_view name) {
+    auto full = platform::fullPath(name, platform::currentDirectory());
+    if (full && platform::pathExists(*full)) return full;
+    return std::nullopt;
+}
