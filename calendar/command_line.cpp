@@ -1,0 +1,39 @@
+#include "calendar/command_line.h"
+
+namespace lunard {
+namespace {
+
+constexpr const char* kHelp =
+    "Usage: lunard [--help] [--version]\n"
+    "Shows a small calendar of the current month.\n"
+    "\n"
+    "Keys:\n"
+    "  Left, Up       previous month\n"
+    "  Right, Down    next month\n"
+    "  Page Up        previous year\n"
+    "  Page Down      next year\n"
+    "  Home, End      first and last year of the calendar\n"
+    "The scroll bar moves by month (arrows), by year (trough) or to any year (thumb).\n"
+    "Right-click the calendar for its About box.\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help     show this text and exit\n"
+    "      --version  show the version and exit\n";
+
+}  // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+    for (const std::string& argument : arguments) {
+        if (argument == "--help" || argument == "-h") {
+            return {CommandLine::Action::PrintHelp, kHelp};
+        }
+        if (argument == "--version") {
+            return {CommandLine::Action::PrintVersion, "lunard " SUITE_VERSION "\n"};
+        }
+        return {CommandLine::Action::Fail, "lunard: unknown argument '" + argument +
+                                               "'\nUsage: lunard [--help] [--version]\n"};
+    }
+    return {};
+}
+
+}  // namespace lunard

@@ -1,0 +1,194 @@
+#include "calendar/month_model.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <stdexcept>
+
+namespace lunard {
+namespace {
+
+// A model of the 1980..2037 window showing `month` of `year` (years since 1900).
+MonthModel ModelAt(int month, int year) {
+    MonthModel model = InitMonthModel(2, 93);
+    model.nMonth = static_cast<std::int16_t>(month);
+    model.nYear = static_cast<std::int16_t>(year);
+    RecomputeMonth(model);
+    return model;
+}
+
+TEST(calendar_month_model, days_in_month_follows_the_leap_year_rule_and_rejects_bad_months) {
+    struct Case {
+        int month, year, days;
+    };
+    const Case cases[] = {
+        {1, 100, 29},  // 2000: divisible by 400
+        {1, 0, 28},    // 1900: divisible by 100 only
+        {1, 96, 29},  {1, 97, 28}, {1, 200, 28}, {1, 104, 29},  {1, -1900, 29},  // year 0
+        {0, 93, 31},  {2, 93, 31}, {3, 93, 30},  {8, 93, 30},   {10, 93, 30},
+        {11, 93, 31}, {12, 93, 0}, {-1, 93, 0},  {1000, 93, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DaysInMonth(c.month, c.year), c.days)
+            << "month " << c.month << " year " << c.year;
+    }
+}
+
+TEST(calendar_month_model, recompute_gives_first_weekday_and_length_of_known_months) {
+    struct Case {
+        int month, year, firstWeekday, days;
+    };
+    const Case cases[] = {
+        {2, 93, 1, 31},    // March 1993, Monday
+        {1, 92, 6, 29},    // February 1992, Saturday
+        {1, 115, 0, 28},   // February 2015, Sunday
+        {0, 80, 2, 31},    // January 1980, Tuesday
+        {11, 137, 2, 31},  // December 2037, Tuesday
+        {0, 0, 1, 31},     // January 1900, Monday
+        {0, 100, 6, 31},   // January 2000, Saturday
+        {2, 200, 1, 31},   // March 2100, Monday
+        {0, 138, 5, 31},   // January 2038, Friday: past the 32-bit clock
+    };
+    for (const Case& c : cases) {
+        const MonthModel model = ModelAt(c.month, c.year);
+        EXPECT_EQ(model.nFirstWeekday, c.firstWeekday) << c.month << "/" << c.year;
+        EXPECT_EQ(model.nDaysInMonth, c.days) << c.month << "/" << c.year;
+        EXPECT_EQ(model.nMonth, c.month);
+        EXPECT_EQ(model.nYear, c.year);
+    }
+}
+
+TEST(calendar_month_model, weekday_agrees_with_the_standard_calendar_across_many_centuries) {
+    using namespace std::chrono;
+    for (int fullYear = -800; fullYear <= 4000; ++fullYear) {
+        for (int month = 0; month < 12; ++month) {
+            const weekday expected{sys_days{year{fullYear} / (month + 1) / 1}};
+            ASSERT_EQ(GregorianWeekday(fullYear, month, 1), static_cast<int>(expected.c_encoding()))
+                << fullYear << "-" << month + 1;
+        }
+    }
+}
+
+TEST(calendar_month_model, weekday_rejects_a_month_outside_the_year) {
+    EXPECT_THROW(GregorianWeekday(1993, 12, 1), std::out_of_range);
+    EXPECT_THROW(GregorianWeekday(1993, -1, 1), std::out_of_range);
+}
+
+TEST(calendar_month_model, init_sets_the_month_and_the_year_window) {
+    struct Case {
+        int month, year, low, high;
+    };
+    const Case cases[] = {
+        {2, 93, 80, 137},    // 1993
+        {0, 130, 80, 137},   // 2030: the last year whose window starts at 1980
+        {5, 131, 81, 137},   // 2031: the lower end moves up with the year
+        {11, 137, 87, 137},  // 2037
+        {0, 80, 80, 137},    // 1980
+        // A start-up year outside 1980..2037 is kept inside its own window.
+        {3, 138, 88, 188},   // 2038
+        {6, 200, 150, 250},  // 2100
+        {0, 70, 20, 120},    // 1970, a clock that was never set
+    };
+    for (const Case& c : cases) {
+        const MonthModel model = InitMonthModel(c.month, c.year);
+        EXPECT_EQ(model.nMonth, c.month);
+        EXPECT_EQ(model.nYear, c.year);
+        EXPECT_EQ(model.nYearLow, c.low) << "year " << c.year;
+        EXPECT_EQ(model.nYearHigh, c.high) << "year " << c.year;
+        EXPECT_EQ(model.nDaysInMonth, DaysInMonth(c.month, c.year));
+        EXPECT_EQ(model.nFirstWeekday, GregorianWeekday(c.year + 1900, c.month, 1));
+    }
+}
+
+TEST(calendar_month_model, init_rejects_a_month_or_year_it_cannot_hold) {
+    EXPECT_THROW(InitMonthModel(12, 93), std::out_of_range);
+    EXPECT_THROW(InitMonthModel(-1, 93), std::out_of_range);
+    EXPECT_THROW(InitMonthModel(0, 32767), std::out_of_range);
+    EXPECT_THROW(InitMonthModel(0, -32768), std::out_of_range);
+    EXPECT_NO_THROW(InitMonthModel(0, 32717));
+}
+
+TEST(calendar_month_model, scroll_codes_move_and_clamp_to_the_window) {
+    struct Case {
+        const char* name;
+        int month, year, code, position, wantMonth, wantYear;
+    };
+    const Case cases[] = {
+        {"previous month across a year", 0, 93, SB_LINEUP, 0, 11, 92},
+        {"next month across a year", 11, 92, SB_LINEDOWN, 0, 0, 93},
+        {"previous month inside a year", 5, 93, SB_LINEUP, 0, 4, 93},
+        {"previous month below the window", 0, 80, SB_LINEUP, 0, 0, 80},
+        {"next month above the window", 11, 137, SB_LINEDOWN, 0, 11, 137},
+        {"previous year", 2, 93, SB_PAGEUP, 0, 2, 92},
+        {"next year", 2, 93, SB_PAGEDOWN, 0, 2, 94},
+        {"previous year below the window resets to January", 2, 80, SB_PAGEUP, 0, 0, 80},
+        {"next year above the window resets to December", 5, 137, SB_PAGEDOWN, 0, 11, 137},
+        {"first year keeps the month", 6, 93, SB_TOP, 0, 6, 80},
+        {"last year keeps the month", 6, 93, SB_BOTTOM, 0, 6, 137},
+        {"thumb position", 4, 93, SB_THUMBPOSITION, 100, 4, 100},
+        {"thumb track", 4, 93, SB_THUMBTRACK, 100, 4, 100},
+        {"thumb below the window", 4, 93, SB_THUMBPOSITION, 60, 0, 80},
+        {"thumb above the window", 4, 93, SB_THUMBTRACK, 300, 11, 137},
+        {"thumb at a negative position", 4, 93, SB_THUMBTRACK, -5, 0, 80},
+        {"position ignored by other codes", 4, 93, SB_LINEDOWN, 120, 5, 93},
+        {"unknown code", 4, 93, 9, 120, 4, 93},
+        {"negative unknown code", 4, 93, -1, 0, 4, 93},
+    };
+    for (const Case& c : cases) {
+        MonthModel model = ModelAt(c.month, c.year);
+        EXPECT_TRUE(ScrollMonthModel(model, c.code, static_cast<std::int16_t>(c.position)))
+            << c.name;
+        EXPECT_EQ(model.nMonth, c.wantMonth) << c.name;
+        EXPECT_EQ(model.nYear, c.wantYear) << c.name;
+        EXPECT_EQ(model.nFirstWeekday, GregorianWeekday(c.wantYear + 1900, c.wantMonth, 1))
+            << c.name;
+        EXPECT_EQ(model.nDaysInMonth, DaysInMonth(c.wantMonth, c.wantYear)) << c.name;
+        EXPECT_EQ(model.nYearLow, 80) << c.name;
+        EXPECT_EQ(model.nYearHigh, 137) << c.name;
+    }
+}
+
+TEST(calendar_month_model, end_scroll_changes_nothing_while_unknown_codes_recompute) {
+    MonthModel model = ModelAt(2, 93);
+    model.nFirstWeekday = 5;  // stale on purpose: only a recomputation repairs it
+    model.nYear = 200;        // outside the window: only a clamp would move it
+    MonthModel untouched = model;
+    EXPECT_FALSE(ScrollMonthModel(model, SB_ENDSCROLL, 100));
+    EXPECT_EQ(model.nYear, untouched.nYear);
+    EXPECT_EQ(model.nMonth, untouched.nMonth);
+    EXPECT_EQ(model.nFirstWeekday, untouched.nFirstWeekday);
+
+    EXPECT_TRUE(ScrollMonthModel(model, 42, 0));
+    EXPECT_EQ(model.nYear, 137);
+    EXPECT_EQ(model.nMonth, 11);
+    EXPECT_EQ(model.nFirstWeekday, 2);  // December 2037
+}
+
+TEST(calendar_month_model, a_start_after_2037_navigates_within_its_own_window) {
+    MonthModel model = InitMonthModel(11, 140);  // December 2040
+    ASSERT_TRUE(ScrollMonthModel(model, SB_LINEDOWN, 0));
+    EXPECT_EQ(model.nMonth, 0);
+    EXPECT_EQ(model.nYear, 141);
+    ASSERT_TRUE(ScrollMonthModel(model, SB_BOTTOM, 0));
+    EXPECT_EQ(model.nYear, 190);
+    ASSERT_TRUE(ScrollMonthModel(model, SB_TOP, 0));
+    EXPECT_EQ(model.nYear, 90);
+}
+
+TEST(calendar_month_model, key_table_maps_the_eight_navigation_keys) {
+    struct Case {
+        int key;
+        std::optional<int> code;
+    };
+    const Case cases[] = {
+        {0x20, std::nullopt},  {VK_PRIOR, SB_PAGEUP},   {VK_NEXT, SB_PAGEDOWN},
+        {VK_END, SB_BOTTOM},   {VK_HOME, SB_TOP},       {VK_LEFT, SB_LINEUP},
+        {VK_UP, SB_LINEUP},    {VK_RIGHT, SB_LINEDOWN}, {VK_DOWN, SB_LINEDOWN},
+        {0x29, std::nullopt},  {0, std::nullopt},       {-0x26, std::nullopt},
+        {0x126, std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ScrollCodeForKey(c.key), c.code) << "key " << c.key;
+}
+
+}  // namespace
+}  // namespace lunard
