@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -67,6 +68,10 @@ public:
     virtual void drawTextRight(std::string_view text, const Rect& rect) = 0;
     /// Draws `text` with its top left at (x, y), cut off at `clip`.
     virtual void extTextOutClipped(int x, int y, const Rect& clip, std::string_view text) = 0;
+
+    /// A printer escape: `code` with an optional input record. Returns the escape's result;
+    /// 0 when the device does not support it.
+    virtual int escape(int /*code*/, const void* /*input*/, std::size_t /*inputSize*/) { return 0; }
 
     void setAbortProc(AbortProc proc) { m_abortProc = std::move(proc); }
     /// Asks the abort procedure; true (go on) when none is set.
