@@ -1,0 +1,211 @@
+#include "calendar/calendar_window.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <algorithm>
+
+#include "calendar/about_box.h"
+#include "calendar/wheel_steps.h"
+
+namespace lunard {
+namespace {
+
+// The virtual-key code of a navigation key, or 0 for any other key.
+int VirtualKeyFor(int qtKey) {
+    switch (qtKey) {
+        case Qt::Key_PageUp:
+            return VK_PRIOR;
+        case Qt::Key_PageDown:
+            return VK_NEXT;
+        case Qt::Key_End:
+            return VK_END;
+        case Qt::Key_Home:
+            return VK_HOME;
+        case Qt::Key_Left:
+            return VK_LEFT;
+        case Qt::Key_Up:
+            return VK_UP;
+        case Qt::Key_Right:
+            return VK_RIGHT;
+        case Qt::Key_Down:
+            return VK_DOWN;
+        default:
+            return 0;
+    }
+}
+
+// The scroll code of a scroll-bar action, or -1 for "no action".
+int ScrollCodeForAction(int action) {
+    switch (action) {
+        case QAbstractSlider::SliderSingleStepSub:
+            return SB_LINEUP;
+        case QAbstractSlider::SliderSingleStepAdd:
+            return SB_LINEDOWN;
+        case QAbstractSlider::SliderPageStepSub:
+            return SB_PAGEUP;
+        case QAbstractSlider::SliderPageStepAdd:
+            return SB_PAGEDOWN;
+        case QAbstractSlider::SliderToMinimum:
+            return SB_TOP;
+        case QAbstractSlider::SliderToMaximum:
+            return SB_BOTTOM;
+        case QAbstractSlider::SliderMove:
+            return SB_THUMBTRACK;
+        default:
+            return -1;
+    }
+}
+
+}  // namespace
+
+CalendarCanvas::CalendarCanvas(const MonthModel& model, const QFont& font,
+                               const CalendarGeometry& geometry, QWidget* parent)
+    : QWidget(parent), m_model(model), m_font(font), m_geometry(geometry) {
+    // Every pixel is painted here, so Qt need not erase the area before a paint.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFixedSize(geometry.clientWidth, geometry.clientHeight);
+}
+
+void CalendarCanvas::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QColor background = palette().color(QPalette::Base);
+    // The window background under row 1 and the margins. Qt composes the whole paint off
+    // screen and shows it at once, so this erase never shows as a flicker.
+    painter.fillRect(rect(), background);
+    painter.setFont(m_font);
+    painter.setPen(palette().color(QPalette::Text));
+    painter.setBackground(background);
+    painter.setBackgroundMode(Qt::OpaqueMode);
+
+    const auto plan = PaintPlan(m_model);
+    for (int row = 0; row < kRowCount; ++row) {
+        const RowPaint& paint = plan[static_cast<std::size_t>(row)];
+        if (paint.clear) clearLine(painter, row);
+        if (paint.draw) drawCentredLine(painter, paint.text, row);
+    }
+}
+
+void CalendarCanvas::clearLine(QPainter& painter, int row) const {
+    const PixelRect band = BlankBand(m_geometry, row);
+    painter.fillRect(band.x, band.y, band.width, band.height, painter.background());
+}
+
+void CalendarCanvas::drawCentredLine(QPainter& painter, const std::string& text, int row) const {
+    const QString line = QString::fromStdString(text);
+    const QFontMetrics metrics(m_font);
+    const int x = CentredX(m_geometry.lineWidth, metrics.horizontalAdvance(line));
+    painter.drawText(x, RowTop(m_geometry, row) + metrics.ascent(), line);
+}
+
+CalendarWindow::CalendarWindow(const MonthModel& model, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      m_model(model) {
+    setWindowTitle(QStringLiteral("Lunard"));
+    setWindowIcon(QIcon(QStringLiteral(":/lunard/lunard.png")));
+    setFocusPolicy(Qt::StrongFocus);
+    measureFont();
+    createCanvas();
+    createScrollBar();
+    createAboutAction();
+    layOut();
+}
+
+void CalendarWindow::measureFont() {
+    m_font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    const QFontMetrics metrics(m_font);
+    const int sampleWidth = metrics.horizontalAdvance(QString::fromUtf8(kSizingSample));
+    m_geometry = ComputeGeometry(sampleWidth, metrics.height(), metrics.leading());
+}
+
+void CalendarWindow::createCanvas() {
+    m_canvas = new CalendarCanvas(m_model, m_font, m_geometry, this);
+    m_canvas->setBackgroundRole(QPalette::Base);
+}
+
+void CalendarWindow::createScrollBar() {
+    m_scrollBar = new QScrollBar(Qt::Horizontal, this);
+    m_scrollBar->setFocusPolicy(Qt::NoFocus);  // keys belong to the window
+    m_scrollBar->setRange(m_model.nYearLow, m_model.nYearHigh);
+    m_scrollBar->setSingleStep(1);
+    m_scrollBar->setPageStep(1);
+    m_scrollBar->setValue(m_model.nYear);
+    m_scrollBar->setFixedWidth(m_geometry.clientWidth);
+    m_scrollBar->installEventFilter(this);  // its wheel steps months, like the grid's
+    connect(m_scrollBar, &QScrollBar::actionTriggered, this, &CalendarWindow::onScrollBarAction);
+    connect(m_scrollBar, &QScrollBar::sliderReleased, this,
+            [this] { applyScrollCode(SB_THUMBPOSITION, m_scrollBar->sliderPosition()); });
+}
+
+void CalendarWindow::createAboutAction() {
+    m_aboutAction = new QAction(QStringLiteral("About Lunard ..."), this);
+    connect(m_aboutAction, &QAction::triggered, this, &CalendarWindow::showAbout);
+    addAction(m_aboutAction);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+void CalendarWindow::layOut() {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_canvas);
+    layout->addWidget(m_scrollBar);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+bool CalendarWindow::applyScrollCode(int code, int position) {
+    if (!ScrollMonthModel(m_model, code, static_cast<std::int16_t>(position))) return false;
+    // setValue moves the thumb without starting another scroll action; inside an action it
+    // also becomes the position that the scroll bar settles on.
+    m_scrollBar->setValue(m_model.nYear);
+    m_canvas->update();
+    return true;
+}
+
+void CalendarWindow::onScrollBarAction(int action) {
+    const int code = ScrollCodeForAction(action);
+    if (code >= 0) applyScrollCode(code, m_scrollBar->sliderPosition());
+}
+
+void CalendarWindow::keyPressEvent(QKeyEvent* event) {
+    if (const auto code = ScrollCodeForKey(VirtualKeyFor(event->key()))) {
+        applyScrollCode(*code, 0);
+    }
+    event->accept();  // every other key is swallowed
+}
+
+void CalendarWindow::wheelEvent(QWheelEvent* event) {
+    const QPoint angle = event->angleDelta();
+    const int delta = angle.y() != 0 ? angle.y() : angle.x();
+    // More months than the whole window holds would only pile up at one end.
+    const int span = 12 * (m_model.nYearHigh - m_model.nYearLow + 1);
+    int notches = std::clamp(TakeWheelNotches(m_pendingWheel, delta), -span, span);
+    // Turning away from the user goes back in time, as scrolling up a page does.
+    for (; notches > 0; --notches) applyScrollCode(SB_LINEUP, 0);
+    for (; notches < 0; ++notches) applyScrollCode(SB_LINEDOWN, 0);
+    event->accept();
+}
+
+bool CalendarWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_scrollBar && event->type() == QEvent::Wheel) {
+        wheelEvent(static_cast<QWheelEvent*>(event));
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CalendarWindow::showAbout() {
+    AboutBox box(QCoreApplication::applicationFilePath(), this);
+    box.exec();
+}
+
+}  // namespace lunard
