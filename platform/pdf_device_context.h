@@ -1,24 +1,23 @@
 #pragma once
 
-#include <QFile>
 #include <QFont>
-#include <QGlyphRun>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QRawFont>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/device_context.h"
+#include "platform/pdf_writer.h"
 #include "platform/print_sink.h"
 #include "platform/printers.h"
 
 namespace platform {
 
-/// A device context that renders each document as PDF with Qt and hands the finished file to
-/// a PrintSink. Text of the printable ASCII range is drawn as pre-looked-up glyphs, so a line
-/// costs no shaping and no allocation. An unfinished document is discarded with the context.
+/// A device context that writes each document as a PDF file with embedded fonts and hands
+/// the finished file to a PrintSink. Glyphs of the printable ASCII range are looked up once
+/// per font, so a line costs no shaping and no allocation. An unfinished document is
+/// discarded with the context.
 class PdfDeviceContext : public DeviceContext {
 public:
     /// Dots per inch of the device units.
@@ -48,48 +47,50 @@ public:
 
     std::string destination() const override { return m_destination; }
     std::string lastError() const override { return m_error; }
-
     int lastDocumentPages() const override { return m_pages; }
 
 private:
     struct Font {
-        QFont font;
         QRawFont raw;
+        double size = 0;  ///< em size in device units
         TextMetrics metrics;
-        qreal ascent = 0;
-        quint32 glyph[128] = {};
-        qreal advance[128] = {};
+        double ascent = 0;
+        std::uint16_t glyph[128] = {};
+        double advance[128] = {};
+        std::shared_ptr<const PdfWriter::Font> program;
+        int documentFont = -1;  ///< the font's number in the open document, -1 before its use
+        std::unordered_map<char32_t, std::pair<std::uint16_t, double>> others;
     };
 
-    const Font& current() const;
+    Font& current();
+    /// The open document's number for the current font, adding the font on its first use.
+    int documentFont(Font& f);
+    /// Glyph and advance of a character outside the printable ASCII range.
+    std::pair<std::uint16_t, double> otherGlyph(Font& f, char32_t c);
     /// Width of `text` in the current font, in device units.
-    qreal textWidth(std::string_view text) const;
-    /// Draws `text` with its top left at (x, y); glyphs wholly right of `clipRight` are left
-    /// out and one that straddles it is clipped.
-    void drawLine(qreal x, qreal y, std::string_view text, qreal clipRight);
+    double textWidth(std::string_view text);
+    /// Draws `text` with its top left at (x, y); glyphs that start right of `clip` are left
+    /// out and one that straddles its right edge is cut off.
+    void drawLine(double x, double y, std::string_view text, const Rect* clip);
     void abandon();
 
     std::unique_ptr<PrintSink> m_sink;
     DevMode m_mode;
+    double m_pageWidthPt = 0;
+    double m_pageHeightPt = 0;
     int m_width = 0;
     int m_height = 0;
-    std::vector<Font> m_fonts;
-    Font m_deviceFont;
+    std::vector<Font> m_fonts;  // [0] is the device's own font
     FontId m_selected = 0;
 
     std::string m_title;
     std::string m_tempPath;
-    QFile m_file;
-    std::unique_ptr<QPdfWriter> m_writer;
-    QPainter m_painter;
-    bool m_docOpen = false;
+    std::unique_ptr<PdfWriter> m_writer;
+    bool m_pageOpen = false;
     int m_pages = 0;
     std::string m_destination;
     std::string m_error;
-
-    std::vector<quint32> m_glyphs;
-    std::vector<QPointF> m_positions;
-    QGlyphRun m_run;
+    std::vector<std::uint16_t> m_glyphs;
 };
 
 }  // namespace platform

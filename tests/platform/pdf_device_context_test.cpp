@@ -1,0 +1,154 @@
+#include "platform/pdf_device_context.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <regex>
+
+#include "support/pdf_text.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using namespace platform;
+
+DevMode a4(int orientation = kOrientPortrait) {
+    DevMode m;
+    m.fields = kDmOrientation | kDmPaperSize | kDmCopies;
+    m.orientation = orientation;
+    m.paperSize = kPaperA4;
+    return m;
+}
+
+std::unique_ptr<PdfDeviceContext> contextIn(const TempDir& dir, const DevMode& mode = a4()) {
+    return std::make_unique<PdfDeviceContext>(std::make_unique<FolderSink>(dir.path()), mode);
+}
+
+std::vector<std::string> filesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// One page of listing-like text: a clipped line, a heading drawn from the right.
+void printTwoPages(DeviceContext& dc) {
+    LogFont lf;
+    lf.height = -83;  // 10 points at 600 dpi
+    lf.setFaceName("Courier New");
+    dc.selectFont(dc.createFont(lf));
+    ASSERT_GE(dc.startDoc("main.c"), 0);
+    dc.startPage();
+    dc.textOut(0, 0, "/src/main.c");
+    dc.drawTextRight("Page  1", Rect{0, 0, dc.horzRes(), dc.vertRes()});
+    dc.extTextOutClipped(0, 200, Rect{0, 200, 3000, 300}, "   1: int main(void) {");
+    ASSERT_GE(dc.endPage(), 0);
+    dc.startPage();
+    dc.extTextOutClipped(0, 200, Rect{0, 200, 600, 300}, "   2: return clipped_after_a_few_letters;");
+    ASSERT_GE(dc.endPage(), 0);
+}
+
+TEST(PdfDeviceContext, GeometryFollowsPaperAndOrientation) {
+    TempDir dir;
+    auto portrait = contextIn(dir);
+    auto landscape = contextIn(dir, a4(kOrientLandscape));
+    EXPECT_EQ(portrait->logPixelsY(), 600);
+    // A4 less half an inch all round, in 600ths of an inch.
+    EXPECT_EQ(portrait->horzRes(), 4360);
+    EXPECT_EQ(portrait->vertRes(), 6415);
+    EXPECT_EQ(landscape->horzRes(), portrait->vertRes());
+    EXPECT_EQ(landscape->vertRes(), portrait->horzRes());
+}
+
+TEST(PdfDeviceContext, ListingFontMetricsAreFixedPitchInDeviceUnits) {
+    TempDir dir;
+    auto dc = contextIn(dir);
+    LogFont lf;
+    lf.height = -83;
+    lf.setFaceName("Courier New");
+    dc->selectFont(dc->createFont(lf));
+    TextMetrics tm = dc->textMetrics();
+    EXPECT_EQ(tm.aveCharWidth, 50);  // 0.6 em, as every Courier-compatible face
+    EXPECT_GT(tm.height, 83);
+    EXPECT_EQ(tm.internalLeading, tm.height - 83);
+}
+
+TEST(PdfDeviceContext, AFinishedDocumentIsAPdfWithItsTextAndPages) {
+    TempDir dir;
+    auto dc = contextIn(dir);
+    printTwoPages(*dc);
+    ASSERT_GE(dc->endDoc(), 0) << dc->lastError();
+    EXPECT_EQ(dc->destination(), dir / "main.c.pdf");
+    EXPECT_EQ(dc->lastDocumentPages(), 2);
+    EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"main.c.pdf"});
+    EXPECT_EQ(pdfPages(dir / "main.c.pdf"), 2);
+    std::string text = pdfText(dir / "main.c.pdf");
+    EXPECT_NE(text.find("/src/main.c"), std::string::npos) << text;
+    EXPECT_TRUE(std::regex_search(text, std::regex("Page +1"))) << text;
+    EXPECT_NE(text.find("1: int main(void) {"), std::string::npos) << text;
+    // The second line is cut at its rectangle: 600 dots hold 12 characters of 50.
+    EXPECT_NE(text.find("2: return"), std::string::npos) << text;
+    EXPECT_EQ(text.find("clipped_after"), std::string::npos) << text;
+}
+
+TEST(PdfDeviceContext, TextOutsideAsciiIsDrawnAndReadsBack) {
+    TempDir dir;
+    auto dc = contextIn(dir);
+    ASSERT_GE(dc->startDoc("résumé.txt"), 0);
+    dc->startPage();
+    dc->textOut(0, 0, "/home/zoë/résumé.txt");
+    dc->endPage();
+    ASSERT_GE(dc->endDoc(), 0);
+    EXPECT_EQ(dc->destination(), dir / "résumé.txt.pdf");
+    EXPECT_NE(pdfText(dc->destination()).find("/home/zoë/résumé.txt"), std::string::npos);
+}
+
+TEST(PdfDeviceContext, NeverOverwritesAnExistingFile) {
+    TempDir dir;
+    dir.write("main.c.pdf", "keep me");
+    auto dc = contextIn(dir);
+    printTwoPages(*dc);
+    ASSERT_GE(dc->endDoc(), 0);
+    EXPECT_EQ(dc->destination(), dir / "main.c (2).pdf");
+    EXPECT_EQ(dir.read("main.c.pdf"), "keep me");
+}
+
+TEST(PdfDeviceContext, AnUnfinishedOrEmptyDocumentLeavesNothingBehind) {
+    TempDir dir;
+    {
+        auto dc = contextIn(dir);
+        printTwoPages(*dc);  // cancelled: the context goes away before endDoc
+    }
+    {
+        auto dc = contextIn(dir);
+        ASSERT_GE(dc->startDoc("empty.c"), 0);
+        EXPECT_GE(dc->endDoc(), 0);
+        EXPECT_EQ(dc->destination(), "");
+    }
+    EXPECT_TRUE(filesIn(dir.path()).empty());
+}
+
+TEST(PdfDeviceContext, AnUnwritableFolderFailsToStartTheDocumentWithAReason) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    TempDir dir;
+    ::chmod(dir.path().c_str(), 0555);
+    auto dc = contextIn(dir);
+    EXPECT_LT(dc->startDoc("main.c"), 0);
+    EXPECT_NE(dc->lastError().find("Permission denied"), std::string::npos) << dc->lastError();
+}
+
+TEST(PdfDeviceContext, AFolderThatIsGoneOrIsAFileFailsToStartTheDocument) {
+    TempDir dir;
+    std::string file = dir.write("file.txt", "");
+    for (std::string folder : {dir / "gone", file}) {
+        auto dc = std::make_unique<PdfDeviceContext>(std::make_unique<FolderSink>(folder), a4());
+        EXPECT_LT(dc->startDoc("main.c"), 0);
+        EXPECT_NE(dc->lastError().find(folder + ": "), std::string::npos) << dc->lastError();
+    }
+    EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"file.txt"});
+}
+
+}  // namespace

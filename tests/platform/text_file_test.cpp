@@ -1,0 +1,84 @@
+#include "platform/text_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/file_error.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+// Every line the reader delivers with the listing's 259-character limit.
+std::vector<std::string> readAll(const std::string& contents) {
+    TempDir dir;
+    platform::TextFile file(dir.write("f.txt", contents));
+    std::vector<std::string> lines;
+    char buf[260];
+    while (file.readLine(buf, 259)) lines.emplace_back(buf);
+    return lines;
+}
+
+using Lines = std::vector<std::string>;
+
+TEST(TextFile, TextModeRules) {
+    struct Case {
+        const char* name;
+        std::string contents;
+        Lines lines;
+    } cases[] = {
+        {"crlf becomes lf", "ab\r\ncd\r\n", {"ab\n", "cd\n"}},
+        {"lone cr is kept", "a\rb\n", {"a\rb\n"}},
+        {"ctrl+z ends the file", "one\ntw\x1Ao\nthree\n", {"one\n", "tw"}},
+        {"last line without lf", "x\ny", {"x\n", "y"}},
+        {"empty file", "", {}},
+        {"cr at the very end", "a\r", {"a\r"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(readAll(c.contents), c.lines) << c.name;
+}
+
+TEST(TextFile, LongLinesArriveIn258CharacterPieces) {
+    Lines lines = readAll(std::string(600, 'x') + "\n");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].size(), 258u);
+    EXPECT_EQ(lines[1].size(), 258u);
+    EXPECT_EQ(lines[2], std::string(84, 'x') + "\n");
+
+    // Exactly 258 characters: a full piece, then the line feed alone.
+    lines = readAll(std::string(258, 'y') + "\nz\n");
+    EXPECT_EQ(lines, (Lines{std::string(258, 'y'), "\n", "z\n"}));
+}
+
+TEST(TextFile, ACrLfSplitAcrossTheReadBufferIsStillOneLineFeed) {
+    std::string contents = std::string(64 * 1024 - 1, 'a');
+    contents += "\r\nb\n";
+    Lines lines = readAll(contents);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[lines.size() - 2].back(), '\n');
+    EXPECT_EQ(lines.back(), "b\n");
+    size_t total = 0;
+    for (const auto& l : lines) total += l.size();
+    EXPECT_EQ(total, 64 * 1024 - 1 + 1 + 2u);
+}
+
+TEST(TextFile, OpeningAMissingFileOrAFolderRaisesTheFileError) {
+    TempDir dir;
+    try {
+        platform::TextFile file(dir / "missing.c");
+        FAIL() << "opened a missing file";
+    } catch (const platform::FileError& e) {
+        EXPECT_EQ(e.path(), dir / "missing.c");
+        EXPECT_EQ(e.reason(), "No such file or directory");
+    }
+    EXPECT_THROW(platform::TextFile{dir.path()}, platform::FileError);
+}
+
+TEST(TextFile, AReadThatFailsRaisesTheFileError) {
+    // Reading a folder's descriptor fails with EISDIR; /proc/self/mem fails on its first read.
+    platform::TextFile file("/proc/self/mem");
+    char buf[260];
+    EXPECT_THROW(file.readLine(buf, 259), platform::FileError);
+}
+
+}  // namespace
