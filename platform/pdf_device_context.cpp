@@ -13,6 +13,8 @@ namespace {
 constexpr double kMmPerInch = 25.4;
 constexpr double kPointsPerMm = 72.0 / kMmPerInch;
 
+constexpr int kMaxFontSize = 20 * PdfDeviceContext::kResolution;
+
 bool isPlainAscii(std::string_view text) {
     for (char c : text)
         if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E)
@@ -55,8 +57,11 @@ PdfDeviceContext::~PdfDeviceContext() {
 }
 
 DeviceContext::FontId PdfDeviceContext::createFont(const LogFont& lf) {
-    // A negative height is the character (em) height; a positive one the whole cell.
-    int em = std::max(1, std::abs(lf.height == 0 ? 12 * kResolution / 72 : lf.height));
+    // A negative height is the character (em) height; a positive one the whole cell. The
+    // font engine's metrics overflow past about 16,000 pixels, so a font taller than any
+    // paper is held at 20 inches.
+    int em = std::clamp(std::abs(lf.height == 0 ? 12 * kResolution / 72 : lf.height), 1,
+                        kMaxFontSize);
     QRawFont raw = rawFontFor(lf, em);
     if (lf.height > 0 && raw.isValid()) {
         double cell = raw.ascent() + raw.descent();
@@ -119,6 +124,7 @@ int PdfDeviceContext::startDoc(std::string_view title) {
         return -1;
     }
     for (Font& f : m_fonts) f.documentFont = -1;
+    m_fontFailed = false;
     return 1;
 }
 
@@ -133,7 +139,7 @@ int PdfDeviceContext::startPage() {
 int PdfDeviceContext::endPage() {
     if (!m_writer || !m_pageOpen) return -1;
     m_pageOpen = false;
-    if (!m_writer->endPage(m_error)) return -1;
+    if (m_fontFailed || !m_writer->endPage(m_error)) return -1;
     ++m_pages;
     return 1;
 }
@@ -200,6 +206,11 @@ double PdfDeviceContext::textWidth(std::string_view text) {
 void PdfDeviceContext::drawLine(double x, double y, std::string_view text, const Rect* clip) {
     if (!m_pageOpen || text.empty()) return;
     Font& f = current();
+    if (f.program->program.empty()) {
+        m_error = m_title + ": the font cannot be embedded in the document";
+        m_fontFailed = true;
+        return;
+    }
     const int font = documentFont(f);
     const double right = clip ? clip->right : 1e12;
     size_t n = 0;

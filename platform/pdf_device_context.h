@@ -87,6 +87,7 @@ private:
     std::string m_tempPath;
     std::unique_ptr<PdfWriter> m_writer;
     bool m_pageOpen = false;
+    bool m_fontFailed = false;  // text was drawn in a font that cannot be embedded
     int m_pages = 0;
     std::string m_destination;
     std::string m_error;
