@@ -75,7 +75,7 @@ public:
 
     void setAbortProc(AbortProc proc) { m_abortProc = std::move(proc); }
     /// Asks the abort procedure; true (go on) when none is set.
-    bool queryAbort() { return m_abortProc ? m_abortProc(kAbortCodeNone) : true; }
+    virtual bool queryAbort() { return m_abortProc ? m_abortProc(kAbortCodeNone) : true; }
 
     /// Where the last finished document went (a file path, a print job), for the user.
     virtual std::string destination() const = 0;

@@ -2,11 +2,14 @@
 
 namespace platform {
 
-RecordingDeviceContext::RecordingDeviceContext() {
-    setAbortProc([this](int) {
-        if (onLine) onLine(m_lines);
-        return cancelAfterLines == 0 || m_lines < cancelAfterLines;
-    });
+RecordingDeviceContext::RecordingDeviceContext() = default;
+
+bool RecordingDeviceContext::queryAbort() {
+    // The registered procedure (the program's own check) runs as on a real printer; the
+    // knobs of the test come on top of it, since a printer's caller replaces the procedure.
+    if (onLine) onLine(m_lines);
+    const bool goOn = DeviceContext::queryAbort();
+    return goOn && (cancelAfterLines == 0 || m_lines < cancelAfterLines);
 }
 
 DeviceContext::FontId RecordingDeviceContext::createFont(const LogFont& font) {

@@ -30,9 +30,11 @@ public:
     int startDocResult = 1;
     /// endPage fails (returns -1) for the page with this 1-based number; 0 never.
     int failEndPageNumber = 0;
-    /// The abort check answers false (as for ESC) after this many lines; 0 never.
+    /// The abort check answers false (as for ESC) after this many lines; 0 never. The abort
+    /// procedure a caller registered is still asked first.
     int cancelAfterLines = 0;
-    /// Runs after every drawn line, as the message pump would (for example to add files).
+    /// Runs at every abort check, with the lines drawn so far, as the message pump would
+    /// (for example to add files).
     std::function<void(int line)> onLine;
 
     std::vector<Call> calls;
@@ -56,6 +58,8 @@ public:
     void textOut(int x, int y, std::string_view text) override;
     void drawTextRight(std::string_view text, const Rect& rect) override;
     void extTextOutClipped(int x, int y, const Rect& clip, std::string_view text) override;
+
+    bool queryAbort() override;
 
     std::string destination() const override { return "recording"; }
     std::string lastError() const override { return "recorded failure"; }

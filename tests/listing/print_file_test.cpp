@@ -1,0 +1,363 @@
+#include "listing/print_file.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/file_error.h"
+#include "platform/recording_device_context.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using platform::RecordingDeviceContext;
+using platform::Rect;
+
+constexpr platform::DeviceContext::FontId kFont = 7;
+
+// The program around a listing: settings, the status lines shown, and a message pump that
+// can be told to cancel or to fail after a number of lines.
+class FakeContext : public ListingContext {
+  public:
+    ListingSettings listing;
+    std::vector<std::string> statusTexts;
+    int pumps = 0;
+    int cancelAtPump = 0;  // 0: never
+    int throwAtPump = 0;   // 0: never
+    PumpResult answer = PumpResult::Continue;
+
+    FakeContext() { listing.m_strTimeFormat = "stamp"; }
+
+    const ListingSettings& settings() const override { return listing; }
+    void SetStatusText(std::string_view text) override { statusTexts.emplace_back(text); }
+    void setProgress(std::uint64_t, std::uint64_t) override {}
+    PumpResult pumpMessages() override {
+        ++pumps;
+        if (pumps == throwAtPump) throw std::runtime_error("a handler failed");
+        if (pumps == cancelAtPump) return PumpResult::Cancel;
+        return answer;
+    }
+};
+
+std::string numberedLines(int count) {
+    std::string text;
+    for (int i = 1; i <= count; ++i) text += "line " + std::to_string(i) + "\n";
+    return text;
+}
+
+class PrintFileTest : public ::testing::Test {
+  protected:
+    TempDir dir;
+    RecordingDeviceContext dc;
+    FakeContext context;
+
+    bool print(const std::string& contents, const std::string& name = "a.c") {
+        std::string path = dir.write(name, contents);
+        return PrintFile(dc, kFont, path, path, context);
+    }
+    std::vector<RecordingDeviceContext::Call> lines() const { return dc.callsOf("extTextOut"); }
+    std::vector<std::string> lineTexts() const {
+        std::vector<std::string> out;
+        for (const auto& c : lines()) out.push_back(c.text);
+        return out;
+    }
+    // The 1-based page each drawn line is on.
+    std::vector<int> pageOfEachLine() const {
+        std::vector<int> out;
+        int page = 0;
+        for (const auto& c : dc.calls) {
+            if (c.op == "startPage") ++page;
+            if (c.op == "extTextOut") out.push_back(page);
+        }
+        return out;
+    }
+};
+
+TEST_F(PrintFileTest, ColumnsHoldTheLinesBelowTheHeadingOrFromTheTop) {
+    // H 600 and LH 10: 58 lines a column under the heading (Y0 = 20), 60 without it.
+    struct Case {
+        int header;
+        int perColumn;
+        int firstRow;
+    } cases[] = {{1, 58, 20}, {0, 60, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.header ? "heading on" : "heading off");
+        dc.calls.clear();
+        context.listing.m_nColumns = 1;
+        context.listing.m_bHeader = c.header;
+        ASSERT_TRUE(print(numberedLines(c.perColumn + 1)));
+        auto drawn = lines();
+        ASSERT_EQ(drawn.size(), size_t(c.perColumn + 1));
+        EXPECT_EQ(drawn[0].rect, (Rect{0, c.firstRow, 792, c.firstRow + 10}));
+        EXPECT_EQ(drawn[size_t(c.perColumn - 1)].rect, (Rect{0, 590, 792, 600}));
+        EXPECT_EQ(drawn[size_t(c.perColumn)].rect, (Rect{0, c.firstRow, 792, c.firstRow + 10}));
+        EXPECT_EQ(pageOfEachLine().back(), 2);
+    }
+}
+
+TEST_F(PrintFileTest, LineHeightCountsTheInternalLeadingTwice) {
+    dc.metrics = {8, 2, 1, 8};  // LH = 8 + 2 + 1
+    context.listing.m_bHeader = 1;
+    ASSERT_TRUE(print("one\ntwo\n"));
+    EXPECT_EQ(lines()[0].rect, (Rect{0, 22, 392, 33}));
+    EXPECT_EQ(lines()[1].rect, (Rect{0, 33, 392, 44}));
+    EXPECT_EQ(lines()[1].x, 0);
+    EXPECT_EQ(lines()[1].y, 33);
+}
+
+TEST_F(PrintFileTest, EachColumnClipsOneAverageCharacterBeforeTheNext) {
+    struct Case {
+        int width;
+        int columns;
+        std::vector<Rect> firstLineOfColumn;
+    } cases[] = {
+        {800, 2, {{0, 20, 392, 30}, {400, 20, 792, 30}}},
+        {850, 4, {{0, 20, 204, 30}, {212, 20, 416, 30}, {424, 20, 628, 30}, {636, 20, 840, 30}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        dc.calls.clear();
+        dc.width = c.width;
+        context.listing.m_nColumns = c.columns;
+        ASSERT_TRUE(print(numberedLines(58 * c.columns)));
+        auto drawn = lines();
+        ASSERT_EQ(drawn.size(), size_t(58 * c.columns));
+        for (int col = 0; col < c.columns; ++col) {
+            EXPECT_EQ(drawn[size_t(58 * col)].rect, c.firstLineOfColumn[size_t(col)]) << col;
+            EXPECT_EQ(drawn[size_t(58 * col)].x, c.firstLineOfColumn[size_t(col)].left);
+        }
+        EXPECT_EQ(dc.count("startPage"), 1)
+            << "a file that fills its last column needs no more page";
+    }
+}
+
+TEST_F(PrintFileTest, ALineBeyondTwoFullColumnsGoesOnPageTwoWithItsOwnHeading) {
+    context.listing.m_nColumns = 2;
+    const std::string path = dir.write("a.c", numberedLines(2 * 58 + 1));
+    ASSERT_TRUE(PrintFile(dc, kFont, path, path, context));
+
+    EXPECT_EQ(pageOfEachLine(), [] {
+        std::vector<int> pages(116, 1);
+        pages.push_back(2);
+        return pages;
+    }());
+    EXPECT_EQ(lines().back().rect, (Rect{0, 20, 392, 30}));
+    EXPECT_EQ(lines().back().text, " 117: line 117");
+
+    auto headings = dc.callsOf("drawTextRight");
+    ASSERT_EQ(headings.size(), 2u);
+    EXPECT_EQ(headings[0].text, "Version dated stamp     Page  1");
+    EXPECT_EQ(headings[1].text, "Version dated stamp     Page  2");
+    EXPECT_EQ(headings[1].rect, (Rect{0, 0, 800, 600}));
+    auto paths = dc.callsOf("textOut");
+    ASSERT_EQ(paths.size(), 2u);
+    EXPECT_EQ(paths[1].text, path);
+    EXPECT_EQ(paths[1].x, 0);
+    EXPECT_EQ(paths[1].y, 0);
+    EXPECT_EQ(dc.count("endPage"), 2);
+    EXPECT_EQ(dc.count("endDoc"), 1);
+
+    // The font is selected again after every page start, before anything is drawn.
+    for (size_t i = 0; i + 1 < dc.calls.size(); ++i) {
+        if (dc.calls[i].op != "startPage") continue;
+        EXPECT_EQ(dc.calls[i + 1].op, "selectFont");
+        EXPECT_EQ(dc.calls[i + 1].value, kFont);
+    }
+}
+
+TEST_F(PrintFileTest, LongLinesArePrintedInNumberedPiecesOf258Characters) {
+    const std::string a(258, 'a'), b(258, 'b'), c(84, 'c');
+    ASSERT_TRUE(print(a + b + c + "\n" + std::string(258, 'd') + "\nnext\n"));
+    EXPECT_EQ(lineTexts(),
+              (std::vector<std::string>{"   1: " + a.substr(0, 253), "   2: " + b.substr(0, 253),
+                                        "   3: " + c, "   4: " + std::string(253, 'd'),
+                                        "   5: ", "   6: next"}));
+}
+
+TEST_F(PrintFileTest, CtrlZEndsTheListing) {
+    context.listing.m_bLineNumbers = 0;
+    ASSERT_TRUE(print("one\r\ntwo\x1Athree\nfour\n"));
+    EXPECT_EQ(lineTexts(), (std::vector<std::string>{"one", "two"}));
+    EXPECT_EQ(dc.count("endDoc"), 1);
+}
+
+TEST_F(PrintFileTest, AnEmptyFileIsADocumentWithoutPages) {
+    ASSERT_TRUE(print(""));
+    std::vector<std::string> ops;
+    for (const auto& c : dc.calls) ops.push_back(c.op);
+    EXPECT_EQ(ops, (std::vector<std::string>{"selectFont", "startDoc", "endDoc"}));
+    EXPECT_EQ(dc.callsOf("startDoc")[0].text, "a.c");
+}
+
+TEST_F(PrintFileTest, EscapeWhileAPageIsOpenLeavesThePageAndDocumentUnfinished) {
+    context.cancelAtPump = 3;
+    EXPECT_FALSE(print(numberedLines(10)));
+    EXPECT_EQ(lines().size(), 3u) << "the line before the check is drawn";
+    EXPECT_EQ(dc.count("endPage"), 0);
+    EXPECT_EQ(dc.count("endDoc"), 0);
+}
+
+TEST_F(PrintFileTest, TheRecordingContextCancelsAfterItsLineCount) {
+    dc.cancelAfterLines = 2;
+    int seen = 0;
+    dc.onLine = [&](int line) { seen = line; };
+    EXPECT_FALSE(print(numberedLines(10)));
+    EXPECT_EQ(lines().size(), 2u);
+    EXPECT_EQ(seen, 2);
+    EXPECT_EQ(context.pumps, 2) << "the program's own abort check still runs";
+    EXPECT_EQ(dc.count("endPage"), 0);
+    EXPECT_EQ(dc.count("endDoc"), 0);
+}
+
+TEST_F(PrintFileTest, AFailingMessageHandlerCancelsLikeEscape) {
+    context.throwAtPump = 1;
+    EXPECT_FALSE(print(numberedLines(3)));
+    EXPECT_EQ(lines().size(), 1u);
+    EXPECT_EQ(dc.count("endDoc"), 0);
+}
+
+TEST_F(PrintFileTest, WithoutTheHeadingTextStartsAtTheTopAndNothingElseIsDrawn) {
+    context.listing.m_bHeader = 0;
+    context.listing.m_nColumns = 1;
+    ASSERT_TRUE(print(numberedLines(61)));
+    EXPECT_EQ(dc.count("textOut"), 0);
+    EXPECT_EQ(dc.count("drawTextRight"), 0);
+    EXPECT_EQ(lines()[0].rect.top, 0);
+    EXPECT_EQ(dc.count("startPage"), 2);
+}
+
+TEST_F(PrintFileTest, AColumnShorterThanALineStillTakesOneLine) {
+    dc.height = 25;  // H - Y0 = 5 < LH = 10
+    context.listing.m_nColumns = 2;
+    ASSERT_TRUE(print("one\ntwo\nthree\n"));
+    auto drawn = lines();
+    ASSERT_EQ(drawn.size(), 3u);
+    EXPECT_EQ(drawn[0].rect, (Rect{0, 20, 392, 30}));
+    EXPECT_EQ(drawn[1].rect, (Rect{400, 20, 792, 30}));
+    EXPECT_EQ(drawn[2].rect, (Rect{0, 20, 392, 30}));
+    EXPECT_EQ(pageOfEachLine(), (std::vector<int>{1, 1, 2}));
+}
+
+TEST_F(PrintFileTest, ColumnsBelowOneCountAsOne) {
+    for (int columns : {0, -3}) {
+        SCOPED_TRACE(columns);
+        dc.calls.clear();
+        context.listing.m_nColumns = columns;
+        ASSERT_TRUE(print(numberedLines(59)));
+        auto drawn = lines();
+        ASSERT_EQ(drawn.size(), 59u);
+        EXPECT_EQ(drawn[0].rect, (Rect{0, 20, 792, 30}));
+        EXPECT_EQ(drawn[58].rect, (Rect{0, 20, 792, 30}));
+        EXPECT_EQ(pageOfEachLine().back(), 2);
+    }
+}
+
+TEST_F(PrintFileTest, AStampWithAPercentSignShowsIt) {
+    context.listing.m_strTimeFormat = "50%% done";
+    ASSERT_TRUE(print("x\n"));
+    EXPECT_EQ(dc.callsOf("drawTextRight").at(0).text, "Version dated 50% done     Page  1");
+}
+
+TEST_F(PrintFileTest, TheStampIsTheFilesModificationTimeInLocalTime) {
+    const char* savedZone = std::getenv("TZ");
+    const std::string saved = savedZone ? savedZone : "";
+    ::setenv("TZ", "EST5", 1);
+    ::tzset();
+    const std::string path = dir.write("a.c", "x\n");
+    struct timespec times[2] = {{725028840, 0}, {725028840, 0}};  // 1992-12-22 12:54:00 UTC
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    context.listing.m_strTimeFormat = "%A %B %d, %Y %I:%M:%S %p %z";
+    bool printed = PrintFile(dc, kFont, path, path, context);
+    savedZone ? ::setenv("TZ", saved.c_str(), 1) : ::unsetenv("TZ");
+    ::tzset();
+    ASSERT_TRUE(printed);
+    EXPECT_EQ(dc.callsOf("drawTextRight").at(0).text,
+              "Version dated Tuesday December 22, 1992 07:54:00 AM EST     Page  1");
+}
+
+TEST_F(PrintFileTest, AFileThatCannotBeOpenedFailsBeforeAnythingIsShown) {
+    std::filesystem::create_directory(dir / "folder");
+    for (const std::string& path : {dir / "missing.c", dir / "folder"}) {
+        SCOPED_TRACE(path);
+        EXPECT_THROW(PrintFile(dc, kFont, path, path, context), platform::FileError);
+        EXPECT_TRUE(context.statusTexts.empty());
+        EXPECT_TRUE(dc.calls.empty());
+    }
+}
+
+TEST_F(PrintFileTest, ShowsTheTitleInTheStatusLineAndNamesTheDocumentByIt) {
+    ASSERT_TRUE(print("x\n", "notes.txt"));
+    EXPECT_EQ(
+        context.statusTexts,
+        (std::vector<std::string>{"Printing notes.txt.  Hit <ESC> to abort and stop printing."}));
+    EXPECT_EQ(dc.callsOf("startDoc").at(0).text, "notes.txt");
+}
+
+TEST_F(PrintFileTest, AFailedDocumentStartPrintsNothing) {
+    dc.startDocResult = -1;
+    EXPECT_FALSE(print(numberedLines(3)));
+    EXPECT_EQ(dc.count("startPage"), 0);
+    EXPECT_EQ(dc.count("extTextOut"), 0);
+    EXPECT_EQ(dc.count("endDoc"), 0);
+}
+
+TEST_F(PrintFileTest, AFailedPageEndStopsTheDocument) {
+    struct Case {
+        const char* what;
+        int failingPage;
+        int pagesStarted;
+    } cases[] = {{"between pages", 1, 1}, {"on the last page", 2, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dc.calls.clear();
+        dc.failEndPageNumber = c.failingPage;
+        context.listing.m_nColumns = 1;
+        EXPECT_FALSE(print(numberedLines(59)));
+        EXPECT_EQ(dc.count("startPage"), c.pagesStarted);
+        EXPECT_EQ(dc.count("endPage"), c.failingPage);
+        EXPECT_EQ(dc.count("endDoc"), 0);
+    }
+}
+
+TEST_F(PrintFileTest, LineAndPageNumbersDoNotWrapPast32767) {
+    dc.height = 15;  // one line a page
+    context.listing.m_nColumns = 1;
+    context.listing.m_strTimeFormat = "";
+    std::string text;
+    for (int i = 0; i < 32770; ++i) text += "x\n";
+    ASSERT_TRUE(print(text));
+    EXPECT_EQ(lines().back().text, "32770: x");
+    EXPECT_EQ(dc.callsOf("drawTextRight").back().text, "Version dated      Page 32770");
+}
+
+TEST(AbortProc, GoesOnOnlyForCodesZeroAndOutOfDiskWhenThePumpAgrees) {
+    struct Case {
+        int code;
+        PumpResult pump;
+        bool goOn;
+        int pumps;
+    } cases[] = {
+        {0, PumpResult::Continue, true, 1},   {-4, PumpResult::Continue, true, 1},
+        {0, PumpResult::Quit, true, 1},       {0, PumpResult::Cancel, false, 1},
+        {-4, PumpResult::Cancel, false, 1},   {1, PumpResult::Continue, false, 0},
+        {-1, PumpResult::Continue, false, 0}, {-3, PumpResult::Continue, false, 0},
+    };
+    for (const Case& c : cases) {
+        FakeContext context;
+        context.answer = c.pump;
+        EXPECT_EQ(AbortProc(context, c.code), c.goOn) << c.code;
+        EXPECT_EQ(context.pumps, c.pumps) << c.code;
+    }
+    FakeContext failing;
+    failing.throwAtPump = 1;
+    EXPECT_FALSE(AbortProc(failing, 0));
+}
+
+}  // namespace

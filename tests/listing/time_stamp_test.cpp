@@ -1,0 +1,123 @@
+#include "listing/time_stamp.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <ctime>
+#include <string>
+
+namespace {
+
+// Tuesday December 22, 1992 07:54:05 in a zone named EST.
+std::tm fixedTime() {
+    std::tm t{};
+    t.tm_year = 92;
+    t.tm_mon = 11;
+    t.tm_mday = 22;
+    t.tm_hour = 7;
+    t.tm_min = 54;
+    t.tm_sec = 5;
+    t.tm_wday = 2;
+    t.tm_yday = 356;
+    t.tm_zone = "EST";
+    return t;
+}
+
+std::string stamp(const std::string& format, const std::tm& time = fixedTime()) {
+    char out[kMaxStampLength + 1];
+    int n = FormatStamp(out, sizeof out, format.c_str(), time);
+    EXPECT_EQ(n, int(std::strlen(out))) << format;
+    return out;
+}
+
+TEST(FormatStamp, GivesEveryConversionInEnglish) {
+    struct Case {
+        const char* format;
+        const char* expected;
+    } cases[] = {
+        {"%a", "Tue"},
+        {"%A", "Tuesday"},
+        {"%b", "Dec"},
+        {"%B", "December"},
+        {"%c", "12/22/92 07:54:05"},
+        {"%d", "22"},
+        {"%H", "07"},
+        {"%I", "07"},
+        {"%j", "357"},
+        {"%m", "12"},
+        {"%M", "54"},
+        {"%p", "AM"},
+        {"%S", "05"},
+        {"%U", "51"},
+        {"%w", "2"},
+        {"%W", "51"},
+        {"%x", "12/22/92"},
+        {"%X", "07:54:05"},
+        {"%y", "92"},
+        {"%Y", "1992"},
+        {"%z", "EST"},
+        {"%%", "%"},
+        {"%%d", "%d"},
+        {"%A %B %d, %Y %I:%M:%S %p %z", "Tuesday December 22, 1992 07:54:05 AM EST"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(stamp(c.format), c.expected) << c.format;
+}
+
+TEST(FormatStamp, TwelveHourClockAndMeridiem) {
+    struct Case {
+        int hour;
+        const char* expected;
+    } cases[] = {{0, "12 AM 00"},  {1, "01 AM 01"},  {11, "11 AM 11"},
+                 {12, "12 PM 12"}, {13, "01 PM 13"}, {23, "11 PM 23"}};
+    for (const Case& c : cases) {
+        std::tm t = fixedTime();
+        t.tm_hour = c.hour;
+        EXPECT_EQ(stamp("%I %p %H", t), c.expected) << c.hour;
+    }
+}
+
+TEST(FormatStamp, AgreesWithTheCLibraryOnDatesAndWeeksThroughTwoYears) {
+    // The numeric conversions, week numbers included, against strftime in the C locale.
+    const char* format = "%a %A %b %B %d %H %I %j %m %M %p %S %U %w %W %x %X %y %Y";
+    for (int year : {92, 101}) {
+        for (int day = 1; day <= 366; ++day) {
+            std::tm t{};
+            t.tm_year = year;
+            t.tm_mday = day;
+            t.tm_hour = (day * 7) % 24;
+            t.tm_min = day % 60;
+            t.tm_sec = (day * 3) % 60;
+            ::timegm(&t);  // normalises the date and fills the weekday and day of the year
+            char expected[128];
+            std::strftime(expected, sizeof expected, format, &t);
+            ASSERT_EQ(stamp(format, t), expected) << "year " << 1900 + year << " day " << day;
+        }
+    }
+}
+
+TEST(FormatStamp, UnknownConversionsAndATrailingPercentGiveNothing) {
+    EXPECT_EQ(stamp("a%qb"), "ab");
+    EXPECT_EQ(stamp("%E%O%5"), "");
+    EXPECT_EQ(stamp("100%"), "100");
+    EXPECT_EQ(stamp("%"), "");
+}
+
+TEST(FormatStamp, CutsALongResultAt127Characters) {
+    std::string format;
+    for (int i = 0; i < 40; ++i) format += "%A ";  // 320 characters when not cut
+    char out[kMaxStampLength + 2];
+    std::memset(out, 'Z', sizeof out);
+    EXPECT_EQ(FormatStamp(out, kMaxStampLength + 1, format.c_str(), fixedTime()), 127);
+    std::string full;
+    for (int i = 0; i < 40; ++i) full += "Tuesday ";
+    EXPECT_EQ(std::string(out), full.substr(0, 127));
+    EXPECT_EQ(out[kMaxStampLength + 1], 'Z') << "wrote past the buffer";
+}
+
+TEST(FormatStamp, AMissingZoneNameGivesNothing) {
+    std::tm t = fixedTime();
+    t.tm_zone = nullptr;
+    EXPECT_EQ(stamp("[%z]", t), "[]");
+}
+
+}  // namespace
