@@ -6,10 +6,12 @@ std::string LowerCase(std::string_view text, LowerRule rule) {
         auto c = static_cast<unsigned char>(out[i]);
         if (c >= 'A' && c <= 'Z') {
             out[i] = char(c - 'A' + 'a');
-        } else if (rule == LowerRule::Ansi && c == 0xC3 && i + 1 < out.size()) {
+        } else if (rule == LowerRule::Ansi && c == 0xC3 && i + 1 < out.size() &&
+                   (static_cast<unsigned char>(out[i + 1]) & 0xC0) == 0x80) {
             // U+00C0..U+00DE are encoded C3 80..C3 9E; their small letters are C3 A0..C3 BE.
+            // A lead byte without its continuation stays; the byte after it is taken on its own.
             auto d = static_cast<unsigned char>(out[i + 1]);
-            if (d >= 0x80 && d <= 0x9E && d != 0x97) out[i + 1] = char(d + 0x20);
+            if (d <= 0x9E && d != 0x97) out[i + 1] = char(d + 0x20);
             ++i;
         }
     }

@@ -18,7 +18,7 @@ std::vector<std::string> PathExpander::ExpandPattern(std::string_view pattern) c
 
     platform::PathParts parts = platform::splitPath(pattern);
     std::string base = m_base;
-    if (base.back() != '/') base += '/';
+    if (!base.empty() && base.back() != '/') base += '/';
     if (parts.dir.empty())
         parts.dir = base;
     else if (parts.dir.front() != '/')
@@ -26,11 +26,12 @@ std::vector<std::string> PathExpander::ExpandPattern(std::string_view pattern) c
     if (parts.name.empty()) parts.name = "*";
     if (parts.ext.empty()) parts.ext = ".*";
 
-    for (const std::string& found :
-         platform::findFiles(parts.dir, parts.name + (parts.ext.front() == '.' ? "" : ".") + parts.ext)) {
+    for (const std::string& found : platform::findFiles(
+             parts.dir, parts.name + (parts.ext.front() == '.' ? "" : ".") + parts.ext)) {
         platform::PathParts match = platform::splitPath(found);
         match.dir = parts.dir;
-        if (auto full = platform::fullPath(platform::mergePath(match), "/")) result.push_back(*full);
+        if (auto full = platform::fullPath(platform::mergePath(match), "/"))
+            result.push_back(*full);
     }
     return result;
 }

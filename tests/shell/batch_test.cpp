@@ -1,0 +1,163 @@
+// The batch mode end to end: runs the built program on files in a scratch folder and reads
+// back the PDF files it writes.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/pdf_text.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+const std::string kSource = "int main()\n{\n\treturn 0;\n}\n";
+
+std::string lower(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return text;
+}
+
+// One scratch setting: a working folder, a profile folder, and the program's output.
+class BatchTest : public ::testing::Test {
+  protected:
+    TempDir work;
+    TempDir config;
+    TempDir logs;
+    std::string err;
+    std::string out;
+
+    // Starts reamwise with `arguments` in the working folder; no CUPS server answers.
+    pid_t start(const std::vector<std::string>& arguments) {
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            if (::chdir(work.path().c_str()) != 0) ::_exit(127);
+            ::setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
+            ::setenv("CUPS_SERVER", (config / "no-cups-here").c_str(), 1);
+            std::freopen((logs / "out").c_str(), "w", stdout);
+            std::freopen((logs / "err").c_str(), "w", stderr);
+            std::vector<char*> argv{const_cast<char*>(REAMWISE_BINARY)};
+            for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            ::execv(REAMWISE_BINARY, argv.data());
+            ::_exit(127);
+        }
+        return pid;
+    }
+
+    // The exit status (128 + N for a signal), with stdout and stderr kept in `out` and `err`.
+    int finish(pid_t pid) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        out = logs.read("out");
+        err = logs.read("err");
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+
+    int run(const std::vector<std::string>& arguments) { return finish(start(arguments)); }
+
+    std::vector<std::string> filesInWork() const {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(work.path()))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+TEST_F(BatchTest, PrintsEachFileToAPdfWithNumberedLinesAndTheHeading) {
+    work.write("a.c", kSource);
+    work.write("b.c", "only line\n");
+    ASSERT_EQ(run({"--batch", "a.c", "b.c"}), 0) << err;
+
+    const std::string a = pdfText(work / "a.c.pdf");
+    EXPECT_NE(a.find(lower(work / "a.c")), std::string::npos) << "the path, lower-cased: " << a;
+    EXPECT_TRUE(std::regex_search(a, std::regex("Version dated .* Page +1"))) << a;
+    EXPECT_TRUE(std::regex_search(a, std::regex(" 1: int main\\(\\)\n +2: \\{\n +3: +return 0;")))
+        << a;
+    EXPECT_NE(pdfText(work / "b.c.pdf").find("1: only line"), std::string::npos);
+    EXPECT_NE(err.find(work / "a.c.pdf"), std::string::npos) << "says where it went: " << err;
+}
+
+TEST_F(BatchTest, ReportsFilesThatCannotBePrintedAndPrintsTheRest) {
+    work.write("a.c", kSource);
+    work.write("b.c", kSource);
+    std::filesystem::create_directory(work / "folder");
+    EXPECT_EQ(run({"--batch", "a.c", "missing.c", "folder", "b.c"}), 1);
+    EXPECT_NE(err.find("reamwise: missing.c: No such file or directory\n"), std::string::npos)
+        << err;
+    EXPECT_NE(err.find("reamwise: folder: Is a directory\n"), std::string::npos) << err;
+    EXPECT_EQ(filesInWork(),
+              (std::vector<std::string>{"a.c", "a.c.pdf", "b.c", "b.c.pdf", "folder"}));
+}
+
+TEST_F(BatchTest, AnswersHelpVersionAndUsageErrors) {
+    EXPECT_EQ(run({"--help"}), 0);
+    EXPECT_NE(out.find("--batch"), std::string::npos) << out;
+    EXPECT_EQ(run({"--version"}), 0);
+    EXPECT_EQ(out.rfind("reamwise ", 0), 0u) << out;
+    EXPECT_EQ(run({"--batch", "--frobnicate"}), 2);
+    EXPECT_NE(err.find("--frobnicate"), std::string::npos) << err;
+
+    work.write("a.c", kSource);
+    config.write("win.ini", "[windows]\nDevice=\n");
+    EXPECT_EQ(run({"--batch", "a.c"}), 2) << "an empty Device entry means no printer";
+    EXPECT_NE(err.find("no default printer"), std::string::npos) << err;
+    EXPECT_EQ(filesInWork(), std::vector<std::string>{"a.c"});
+}
+
+TEST_F(BatchTest, FollowsTheStoredSettings) {
+    std::string text;
+    for (int i = 1; i <= 200; ++i) text += "L" + std::to_string(1000 + i) + "\n";
+    work.write("cols.txt", text);
+    config.write("quill.ini", "[Reamwise]\nColumns=3\nLineNumbers=0\n");
+    ASSERT_EQ(run({"--batch", "cols.txt"}), 0) << err;
+
+    const std::string pdf = pdfText(work / "cols.txt.pdf");
+    EXPECT_TRUE(std::regex_search(pdf, std::regex("\nL1001 +L1\\d\\d\\d +L1\\d\\d\\d *\n"))) << pdf;
+    EXPECT_FALSE(std::regex_search(pdf, std::regex("L1\\d\\d\\d +L1\\d\\d\\d +L1\\d\\d\\d +L1")))
+        << "three columns, not more";
+    EXPECT_EQ(pdf.find(": L1001"), std::string::npos) << "no line numbers";
+}
+
+TEST_F(BatchTest, TheStoredLandscapeTurnsThePage) {
+    work.write("a.c", kSource);
+    config.write("quill.ini", "[Reamwise]\nLandscape=1\n");
+    ASSERT_EQ(run({"--batch", "a.c"}), 0) << err;
+    const std::string info = commandOutput("pdfinfo '" + (work / "a.c.pdf") + "'");
+    std::smatch size;
+    ASSERT_TRUE(std::regex_search(info, size, std::regex("Page size: +([0-9.]+) x ([0-9.]+)")))
+        << info;
+    EXPECT_GT(std::stod(size[1]), std::stod(size[2])) << info;
+}
+
+TEST_F(BatchTest, InterruptCancelsTheDocumentAndLeavesNothingBehind) {
+    std::string text;
+    for (int i = 0; i < 300000; ++i) text += std::to_string(100000 + i) + "\n";
+    work.write("long.c", text);
+    const pid_t pid = start({"--batch", "long.c"});
+
+    // Wait for the hidden temporary document, then interrupt.
+    bool seen = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!seen && std::chrono::steady_clock::now() < deadline) {
+        for (const std::string& name : filesInWork())
+            seen = seen || (name.rfind(".long.c.", 0) == 0 && name.ends_with(".part"));
+        if (!seen) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ::kill(pid, SIGINT);
+    ASSERT_TRUE(seen) << "the temporary document never appeared";
+
+    EXPECT_EQ(finish(pid), 130) << err;
+    EXPECT_EQ(filesInWork(), std::vector<std::string>{"long.c"});
+}
+
+}  // namespace

@@ -1,0 +1,120 @@
+#include "shell/file_queue.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A list that keeps its lines and a log of the calls that change how it is drawn.
+class ListView : public QueueView {
+  public:
+    std::vector<std::string> lines;
+    std::vector<std::string> log;
+    int selection = -1;
+
+    void setRedraw(bool on) override { log.push_back(on ? "redraw on" : "redraw off"); }
+    void addString(std::string_view text) override { lines.emplace_back(text); }
+    void deleteString(int index) override { lines.erase(lines.begin() + index); }
+    int currentSelection() const override { return selection; }
+    void setCurrentSelection(int index) override { selection = index; }
+    void invalidate() override { log.push_back("invalidate"); }
+    void update() override { log.push_back("update"); }
+};
+
+std::vector<std::string> shownOf(const FileQueue& queue) {
+    std::vector<std::string> out;
+    for (const QueueEntry& e : queue.entries()) out.push_back(e.shown);
+    return out;
+}
+
+TEST(LowerCase, AsciiLowersAToZOnlyAndAnsiAlsoTheAccentedCapitals) {
+    struct Case {
+        const char* text;
+        LowerRule rule;
+        const char* expected;
+    } cases[] = {
+        {"/SRC/Main.C", LowerRule::Ascii, "/src/main.c"},
+        {"/SRC/Main.C", LowerRule::Ansi, "/src/main.c"},
+        {"\xC3\x89T\xC3\x89.TXT", LowerRule::Ascii, "\xC3\x89t\xC3\x89.txt"},  // ÉTÉ
+        {"\xC3\x89T\xC3\x89.TXT", LowerRule::Ansi, "\xC3\xA9t\xC3\xA9.txt"},   // été
+        {"\xC3\x80\xC3\x9E\xC3\x97\xC3\x9F", LowerRule::Ansi, "\xC3\xA0\xC3\xBE\xC3\x97\xC3\x9F"},
+        {"\xC4\x80\xC3\xA9", LowerRule::Ansi, "\xC4\x80\xC3\xA9"},  // Ā stays, é stays
+        {"\xC3", LowerRule::Ansi, "\xC3"},                          // cut sequence at the end
+        {"\xC3"
+         "ABC",
+         LowerRule::Ansi,
+         "\xC3"
+         "abc"},  // stray lead byte
+    };
+    for (const Case& c : cases) EXPECT_EQ(LowerCase(c.text, c.rule), c.expected) << c.text;
+}
+
+TEST(FileQueue, AppendsInOrderKeepingDuplicatesAndMirrorsTheList) {
+    ListView view;
+    FileQueue queue(&view);
+    queue.AddToQueue({"/W/B.c", "/w/a.c"});
+    queue.AddToQueue({"/W/B.c"}, LowerRule::Ansi);
+
+    EXPECT_EQ(queue.entries(),
+              (std::vector<QueueEntry>{
+                  {"/W/B.c", "/w/b.c"}, {"/w/a.c", "/w/a.c"}, {"/W/B.c", "/w/b.c"}}));
+    EXPECT_EQ(view.lines, shownOf(queue));
+    EXPECT_EQ(view.log, (std::vector<std::string>{"redraw off", "redraw on", "invalidate",
+                                                  "redraw off", "redraw on", "invalidate"}));
+
+    queue.RemoveAt(1);
+    EXPECT_EQ(view.lines, (std::vector<std::string>{"/w/b.c", "/w/b.c"}));
+    EXPECT_EQ(view.lines, shownOf(queue));
+}
+
+TEST(DeselectFile, RemovesTheSelectionUnlessNoneOrTheHeadBeingPrinted) {
+    struct Case {
+        const char* what;
+        int selection;
+        bool printing;
+        bool removed;
+        std::vector<std::string> left;
+    } cases[] = {
+        {"nothing selected", -1, false, false, {"/a", "/b", "/c"}},
+        {"head while printing", 0, true, false, {"/a", "/b", "/c"}},
+        {"other line while printing", 1, true, true, {"/a", "/c"}},
+        {"last line while printing", 2, true, true, {"/a", "/b"}},
+        {"head while idle", 0, false, true, {"/b", "/c"}},
+        {"past the end", 3, false, false, {"/a", "/b", "/c"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ListView view;
+        FileQueue queue(&view);
+        queue.AddToQueue({"/a", "/b", "/c"});
+        view.log.clear();
+        view.selection = c.selection;
+        int beeps = 0;
+
+        EXPECT_EQ(DeselectFile(queue, c.printing, [&] { ++beeps; }), c.removed);
+
+        EXPECT_EQ(beeps, c.removed ? 0 : 1);
+        EXPECT_EQ(shownOf(queue), c.left);
+        EXPECT_EQ(view.lines, c.left);
+        if (c.removed) {
+            EXPECT_EQ(view.selection, -1) << "nothing stays selected";
+            EXPECT_EQ(view.log, std::vector<std::string>{"update"});
+        } else {
+            EXPECT_EQ(view.selection, c.selection) << "a refusal changes nothing";
+            EXPECT_TRUE(view.log.empty());
+        }
+    }
+}
+
+TEST(DeselectFile, BeepsWhenTheQueueHasNoList) {
+    FileQueue queue;
+    queue.AddToQueue({"/a"});
+    int beeps = 0;
+    EXPECT_FALSE(DeselectFile(queue, false, [&] { ++beeps; }));
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(queue.size(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,104 @@
+#include "shell/path_expander.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+namespace {
+
+// A folder of sources with look-alike names, hidden entries and a subfolder.
+class PathExpanderTest : public ::testing::Test {
+  protected:
+    TempDir dir;
+
+    void SetUp() override {
+        for (const char* name :
+             {"a.c", "b.c", "notes.txt", "Makefile", "Makefile.am", "Makefile.in", "src.txt",
+              ".secret.c", "src/x.c", "src/y.h", "src/.hidden.c", ".git/config.c"})
+            dir.write(name, "text\n");
+        std::filesystem::create_directories(dir / "src/sub.c");
+        std::filesystem::create_directories(dir / "folder.c");
+    }
+
+    std::vector<std::string> paths(std::initializer_list<const char*> names) const {
+        std::vector<std::string> out;
+        for (const char* name : names) out.push_back(dir / name);
+        return out;
+    }
+};
+
+TEST_F(PathExpanderTest, ExpandsPatternsAgainstTheBaseFolder) {
+    const PathExpander expander(dir.path());
+    struct Case {
+        const char* pattern;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"src/", paths({"src/x.c", "src/y.h"})},
+        {"src", paths({"src.txt"})},
+        {"*",
+         paths({"Makefile", "Makefile.am", "Makefile.in", "a.c", "b.c", "notes.txt", "src.txt"})},
+        {"*.c", paths({"a.c", "b.c"})},
+        {"Makefile", paths({"Makefile"})},
+        {"Makefile.*", paths({"Makefile", "Makefile.am", "Makefile.in"})},
+        {"src/*.c", paths({"src/x.c"})},
+        {"a", paths({"a.c"})},
+        {"?.c", paths({"a.c", "b.c"})},
+        {"./src/../a.c", paths({"a.c"})},
+        {"src/.hidden.c", paths({"src/.hidden.c"})},
+        {"folder.c", {}},
+        {"missing.c", {}},
+        {"", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(expander.ExpandPattern(c.pattern), c.expected) << c.pattern;
+}
+
+TEST_F(PathExpanderTest, HiddenFilesAndFoldersAreNeverMatched) {
+    const PathExpander expander(dir.path());
+    for (const char* pattern : {"*", ".*", "*.c", "src/*", "src/"})
+        for (const std::string& path : expander.ExpandPattern(pattern))
+            EXPECT_EQ(path.find("/."), std::string::npos) << pattern << " gave " << path;
+}
+
+TEST_F(PathExpanderTest, RelativePatternsResolveFromAnyBaseIncludingTheRoot) {
+    EXPECT_EQ(PathExpander(dir / "src").ExpandPattern("../*.c"), paths({"a.c", "b.c"}));
+    EXPECT_EQ(PathExpander(dir / "src/").ExpandPattern("x.c"), paths({"src/x.c"}));
+    const std::string fromRoot = dir.path().substr(1);  // the folder's path without its "/"
+    EXPECT_EQ(PathExpander("/").ExpandPattern(fromRoot + "/*.txt"),
+              paths({"notes.txt", "src.txt"}));
+    EXPECT_EQ(PathExpander("/").ExpandPattern(fromRoot + "/b.c"), paths({"b.c"}));
+    EXPECT_EQ(PathExpander("/elsewhere").ExpandPattern(dir / "src/"),
+              paths({"src/x.c", "src/y.h"}));
+    EXPECT_TRUE(PathExpander("").ExpandPattern("a.c").empty()) << "no base, nothing relative";
+    EXPECT_EQ(PathExpander("").ExpandPattern(dir / "a.c"), paths({"a.c"}));
+    EXPECT_EQ(PathExpander("").ExpandPattern(dir / "*.c"), paths({"a.c", "b.c"}));
+}
+
+// Changes the process's current folder for one test.
+class InFolder {
+  public:
+    explicit InFolder(const std::string& folder) : m_saved(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder);
+    }
+    ~InFolder() { std::filesystem::current_path(m_saved); }
+
+  private:
+    std::filesystem::path m_saved;
+};
+
+TEST_F(PathExpanderTest, TheBaseAndResolvedNamesComeFromTheCurrentFolder) {
+    InFolder here(dir.path());
+    EXPECT_EQ(PathExpander().ExpandPattern("*.c"), paths({"a.c", "b.c"}));
+    EXPECT_EQ(PathExpander::ResolveExisting("a.c"), dir / "a.c");
+    EXPECT_EQ(PathExpander::ResolveExisting("src/../notes.txt"), dir / "notes.txt");
+    EXPECT_EQ(PathExpander::ResolveExisting("src"), dir / "src") << "a folder exists too";
+    EXPECT_EQ(PathExpander::ResolveExisting(dir / "b.c"), dir / "b.c");
+    EXPECT_EQ(PathExpander::ResolveExisting("missing.c"), std::nullopt);
+}
+
+}  // namespace
