@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QGuiApplication>
 #include <cstdio>
 #include <cstring>
@@ -5,6 +6,7 @@
 #include <vector>
 
 #include "shell/batch_run.h"
+#include "shell/listing_app.h"
 
 namespace {
 
@@ -32,6 +34,19 @@ const char* const kUsage =
 void quietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
     if (type == QtCriticalMsg || type == QtFatalMsg)
         std::fprintf(stderr, "reamwise: %s\n", qPrintable(message));
+}
+
+// The window program: the frame queues `files` once it is shown. Qt is given no arguments of
+// its own, so every argument stays a file name.
+int RunWindow(char* programName, const std::vector<std::string>& files) {
+    int qtArgc = 1;
+    char* qtArgv[] = {programName, nullptr};
+    QApplication app(qtArgc, qtArgv);
+    QApplication::setApplicationName(QStringLiteral("reamwise"));
+    QApplication::setDesktopFileName(QStringLiteral("reamwise"));
+    ListingApp theApp(files);
+    if (!theApp.InitInstance()) return 1;
+    return QApplication::exec();
 }
 
 int usageError(const std::string& message) {
@@ -65,10 +80,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    if (!batch) {
-        std::fprintf(stderr, "reamwise: the window needs a display; use --batch to print without one\n");
-        return kExitUsage;
-    }
+    if (!batch) return RunWindow(argv[0], files);
 
     // Fonts need a GUI application object; batch mode never opens a window.
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -1,0 +1,40 @@
+#include "dialogs/about_dialog.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+
+#include "dialogs/about_text.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/widgets/resource_widgets.h"
+#include "resources/reamwise/command_ids.h"
+
+AboutDialog::AboutDialog(QString programPath, QWidget* parent)
+    : QDialog(parent), m_programPath(std::move(programPath)) {
+    m_controls = platform::BuildDialog(this, *LoadDialogTemplate(IDD_ABOUT));
+    auto* ok = static_cast<QPushButton*>(control(IDOK));
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    ok->setFocus();
+    m_nTarget = IDC_BUILD_LINE;
+    OnInitDialog();
+}
+
+QWidget* AboutDialog::control(int id) const {
+    auto it = m_controls.find(id);
+    return it == m_controls.end() ? nullptr : it->second;
+}
+
+QString AboutDialog::buildLine() const {
+    auto* label = qobject_cast<QLabel*>(control(m_nTarget));
+    return label ? label->text() : QString();
+}
+
+void AboutDialog::OnInitDialog() {
+    const std::string path = QFile::encodeName(m_programPath).toStdString();
+    std::optional<std::tm> modified;
+    if (auto t = platform::modificationTime(path)) modified = platform::toLocalTime(*t);
+    auto* label = qobject_cast<QLabel*>(control(m_nTarget));
+    if (!label) return;
+    label->setText(QString::fromStdString(BuildLine(path, modified)));
+}

@@ -1,0 +1,38 @@
+// The Options dialog (template 200): columns per page, tab stop interval, heading, line
+// numbers and automatic start, edited in place through pointers to the settings.
+#pragma once
+
+#include <QDialog>
+#include <functional>
+#include <map>
+
+class QCheckBox;
+class QLineEdit;
+
+class OptionsDialog : public QDialog {
+  public:
+    /// A dialog over the five settings; `beep` sounds when OK finds a refused number.
+    OptionsDialog(int* columns, int* tabs, int* header, int* lineNumbers, int* autoStart,
+                  std::function<void()> beep, QWidget* parent = nullptr);
+
+    /// The control with template identifier `id`, or null.
+    QWidget* control(int id) const;
+    QLineEdit* columnsEdit() const;
+    QLineEdit* tabsEdit() const;
+    QCheckBox* checkBox(int id) const;
+
+    /// Validates; on success stores the values through the pointers and ends with OK.
+    /// Otherwise beeps and stays open with the text as the user left it.
+    void accept() override;
+
+  private:
+    void OnInitDialog();
+
+    int* m_pColumns;
+    int* m_pTabs;
+    int* m_pHeader;
+    int* m_pLineNumbers;
+    int* m_pAutoStart;
+    std::function<void()> m_beep;
+    std::map<int, QWidget*> m_controls;
+};

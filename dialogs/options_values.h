@@ -1,0 +1,44 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/profile.h"
+#include "shell/listing_settings.h"
+
+/// The five settings the Options dialog edits.
+struct OptionsValues {
+    int columns = 0;
+    int tabs = 0;
+    bool header = false;
+    bool lineNumbers = false;
+    bool autoStart = false;
+    bool operator==(const OptionsValues&) const = default;
+};
+
+/// Largest value either number field accepts: what the 16-bit setting holds as positive.
+constexpr int kMaxOptionNumber = 32767;
+
+/// The text an unsigned number field shows for a 16-bit setting (-1 shows as 65535).
+std::string DialogNumberText(int value);
+
+/// Reads an unsigned number field: blanks around decimal digits, 0 to 65535. Nothing for an
+/// empty field, anything else in it, or a larger number.
+std::optional<unsigned> ReadDialogNumber(std::string_view text);
+
+/// The values entered, or nothing when either number field is refused: not a number, or
+/// outside 1 to kMaxOptionNumber (columns and tab stops of 0, or above 32767 and so negative
+/// as settings, cannot be laid out).
+std::optional<OptionsValues> ValidateOptions(std::string_view columns, std::string_view tabs,
+                                             bool header, bool lineNumbers, bool autoStart);
+
+/// The dialog's values as the settings hold them.
+OptionsValues OptionsOf(const ListingSettings& settings);
+
+/// Puts accepted values into the settings.
+void ApplyOptions(ListingSettings& settings, const OptionsValues& values);
+
+/// Writes Columns, LineNumbers, Tabs, Header and AutoStart, in this order, changed or not.
+/// Every key is tried; false when any could not be written.
+bool StoreOptions(platform::Profile& profile, const ListingSettings& settings);

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace layout {
+
+/// A window's outer rectangle as the profile keeps it: position and size in screen pixels.
+struct WindowRect {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const WindowRect&) const = default;
+};
+
+/// The longest stored position that is read, in characters (the rest is cut off).
+constexpr int kPositionBufferLength = 79;
+
+/// Parses a stored position: exactly four fields of decimal digits (an empty field is 0;
+/// numbers wrap at 16 bits) separated by exactly one non-digit each, nothing after the
+/// fourth. Nothing when the text does not have that form, so a minus sign never parses.
+std::optional<WindowRect> ParsePosition(std::string_view text);
+
+/// The position as stored: "left,top,width,height".
+std::string FormatPosition(const WindowRect& rect);
+
+/// True when `rect` shares at least one pixel with one of `screens`.
+bool IntersectsAnyScreen(const WindowRect& rect, const std::vector<WindowRect>& screens);
+
+}  // namespace layout

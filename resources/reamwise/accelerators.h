@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+/// Virtual key codes used by the accelerator tables.
+enum VirtualKey : int {
+    VK_INSERT = 0x2D,
+    VK_DELETE = 0x2E,
+    VK_F1 = 0x70,
+    VK_F2 = 0x71,
+    VK_F4 = 0x73,
+    VK_F12 = 0x7B,
+};
+
+/// Modifier bits of an accelerator.
+constexpr unsigned kAccelShift = 0x04;
+constexpr unsigned kAccelControl = 0x08;
+constexpr unsigned kAccelAlt = 0x10;
+
+/// One accelerator: a virtual key with modifiers that gives a command.
+struct Accelerator {
+    int key;
+    unsigned modifiers;
+    int command;
+};
+
+/// The accelerator table called `name` ("MainAccelTable"), in table order; empty when the
+/// program has no table of that name.
+const std::vector<Accelerator>& LoadAccelerators(std::string_view name);

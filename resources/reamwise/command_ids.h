@@ -1,0 +1,37 @@
+#pragma once
+
+/// Command identifiers of the listing printer: menu items, accelerators and the two private
+/// commands the frame posts to itself. 3 and 4 equal the help engine's command codes.
+enum CommandId : int {
+    IDM_HELP_INDEX = 3,
+    IDM_HELP_ON_HELP = 4,
+    IDM_EXIT = 1000,
+    IDM_ABOUT = 1001,
+    IDM_COMMAND_LINE = 1002,  ///< private: queue the command-line files, posted once
+    IDM_PRINT = 1003,
+    IDM_SELECT = 1004,
+    IDM_PRINTER = 1005,
+    IDM_FONT = 1006,
+    IDM_OPTIONS = 1007,
+    IDM_FILES_ADDED = 1008,  ///< private: posted after every addition to the queue
+    IDM_DESELECT = 1009,
+};
+
+/// Control identifiers of the dialog templates.
+enum ControlId : int {
+    IDOK = 1,
+    IDCANCEL = 2,
+    IDC_BUILD_LINE = 101,
+    IDC_HEADER = 201,
+    IDC_COLUMNS = 202,
+    IDC_TABS = 203,
+    IDC_LINE_NUMBERS = 204,
+    IDC_AUTO_START = 205,
+};
+
+/// Dialog template identifiers.
+constexpr int IDD_ABOUT = 100;
+constexpr int IDD_OPTIONS = 200;
+
+/// The main window's icon.
+constexpr int IDI_MAIN = 2;

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+/// Kinds of dialog controls the templates use.
+enum class ControlKind {
+    Label,         ///< static text, left-aligned
+    CentredLabel,  ///< static text, centred
+    Edit,          ///< single-line edit, bordered, scrolling horizontally
+    CheckBox,      ///< automatic check box
+    PushButton,
+    DefaultButton,
+    Icon,  ///< the icon resource named by `text` as a number ("2")
+};
+
+/// Style bits of a control.
+constexpr unsigned kGroup = 0x1;    ///< starts a group
+constexpr unsigned kTabStop = 0x2;  ///< reached with the Tab key
+
+/// One control of a dialog template; geometry in dialog units.
+struct ControlTemplate {
+    int id;  ///< -1 for controls without an identifier
+    ControlKind kind;
+    std::string_view text;
+    int x, y, width, height;
+    unsigned style = 0;
+};
+
+/// A dialog template: caption, font, position and size in dialog units, and the controls in
+/// template order, which is also the tab order.
+struct DialogTemplate {
+    int id;
+    std::string_view caption;
+    std::string_view fontFace;
+    int fontPoints;
+    int x, y, width, height;
+    std::vector<ControlTemplate> controls;
+
+    /// The control with identifier `controlId`, or null.
+    const ControlTemplate* control(int controlId) const;
+};
+
+/// The dialog template numbered `id` (100 About, 200 Options); null when there is none.
+const DialogTemplate* LoadDialogTemplate(int id);

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+/// The command handlers of the listing printer's main frame.
+class ListingCommands {
+  public:
+    virtual ~ListingCommands() = default;
+    /// Help Index (3) and Help on Help (4): `command` is passed on to the help engine.
+    virtual void OnHelpCommand(int command) = 0;
+    virtual void OnAbout() = 0;
+    virtual void OnFilesAdded() = 0;
+    virtual void OnCommandLine() = 0;
+    virtual void OnDeselect() = 0;
+    /// Exit, and the window's close request.
+    virtual void OnCloseFrame() = 0;
+    virtual void OnFont() = 0;
+    virtual void OnOptions() = 0;
+    virtual void OnPrinterSetup() = 0;
+    virtual void OnPrint() = 0;
+    virtual void OnSelectFiles() = 0;
+};
+
+/// What the menu initialisation does with a command's item while a print run is active.
+enum class Greying {
+    Untouched,      ///< the item is never changed (the help items)
+    Available,      ///< enabled, printing or not
+    WhilePrinting,  ///< greyed while printing, enabled otherwise
+    Private,        ///< no menu item: a command the frame posts to itself
+};
+
+/// One row of the command table.
+struct CommandEntry {
+    int id;
+    std::string_view handler;  ///< the handler's name, for diagnostics
+    void (*call)(ListingCommands& commands, int id);
+    Greying greying;
+};
+
+/// The command table, in the order it is searched.
+const std::vector<CommandEntry>& CommandTable();
+
+/// The table's row for `id`, or null.
+const CommandEntry* FindCommand(int id);
+
+/// True when the command's item is greyed while `printing`.
+bool IsGreyed(const CommandEntry& entry, bool printing);
+
+enum class DispatchResult {
+    Handled,
+    Greyed,   ///< refused: the command is not available while printing
+    Unknown,  ///< no row for the identifier
+};
+
+/// Routes command `id` to its handler unless it is greyed while `printing`, which delivers no
+/// command, as for a greyed menu item or its accelerator.
+DispatchResult DispatchCommand(ListingCommands& commands, int id, bool printing);
+
+/// The enabled state of one menu item after menu initialisation.
+struct MenuItemState {
+    int id;
+    bool enabled;
+    bool operator==(const MenuItemState&) const = default;
+};
+
+/// What the menu initialisation sets while `printing` (or not): every command with a menu
+/// item that it touches, in table order. The help items are not among them.
+std::vector<MenuItemState> MenuInitStates(bool printing);

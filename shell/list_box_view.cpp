@@ -1,0 +1,35 @@
+#include "shell/list_box_view.h"
+
+void ListBoxView::setRedraw(bool on) {
+    m_list->setUpdatesEnabled(on);
+}
+
+void ListBoxView::addString(std::string_view text) {
+    m_list->addItem(QString::fromUtf8(text.data(), qsizetype(text.size())));
+}
+
+void ListBoxView::deleteString(int index) {
+    delete m_list->takeItem(index);
+}
+
+int ListBoxView::currentSelection() const {
+    const QList<QListWidgetItem*> selected = m_list->selectedItems();
+    return selected.isEmpty() ? -1 : m_list->row(selected.front());
+}
+
+void ListBoxView::setCurrentSelection(int index) {
+    if (index < 0) {
+        m_list->clearSelection();
+        m_list->setCurrentRow(-1);
+    } else {
+        m_list->setCurrentRow(index);
+    }
+}
+
+void ListBoxView::invalidate() {
+    m_list->viewport()->update();
+}
+
+void ListBoxView::update() {
+    m_list->viewport()->repaint();
+}

@@ -1,0 +1,22 @@
+// The list box that shows the file queue, as the queue sees it.
+#pragma once
+
+#include <QListWidget>
+
+#include "shell/file_queue.h"
+
+class ListBoxView : public QueueView {
+  public:
+    explicit ListBoxView(QListWidget* list) : m_list(list) {}
+
+    void setRedraw(bool on) override;
+    void addString(std::string_view text) override;
+    void deleteString(int index) override;
+    int currentSelection() const override;
+    void setCurrentSelection(int index) override;
+    void invalidate() override;
+    void update() override;
+
+  private:
+    QListWidget* m_list;
+};

@@ -1,0 +1,21 @@
+#include "shell/listing_app.h"
+
+#include "resources/reamwise/command_ids.h"
+#include "resources/reamwise/string_table.h"
+
+ListingApp::ListingApp(std::vector<std::string> arguments)
+    : m_arguments(std::move(arguments)), m_profile(platform::profilePath(kSettingsFile)) {}
+
+ListingApp::~ListingApp() = default;
+
+bool ListingApp::InitInstance() {
+    g_strSection = std::string(LoadString(IDS_SECTION));
+    FrameServices services;
+    services.profile = &m_profile;
+    services.arguments = m_arguments;
+    m_frame = std::make_unique<ListingFrame>(std::move(services));
+    if (!m_frame) return false;
+    m_frame->show();
+    m_frame->PostCommand(IDM_COMMAND_LINE);
+    return true;
+}

@@ -1,0 +1,55 @@
+#include "layout/window_position.h"
+
+#include <gtest/gtest.h>
+
+using layout::ParsePosition;
+using layout::WindowRect;
+
+TEST(WindowPosition, stored_values_parse_as_four_fields_or_not_at_all) {
+    struct Case {
+        const char* text;
+        std::optional<WindowRect> expected;
+    };
+    const Case cases[] = {
+        {"100,50,400,300", WindowRect{100, 50, 400, 300}},
+        {"100;50;400;300", WindowRect{100, 50, 400, 300}},
+        {"100 50-400x300", WindowRect{100, 50, 400, 300}},
+        {"100,,400,300", WindowRect{100, 0, 400, 300}},
+        {"100,50,400,", WindowRect{100, 50, 400, 0}},
+        {",,,", WindowRect{0, 0, 0, 0}},
+        {"100,50,400,300,", std::nullopt},
+        {"100,50,400,300,5", std::nullopt},
+        {"100,50,400", std::nullopt},
+        {"-4,-4,648,488", std::nullopt},
+        {"", std::nullopt},
+        {"100,50,400,300 ", std::nullopt},
+        {"65537,50,400,300", WindowRect{1, 50, 400, 300}},  // 16-bit wrap
+        {"40000,0,1,1", WindowRect{40000 - 65536, 0, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ParsePosition(c.text), c.expected);
+    }
+}
+
+TEST(WindowPosition, only_the_first_79_characters_are_read) {
+    EXPECT_EQ(ParsePosition(std::string(71, '0') + "1,2,3,45"), (WindowRect{1, 2, 3, 45}));
+    // Two characters longer: the 45 falls beyond the buffer, leaving an empty fourth field.
+    EXPECT_EQ(ParsePosition(std::string(73, '0') + "1,2,3,45"), (WindowRect{1, 2, 3, 0}));
+}
+
+TEST(WindowPosition, formatting_round_trips_through_parsing) {
+    const WindowRect rect{12, 34, 640, 480};
+    EXPECT_EQ(layout::FormatPosition(rect), "12,34,640,480");
+    EXPECT_EQ(ParsePosition(layout::FormatPosition(rect)), rect);
+}
+
+TEST(WindowPosition, a_rectangle_is_shown_only_when_it_touches_a_screen) {
+    const std::vector<WindowRect> screens = {{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}};
+    EXPECT_TRUE(layout::IntersectsAnyScreen({100, 50, 400, 300}, screens));
+    EXPECT_TRUE(layout::IntersectsAnyScreen({3000, 900, 400, 300}, screens));    // second screen
+    EXPECT_TRUE(layout::IntersectsAnyScreen({1900, 1070, 400, 300}, screens));   // partly on
+    EXPECT_FALSE(layout::IntersectsAnyScreen({3300, 100, 400, 300}, screens));   // removed monitor
+    EXPECT_FALSE(layout::IntersectsAnyScreen({1920, 1024, 100, 100}, screens));  // corner only
+    EXPECT_FALSE(layout::IntersectsAnyScreen({100, 50, 400, 300}, {}));
+}
