@@ -7,11 +7,17 @@
 
 namespace {
 
+constexpr int kSystemFontLeading = 4;
+
+// The base units of the system font. Its cell stands taller than the text of the windows it
+// measures (16 pixels against 13 in the original): the application font's line height plus
+// two pixels of leading above and below, so that a strip one unit high holds a line of text
+// inside a border.
 layout::BaseUnits SystemBaseUnits() {
     const QFontMetrics metrics(QApplication::font());
     return layout::DialogBaseUnits(metrics.horizontalAdvance(QStringLiteral(
                                        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")),
-                                   metrics.height());
+                                   metrics.height() + kSystemFontLeading);
 }
 
 }  // namespace
