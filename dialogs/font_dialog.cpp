@@ -1,12 +1,15 @@
 #include "dialogs/font_dialog.h"
 
 #include <QFontInfo>
+#include <algorithm>
 #include <cmath>
 
 #include "dialogs/font_selection.h"
 
 QFont DialogFontOf(const platform::LogFont& lf, const QString& styleName) {
-    QFont font(QString::fromUtf8(lf.faceName));
+    // The dialog lists real families: start it on the one the face resolves to, which is
+    // the one printed ("Courier New" is often another metric-compatible family).
+    QFont font(QFontInfo(QFont(QString::fromUtf8(lf.faceName))).family());
     font.setPixelSize(std::max(1, std::abs(lf.height)));
     if (lf.weight > 0) {
         font.setWeight(QFont::Weight(std::clamp(lf.weight, 100, 900)));

@@ -1,0 +1,151 @@
+// A main frame on the offscreen platform with every platform service answered by the test:
+// an in-memory profile, one printer whose device contexts record what they print, and
+// dialogs that the test answers for the user.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QListWidget>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/recording_device_context.h"
+#include "platform/widgets/help_viewer.h"
+#include "shell/listing_frame.h"
+#include "support/temp_dir.h"
+
+/// A profile in memory that keeps the order of its writes and can refuse them.
+class MemoryProfile : public platform::Profile {
+  public:
+    std::map<std::string, std::string> values;  ///< by key; one section
+    std::vector<std::string> writes;            ///< "Key=value", in order
+    bool failWrites = false;
+
+    std::string readString(std::string_view, std::string_view key,
+                           std::string_view fallback) const override {
+        auto it = values.find(std::string(key));
+        return it == values.end() ? std::string(fallback) : it->second;
+    }
+    bool writeString(std::string_view, std::string_view key, std::string_view value) override {
+        if (failWrites) return false;
+        values[std::string(key)] = value;
+        writes.push_back(std::string(key) + "=" + std::string(value));
+        return true;
+    }
+};
+
+/// A recording device context that hands its record to the test when the run releases it.
+class KeptRecording : public platform::RecordingDeviceContext {
+  public:
+    explicit KeptRecording(std::vector<Call>* keep) : m_keep(keep) {}
+    ~KeptRecording() override { *m_keep = calls; }
+
+  private:
+    std::vector<Call>* m_keep;
+};
+
+class FrameTest : public ::testing::Test {
+  protected:
+    TempDir dir;
+    MemoryProfile profile;
+    platform::HelpEngine help;
+
+    std::optional<platform::DevNames> defaultPrinter =
+        platform::DevNames{"PDF", "Print to PDF", ""};
+    platform::DevMode printerMode{
+        "Print to PDF", platform::kDmOrientation | platform::kDmPaperSize | platform::kDmCopies,
+        platform::kOrientPortrait, platform::kPaperA4, 1};
+    std::vector<platform::DevNames> printers{{"PDF", "Print to PDF", ""}};
+
+    std::vector<int> commands;  ///< every command handled, in order
+    int beeps = 0;
+    std::vector<QString> warnings;
+    std::deque<std::vector<platform::RecordingDeviceContext::Call>> runs;  ///< one per context
+    std::function<void(platform::RecordingDeviceContext&)> prepareContext;
+    std::function<int(QDialog&)> answerDialog = [](QDialog&) { return int(QDialog::Rejected); };
+    std::optional<std::vector<std::string>> chosenFiles;
+    int fileDialogs = 0;
+
+    std::unique_ptr<ListingFrame> frame;
+
+    void SetUp() override {
+        g_strSection = "Reamwise";
+        profile.values["AutoStart"] = "0";
+    }
+
+    void TearDown() override {
+        frame.reset();
+        Pump();
+    }
+
+    /// Builds and shows the frame with `arguments` on its command line.
+    void Make(std::vector<std::string> arguments = {}) {
+        FrameServices s;
+        s.profile = &profile;
+        s.defaultPrinter = [this] { return defaultPrinter; };
+        s.listPrinters = [this] { return printers; };
+        s.printerSettings = [this](const platform::DevNames&) {
+            return std::optional<platform::DevMode>(printerMode);
+        };
+        s.createPrinterDC = [this](const platform::DevNames&, const platform::DevMode*) {
+            runs.emplace_back();
+            auto dc = std::make_unique<KeptRecording>(&runs.back());
+            if (prepareContext) prepareContext(*dc);
+            return std::unique_ptr<platform::DeviceContext>(std::move(dc));
+        };
+        s.beep = [this](unsigned) { ++beeps; };
+        s.warn = [this](QWidget*, const QString&, const QString& text) {
+            warnings.push_back(text);
+        };
+        s.chooseFiles = [this](QWidget*, const platform::OpenFilesRequest&) {
+            ++fileDialogs;
+            return chosenFiles;
+        };
+        s.execDialog = [this](QDialog& d) { return answerDialog(d); };
+        s.help = &help;
+        s.programPath = dir / "bin/reamwise";
+        s.arguments = std::move(arguments);
+        s.commandObserver = [this](int id) { commands.push_back(id); };
+        frame = std::make_unique<ListingFrame>(std::move(s));
+        frame->show();
+    }
+
+    /// Lets the frame handle everything posted to it.
+    static void Pump() {
+        for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
+    }
+
+    int Handled(int id) const { return int(std::count(commands.begin(), commands.end(), id)); }
+
+    /// The lines of the list box, top to bottom.
+    std::vector<std::string> Shown() const {
+        std::vector<std::string> lines;
+        for (int i = 0; i < frame->listBox()->count(); ++i)
+            lines.push_back(frame->listBox()->item(i)->text().toStdString());
+        return lines;
+    }
+
+    /// The titles of the documents a run finished, in order.
+    static std::vector<std::string> Printed(
+        const std::vector<platform::RecordingDeviceContext::Call>& calls) {
+        std::vector<std::string> titles;
+        std::string title;
+        for (const auto& c : calls) {
+            if (c.op == "startDoc") title = c.text;
+            if (c.op == "endDoc") titles.push_back(title);
+        }
+        return titles;
+    }
+
+    /// A text file of `lines` numbered lines in the test's folder.
+    std::string TextFile(const std::string& name, int lines = 3) {
+        std::string text;
+        for (int i = 1; i <= lines; ++i) text += "line " + std::to_string(i) + "\n";
+        return dir.write(name, text);
+    }
+};
