@@ -17,7 +17,7 @@ int FormatLine(const char* text, char* output, int size, int lineNumber,
         std::memcpy(output, prefix, size_t(count));
     }
     const int textStart = count;
-    const int tabs = settings.m_nTabs == 0 ? 1 : std::abs(settings.m_nTabs);
+    const long long tabs = settings.m_nTabs == 0 ? 1 : std::llabs(settings.m_nTabs);
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
          *p && count < limit; ++p) {
         if (*p >= 0x20 && *p <= 0x7E) {

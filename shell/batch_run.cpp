@@ -130,6 +130,10 @@ std::string whyNothingMatched(const std::string& argument) {
 }  // namespace
 
 int RunBatch(const std::vector<std::string>& arguments) {
+    if (arguments.empty()) {
+        report("no files to print");
+        return kExitUsage;
+    }
     catchSignals();
     platform::IniFile profile(platform::profilePath(kSettingsFile));
     ListingSettings settings = LoadListingSettings(profile);

@@ -106,6 +106,8 @@ TEST_F(BatchTest, AnswersHelpVersionAndUsageErrors) {
     EXPECT_EQ(out.rfind("reamwise ", 0), 0u) << out;
     EXPECT_EQ(run({"--batch", "--frobnicate"}), 2);
     EXPECT_NE(err.find("--frobnicate"), std::string::npos) << err;
+    EXPECT_EQ(run({"--batch"}), 2);
+    EXPECT_NE(err.find("no files to print"), std::string::npos) << err;
 
     work.write("a.c", kSource);
     config.write("win.ini", "[windows]\nDevice=\n");
