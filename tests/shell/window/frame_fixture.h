@@ -14,30 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/memory_profile.h"
 #include "platform/recording_device_context.h"
 #include "platform/widgets/help_viewer.h"
 #include "shell/listing_frame.h"
 #include "support/temp_dir.h"
-
-/// A profile in memory that keeps the order of its writes and can refuse them.
-class MemoryProfile : public platform::Profile {
-  public:
-    std::map<std::string, std::string> values;  ///< by key; one section
-    std::vector<std::string> writes;            ///< "Key=value", in order
-    bool failWrites = false;
-
-    std::string readString(std::string_view, std::string_view key,
-                           std::string_view fallback) const override {
-        auto it = values.find(std::string(key));
-        return it == values.end() ? std::string(fallback) : it->second;
-    }
-    bool writeString(std::string_view, std::string_view key, std::string_view value) override {
-        if (failWrites) return false;
-        values[std::string(key)] = value;
-        writes.push_back(std::string(key) + "=" + std::string(value));
-        return true;
-    }
-};
 
 /// A recording device context that hands its record to the test when the run releases it.
 class KeptRecording : public platform::RecordingDeviceContext {

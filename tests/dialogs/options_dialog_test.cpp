@@ -1,0 +1,97 @@
+#include "dialogs/options_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <map>
+
+#include "resources/reamwise/command_ids.h"
+
+namespace {
+
+struct Fields {
+    int columns = 2, tabs = 8, header = 1, lineNumbers = 0, autoStart = 1;
+};
+
+}  // namespace
+
+TEST(OptionsDialog, it_opens_on_the_settings_with_its_caption_and_controls) {
+    Fields f;
+    f.columns = -1;  // a hand-edited profile
+    OptionsDialog dialog(&f.columns, &f.tabs, &f.header, &f.lineNumbers, &f.autoStart, nullptr);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Set Reamwise Options"));
+    EXPECT_EQ(dialog.columnsEdit()->text(), QStringLiteral("65535"));
+    EXPECT_EQ(dialog.tabsEdit()->text(), QStringLiteral("8"));
+    EXPECT_TRUE(dialog.checkBox(IDC_HEADER)->isChecked());
+    EXPECT_FALSE(dialog.checkBox(IDC_LINE_NUMBERS)->isChecked());
+    EXPECT_TRUE(dialog.checkBox(IDC_AUTO_START)->isChecked());
+    EXPECT_EQ(static_cast<QPushButton*>(dialog.control(IDOK))->text(), QStringLiteral("Ok"));
+    EXPECT_TRUE(static_cast<QPushButton*>(dialog.control(IDOK))->isDefault());
+    EXPECT_EQ(dialog.checkBox(IDC_AUTO_START)->text(),
+              QStringLiteral("Start Printing Automatically"));
+}
+
+TEST(OptionsDialog, tab_order_is_template_order_so_automatic_start_comes_after_cancel) {
+    Fields f;
+    OptionsDialog dialog(&f.columns, &f.tabs, &f.header, &f.lineNumbers, &f.autoStart, nullptr);
+    const std::vector<QWidget*> expected = {
+        dialog.control(IDC_COLUMNS),      dialog.control(IDC_TABS), dialog.control(IDC_HEADER),
+        dialog.control(IDC_LINE_NUMBERS), dialog.control(IDOK),     dialog.control(IDCANCEL),
+        dialog.control(IDC_AUTO_START)};
+    QWidget* w = expected.front();
+    for (size_t i = 1; i < expected.size(); ++i) {
+        do w = w->nextInFocusChain();
+        while (w->focusPolicy() == Qt::NoFocus || !w->isVisibleTo(&dialog));
+        EXPECT_EQ(w, expected[i]) << "stop " << i;
+    }
+    // The labels' mnemonics lead to their fields.
+    std::map<QString, QWidget*> buddies;
+    for (QLabel* label : dialog.findChildren<QLabel*>()) buddies[label->text()] = label->buddy();
+    EXPECT_EQ(buddies[QStringLiteral("&Columns per Page")], dialog.control(IDC_COLUMNS));
+    EXPECT_EQ(buddies[QStringLiteral("&Tab Stop Interval")], dialog.control(IDC_TABS));
+}
+
+TEST(OptionsDialog, ok_with_a_refused_number_beeps_stays_open_and_changes_nothing) {
+    Fields f;
+    int beeps = 0;
+    OptionsDialog dialog(&f.columns, &f.tabs, &f.header, &f.lineNumbers, &f.autoStart,
+                         [&] { ++beeps; });
+    dialog.show();
+    for (const char* text : {"", "abc", "-2", "70000", "0"}) {
+        dialog.columnsEdit()->setText(QString::fromLatin1(text));
+        dialog.checkBox(IDC_HEADER)->setChecked(false);
+        dialog.accept();
+        EXPECT_TRUE(dialog.isVisible()) << text;
+        EXPECT_EQ(dialog.columnsEdit()->text(), QString::fromLatin1(text));
+    }
+    EXPECT_EQ(beeps, 5);
+    EXPECT_EQ(f.columns, 2);
+    EXPECT_EQ(f.header, 1);
+}
+
+TEST(OptionsDialog, ok_with_valid_numbers_writes_through_the_pointers_and_cancel_does_not) {
+    Fields f;
+    {
+        OptionsDialog dialog(&f.columns, &f.tabs, &f.header, &f.lineNumbers, &f.autoStart, nullptr);
+        dialog.columnsEdit()->setText(QStringLiteral("9"));
+        dialog.reject();
+    }
+    EXPECT_EQ(f.columns, 2);
+
+    OptionsDialog dialog(&f.columns, &f.tabs, &f.header, &f.lineNumbers, &f.autoStart, nullptr);
+    dialog.columnsEdit()->setText(QStringLiteral("3"));
+    dialog.tabsEdit()->setText(QStringLiteral("4"));
+    dialog.checkBox(IDC_HEADER)->setChecked(false);
+    dialog.checkBox(IDC_LINE_NUMBERS)->setChecked(true);
+    dialog.checkBox(IDC_AUTO_START)->setChecked(false);
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(f.columns, 3);
+    EXPECT_EQ(f.tabs, 4);
+    EXPECT_EQ(f.header, 0);
+    EXPECT_EQ(f.lineNumbers, 1);
+    EXPECT_EQ(f.autoStart, 0);
+}
