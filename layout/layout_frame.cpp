@@ -78,7 +78,7 @@ bool LayoutFrame::RestorePosition() {
     if (!rect || !layout::IntersectsAnyScreen(*rect, screenRects())) return false;
     move(rect->left, rect->top);
     resize(rect->width, rect->height);
-    m_lastSaved = text;
+    m_lastSaved = layout::FormatPosition(*rect);
     return true;
 }
 

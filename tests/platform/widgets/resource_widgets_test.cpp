@@ -1,0 +1,79 @@
+#include "platform/widgets/resource_widgets.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDialog>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QShortcut>
+
+#include "resources/reamwise/command_ids.h"
+
+using namespace platform;
+
+TEST(ResourceWidgets, the_main_menu_has_its_popups_items_and_commands_in_order) {
+    QMainWindow window;
+    std::vector<int> triggered;
+    const auto actions = BuildMenuBar(window.menuBar(), LoadMenu("MainMenu"),
+                                      [&](int id) { triggered.push_back(id); });
+
+    QStringList popups;
+    for (QAction* a : window.menuBar()->actions()) popups << a->text();
+    EXPECT_EQ(popups, (QStringList{"&File", "&Setup", "&Help"}));
+
+    QStringList file;
+    for (QAction* a : window.menuBar()->actions().front()->menu()->actions())
+        file << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    EXPECT_EQ(file, (QStringList{"&Select ...\tIns", "&Deselect\tDel", "&Print ...\tCtrl+Shift+F12",
+                                 "-", "E&xit\tAlt+F4"}));
+
+    EXPECT_EQ(actions.size(), 10u);
+    for (const auto& [id, action] : actions) {
+        EXPECT_TRUE(action->isEnabled()) << id;
+        action->trigger();
+    }
+    EXPECT_EQ(triggered,
+              (std::vector<int>{IDM_HELP_INDEX, IDM_HELP_ON_HELP, IDM_EXIT, IDM_ABOUT, IDM_PRINT,
+                                IDM_SELECT, IDM_PRINTER, IDM_FONT, IDM_OPTIONS, IDM_DESELECT}));
+}
+
+TEST(ResourceWidgets, every_accelerator_becomes_a_shortcut_for_its_command) {
+    QMainWindow window;
+    std::vector<int> triggered;
+    const auto shortcuts = BuildAccelerators(&window, LoadAccelerators("MainAccelTable"),
+                                             [&](int id) { triggered.push_back(id); });
+    QStringList keys;
+    for (QShortcut* s : shortcuts) {
+        keys << s->key().toString();
+        emit s->activated();
+    }
+    EXPECT_EQ(keys, (QStringList{"F1", "Alt+F4", "Ctrl+Alt+Shift+F2", "Ctrl+Shift+F12", "Ins",
+                                 "Ctrl+Alt+F2", "Ctrl+F12", "Del"}));
+    EXPECT_EQ(triggered, (std::vector<int>{IDM_ABOUT, IDM_EXIT, IDM_PRINT, IDM_PRINT, IDM_SELECT,
+                                           IDM_SELECT, IDM_SELECT, IDM_DESELECT}));
+}
+
+TEST(ResourceWidgets, a_dialog_template_places_its_controls_in_dialog_units) {
+    QDialog dialog;
+    const auto controls = BuildDialog(&dialog, *LoadDialogTemplate(IDD_ABOUT));
+    const DialogUnits du = DialogUnitsOf(&dialog);
+    ASSERT_GT(du.cx, 0);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("About Reamwise"));
+    EXPECT_EQ(dialog.size(), QSize(du.x(215), du.y(75)));
+    QWidget* ok = controls.at(IDOK);
+    EXPECT_EQ(ok->geometry(), QRect(du.x(105), du.y(53), du.x(32), du.y(14)));
+    EXPECT_TRUE(static_cast<QPushButton*>(ok)->isDefault());
+    EXPECT_EQ(controls.count(IDC_BUILD_LINE), 1u);
+}
+
+TEST(ResourceWidgets, dialog_units_scale_by_a_quarter_and_an_eighth_rounded) {
+    const DialogUnits du{7, 15};
+    EXPECT_EQ(du.x(4), 7);
+    EXPECT_EQ(du.x(3), 5);  // 5.25
+    EXPECT_EQ(du.x(2), 4);  // 3.5 rounds up
+    EXPECT_EQ(du.y(8), 15);
+    EXPECT_EQ(du.y(12), 23);  // 22.5 rounds up
+}
