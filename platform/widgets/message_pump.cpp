@@ -22,7 +22,10 @@ bool PrintKeyFilter::takeCancel() {
 bool PrintKeyFilter::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
         return QObject::eventFilter(watched, event);
-    if (!watched->isWidgetType() || QApplication::activeModalWidget()) return false;
+    // A modal dialog or an open menu has ESC (and typing) for itself, as in its own loop.
+    if (!watched->isWidgetType() || QApplication::activeModalWidget() ||
+        QApplication::activePopupWidget())
+        return false;
     const auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Escape) {
         if (event->type() == QEvent::KeyPress) m_cancel = true;

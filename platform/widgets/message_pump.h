@@ -14,9 +14,9 @@ enum class PumpOutcome {
 };
 
 /// Installed on the application for the length of a print run: ESC pressed in any window of
-/// the program (but a modal dialog, which has ESC for itself) requests a cancel and is
-/// swallowed; other character keys are swallowed; everything else (commands, accelerators,
-/// function keys, paint, mouse, drops) goes on as usual.
+/// the program (but a modal dialog or an open menu, which have ESC for themselves) requests a
+/// cancel and is swallowed; other character keys are swallowed; everything else (commands,
+/// accelerators, function keys, paint, mouse, drops) goes on as usual.
 class PrintKeyFilter : public QObject {
   public:
     PrintKeyFilter();

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTimer>
 
 using namespace platform;
@@ -62,4 +63,16 @@ TEST(MessagePump, a_modal_dialog_keeps_esc_for_itself) {
     dialog.exec();
     EXPECT_TRUE(rejected);
     EXPECT_EQ(PumpMessages(filter), PumpOutcome::Continue);
+}
+
+TEST(MessagePump, an_open_menu_closes_on_esc_without_cancelling_the_run) {
+    PrintKeyFilter filter;
+    QMenu menu;
+    menu.addAction(QStringLiteral("Select ..."));
+    menu.popup(QPoint(10, 10));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::activePopupWidget(), &menu);
+    PostKey(&menu, Qt::Key_Escape, QStringLiteral("\x1b"));
+    EXPECT_EQ(PumpMessages(filter), PumpOutcome::Continue);
+    EXPECT_FALSE(menu.isVisible());
 }
