@@ -1,5 +1,8 @@
 #include "platform/pdf_driver.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "platform/files.h"
 #include "platform/pdf_device_context.h"
 #include "platform/print_sink.h"
@@ -12,12 +15,85 @@ namespace {
 constexpr const char* kOrientationKey = "Orientation";
 constexpr const char* kPaperKey = "PaperSize";
 constexpr const char* kCopiesKey = "Copies";
+constexpr int kMaxCopies = 999;
 
 IniFile winIni() {
     return IniFile(profilePath("win.ini"));
 }
 
+int orientationOf(const DevMode& mode) {
+    return (mode.fields & kDmOrientation) && mode.orientation == kOrientLandscape ? kOrientLandscape
+                                                                                  : kOrientPortrait;
+}
+
 }  // namespace
+
+DevMode mergeDevMode(DevMode current, const DevMode& in) {
+    if (in.fields & kDmOrientation)
+        current.orientation =
+            in.orientation == kOrientLandscape ? kOrientLandscape : kOrientPortrait;
+    if ((in.fields & kDmPaperSize) && isKnownPaperSize(in.paperSize))
+        current.paperSize = in.paperSize;
+    if ((in.fields & kDmCopies) && in.copies >= 1 && in.copies <= kMaxCopies)
+        current.copies = in.copies;
+    return current;
+}
+
+PrinterDeviceContext::PrinterDeviceContext(const DevMode& mode, Maker make)
+    : m_mode(mode), m_make(std::move(make)), m_dc(m_make(m_mode)) {
+    m_dc->setAbortProc([this](int code) { return callAbortProc(code); });
+}
+
+DeviceContext::FontId PrinterDeviceContext::createFont(const LogFont& font) {
+    m_fonts.push_back(font);
+    return m_dc->createFont(font);
+}
+
+DeviceContext::FontId PrinterDeviceContext::selectFont(FontId font) {
+    FontId previous = m_dc->selectFont(font);
+    m_selected = font;
+    return previous;
+}
+
+int PrinterDeviceContext::startDoc(std::string_view title) {
+    int result = m_dc->startDoc(title);
+    m_docOpen = result >= 0;
+    return result;
+}
+
+int PrinterDeviceContext::endDoc() {
+    m_docOpen = false;
+    return m_dc->endDoc();
+}
+
+int PrinterDeviceContext::escape(int code, const void* input, std::size_t inputSize) {
+    if (code != kEscGetSetPaperOrient) return 0;
+    if (input == nullptr) return orientationOf(m_mode);
+    std::uint32_t requested = 0;
+    if (inputSize < sizeof requested) return -1;
+    std::memcpy(&requested, input, sizeof requested);
+    if (requested != kOrientPortrait && requested != kOrientLandscape) return -1;
+    if (int(requested) == orientationOf(m_mode)) return int(requested);
+    if (m_docOpen) return -1;
+    DevMode previous = m_mode;
+    m_mode.fields |= kDmOrientation;
+    m_mode.orientation = int(requested);
+    if (!remake()) {
+        m_mode = previous;
+        return -1;
+    }
+    return int(requested);
+}
+
+bool PrinterDeviceContext::remake() {
+    std::unique_ptr<DeviceContext> dc = m_make(m_mode);
+    if (!dc) return false;
+    dc->setAbortProc([this](int code) { return callAbortProc(code); });
+    for (const LogFont& font : m_fonts) dc->createFont(font);
+    dc->selectFont(m_selected);
+    m_dc = std::move(dc);
+    return true;
+}
 
 DevMode PdfDriver::storedDefaults() {
     IniFile ini = winIni();
@@ -29,7 +105,7 @@ DevMode PdfDriver::storedDefaults() {
     int paper = ini.readInt(kDeviceName, kPaperKey, 0);
     mode.paperSize = isKnownPaperSize(paper) ? paper : systemPaperSize();
     int copies = ini.readInt(kDeviceName, kCopiesKey, 1);
-    mode.copies = copies >= 1 && copies <= 999 ? copies : 1;
+    mode.copies = copies >= 1 && copies <= kMaxCopies ? copies : 1;
     return mode;
 }
 
@@ -41,20 +117,16 @@ int PdfDriver::extDeviceMode(DevMode* out, const std::string& device, const std:
                              const DevMode* in, int mode) {
     if (device != kDeviceName) return -1;
     if (mode == kDmSize) return int(sizeof(DevMode));
-    DevMode current = storedDefaults();
-    if ((mode & kDmInBuffer) && in) {
-        if (in->fields & kDmOrientation)
-            current.orientation = in->orientation == kOrientLandscape ? kOrientLandscape
-                                                                       : kOrientPortrait;
-        if ((in->fields & kDmPaperSize) && isKnownPaperSize(in->paperSize))
-            current.paperSize = in->paperSize;
-        if ((in->fields & kDmCopies) && in->copies >= 1) current.copies = in->copies;
-    }
+    const DevMode stored = storedDefaults();
+    DevMode current = (mode & kDmInBuffer) && in ? mergeDevMode(stored, *in) : stored;
     if (mode & kDmOutDefault) {
         IniFile ini = winIni();
-        if (!ini.writeString(kDeviceName, kOrientationKey, std::to_string(current.orientation)) ||
-            !ini.writeString(kDeviceName, kPaperKey, std::to_string(current.paperSize)) ||
-            !ini.writeString(kDeviceName, kCopiesKey, std::to_string(current.copies)))
+        auto store = [&](const char* key, int value, int old) {
+            return value == old || ini.writeString(kDeviceName, key, std::to_string(value));
+        };
+        if (!store(kOrientationKey, current.orientation, stored.orientation) ||
+            !store(kPaperKey, current.paperSize, stored.paperSize) ||
+            !store(kCopiesKey, current.copies, stored.copies))
             return -1;
     }
     if ((mode & kDmOutBuffer) && out) *out = current;
@@ -66,8 +138,11 @@ std::unique_ptr<DeviceContext> PdfDriver::createDC(const std::string& device,
     if (device != kDeviceName) return nullptr;
     std::string folder = port.empty() ? currentDirectory() : port;
     if (folder.empty()) return nullptr;
-    DevMode settings = mode ? *mode : storedDefaults();
-    return std::make_unique<PdfDeviceContext>(std::make_unique<FolderSink>(folder), settings);
+    return std::make_unique<PrinterDeviceContext>(
+        mode ? *mode : storedDefaults(), [folder](const DevMode& settings) {
+            return std::make_unique<PdfDeviceContext>(std::make_unique<FolderSink>(folder),
+                                                      settings);
+        });
 }
 
 }  // namespace platform

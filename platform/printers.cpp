@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "platform/cups/cups_driver.h"
 #include "platform/pdf_driver.h"
 #include "platform/profile.h"
 
@@ -20,6 +21,7 @@ struct BuiltInDriver {
 const std::vector<BuiltInDriver>& builtInDrivers() {
     static const std::vector<BuiltInDriver> drivers = {
         {PdfDriver::kDriverName, [] { return std::make_unique<PdfDriver>(); }},
+        {CupsDriver::kDriverName, [] { return std::make_unique<CupsDriver>(); }},
     };
     return drivers;
 }

@@ -1,0 +1,46 @@
+#include "platform/cups/cups_connection.h"
+
+namespace platform::cups {
+
+Connection::Connection() {
+    // cupsServer() takes the port of "host:port" from CUPS_SERVER; ippPort() is read after it.
+    m_server = cupsServer();
+    const int port = ippPort();
+    m_http = httpConnect2(m_server.c_str(), port, nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                          kConnectTimeoutMs, nullptr);
+}
+
+Connection::~Connection() {
+    if (m_http) httpClose(m_http);
+}
+
+Destinations::Destinations(http_t* http) {
+    if (http) m_count = cupsGetDests2(http, &m_dests);
+    if (m_count < 0) m_count = 0;
+}
+
+Destinations::~Destinations() {
+    cupsFreeDests(m_count, m_dests);
+}
+
+cups_dest_t* Destinations::find(const std::string& device) const {
+    std::string queue, instance;
+    splitDeviceName(device, queue, instance);
+    if (queue.empty()) return nullptr;
+    return cupsGetDest(queue.c_str(), instance.empty() ? nullptr : instance.c_str(), m_count,
+                       m_dests);
+}
+
+std::string deviceName(const cups_dest_t& dest) {
+    std::string name = dest.name;
+    if (dest.instance) name += std::string("/") + dest.instance;
+    return name;
+}
+
+void splitDeviceName(const std::string& device, std::string& queue, std::string& instance) {
+    const size_t slash = device.find('/');
+    queue = device.substr(0, slash);
+    instance = slash == std::string::npos ? std::string() : device.substr(slash + 1);
+}
+
+}  // namespace platform::cups

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cups/cups.h>
+
+#include <string>
+
+namespace platform::cups {
+
+/// How long a connection waits for the print server to answer, in milliseconds. Without a
+/// server the connection is refused at once; the wait only matters for a server that does not
+/// answer at all, and keeps the programs' start-up short then.
+constexpr int kConnectTimeoutMs = 1000;
+
+/// A connection to the print server the user's CUPS configuration names (CUPS_SERVER,
+/// client.conf, else the local scheduler). Closed with the object.
+class Connection {
+  public:
+    Connection();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    /// Null when the server could not be reached.
+    http_t* http() const { return m_http; }
+    /// The server's name, for messages.
+    const std::string& server() const { return m_server; }
+
+  private:
+    http_t* m_http = nullptr;
+    std::string m_server;
+};
+
+/// The server's destinations with the user's default options from lpoptions merged in.
+/// Freed with the object.
+class Destinations {
+  public:
+    /// Empty when the connection is null.
+    explicit Destinations(http_t* http);
+    ~Destinations();
+    Destinations(const Destinations&) = delete;
+    Destinations& operator=(const Destinations&) = delete;
+
+    int count() const { return m_count; }
+    cups_dest_t* all() const { return m_dests; }
+    /// The destination a device name stands for ("queue" or "queue/instance"); null if none.
+    cups_dest_t* find(const std::string& device) const;
+
+  private:
+    int m_count = 0;
+    cups_dest_t* m_dests = nullptr;
+};
+
+/// The device name of a destination: its name, with "/instance" for an instance.
+std::string deviceName(const cups_dest_t& dest);
+
+/// Splits a device name into queue and instance (empty when there is none).
+void splitDeviceName(const std::string& device, std::string& queue, std::string& instance);
+
+}  // namespace platform::cups

@@ -1,0 +1,180 @@
+#include "platform/cups/cups_driver.h"
+
+#include <cups/cups.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "platform/cups/cups_connection.h"
+#include "platform/cups/cups_sink.h"
+#include "platform/pdf_device_context.h"
+#include "platform/pdf_driver.h"
+
+namespace platform {
+
+namespace {
+
+using cups::Connection;
+using cups::Destinations;
+
+constexpr const char* kOrientationOption = "orientation-requested";
+constexpr const char* kMediaOption = "media";
+constexpr const char* kCopiesOption = "copies";
+
+// Values of orientation-requested.
+constexpr int kIppPortrait = 3;
+constexpr int kIppLandscape = 4;
+constexpr int kIppReverseLandscape = 5;
+
+constexpr int kKnownPapers[] = {kPaperA4, kPaperLetter, kPaperLegal, kPaperA3, kPaperA5};
+constexpr int kMaxCopies = 999;
+
+// The printer's own defaults (its "-default" attributes), asked of the server only when an
+// option is not among the user's defaults.
+class PrinterDefaults {
+  public:
+    PrinterDefaults(http_t* http, cups_dest_t* dest) : m_http(http), m_dest(dest) {}
+    ~PrinterDefaults() { cupsFreeDestInfo(m_info); }
+    PrinterDefaults(const PrinterDefaults&) = delete;
+    PrinterDefaults& operator=(const PrinterDefaults&) = delete;
+
+    /// The default of `option`, or null when the printer has none.
+    ipp_attribute_t* find(const char* option) {
+        if (!m_asked) m_info = cupsCopyDestInfo(m_http, m_dest);
+        m_asked = true;
+        return m_info ? cupsFindDestDefault(m_http, m_dest, m_info, option) : nullptr;
+    }
+
+  private:
+    http_t* m_http;
+    cups_dest_t* m_dest;
+    cups_dinfo_t* m_info = nullptr;
+    bool m_asked = false;
+};
+
+int orientationFromIpp(int value) {
+    return value == kIppLandscape || value == kIppReverseLandscape ? kOrientLandscape
+                                                                   : kOrientPortrait;
+}
+
+// The settings a destination prints with: the user's default options, else the printer's
+// defaults, else portrait, the system's paper and one copy.
+DevMode readSettings(http_t* http, cups_dest_t* dest) {
+    DevMode mode;
+    mode.deviceName = cups::deviceName(*dest);
+    mode.fields = kDmOrientation | kDmPaperSize | kDmCopies;
+    PrinterDefaults printer(http, dest);
+
+    if (const char* value = cupsGetOption(kOrientationOption, dest->num_options, dest->options)) {
+        mode.orientation = orientationFromIpp(std::atoi(value));
+    } else if (ipp_attribute_t* attr = printer.find(kOrientationOption);
+               attr && ippGetValueTag(attr) == IPP_TAG_ENUM) {
+        mode.orientation = orientationFromIpp(ippGetInteger(attr, 0));
+    } else {
+        mode.orientation = kOrientPortrait;
+    }
+
+    int paper = paperSizeFromMedia(cupsGetOption(kMediaOption, dest->num_options, dest->options));
+    if (paper == 0) {
+        if (ipp_attribute_t* attr = printer.find(kMediaOption))
+            paper = paperSizeFromMedia(ippGetString(attr, 0, nullptr));
+    }
+    mode.paperSize = paper ? paper : systemPaperSize();
+
+    const char* copies = cupsGetOption(kCopiesOption, dest->num_options, dest->options);
+    const int count = copies ? std::atoi(copies) : 1;
+    mode.copies = count >= 1 && count <= kMaxCopies ? count : 1;
+    return mode;
+}
+
+// Sets, in the user's lpoptions, the options whose value differs between `before` and
+// `after`. cupsSetDests2 rewrites the whole file, so it is given every destination.
+bool storeDefaults(http_t* http, const Destinations& dests, cups_dest_t* dest,
+                   const DevMode& before, const DevMode& after) {
+    bool changed = false;
+    auto set = [&](const char* option, const std::string& value) {
+        dest->num_options = cupsAddOption(option, value.c_str(), dest->num_options, &dest->options);
+        changed = true;
+    };
+    if (after.orientation != before.orientation)
+        set(kOrientationOption,
+            std::to_string(after.orientation == kOrientLandscape ? kIppLandscape : kIppPortrait));
+    if (after.paperSize != before.paperSize) set(kMediaOption, mediaFromPaperSize(after.paperSize));
+    if (after.copies != before.copies) set(kCopiesOption, std::to_string(after.copies));
+    return !changed || cupsSetDests2(http, dests.count(), dests.all()) == 0;
+}
+
+}  // namespace
+
+int paperSizeFromMedia(const char* media) {
+    if (!media || !*media) return 0;
+    if (int code = paperSizeFromName(media)) return code;
+    pwg_media_t* pwg = pwgMediaForPWG(media);
+    if (!pwg) pwg = pwgMediaForLegacy(media);
+    if (!pwg) pwg = pwgMediaForPPD(media);
+    if (!pwg) return 0;
+    // PWG sizes are in hundredths of millimetres; within a millimetre is the same paper.
+    for (int code : kKnownPapers) {
+        double width, height;
+        paperDimensions(code, width, height);
+        if (std::abs(width * 100 - pwg->width) <= 100 &&
+            std::abs(height * 100 - pwg->length) <= 100)
+            return code;
+    }
+    return 0;
+}
+
+std::string mediaFromPaperSize(int paperSize) {
+    if (!isKnownPaperSize(paperSize)) return {};
+    double width, height;
+    paperDimensions(paperSize, width, height);
+    pwg_media_t* pwg =
+        pwgMediaForSize(int(std::lround(width * 100)), int(std::lround(height * 100)));
+    return pwg && pwg->pwg ? pwg->pwg : std::string();
+}
+
+std::vector<DevNames> CupsDriver::printers() {
+    Connection connection;
+    Destinations dests(connection.http());
+    std::vector<DevNames> all;
+    for (int i = 0; i < dests.count(); ++i)
+        all.push_back(DevNames{kDriverName, cups::deviceName(dests.all()[i]), ""});
+    return all;
+}
+
+std::optional<DevNames> CupsDriver::systemDefault() {
+    Connection connection;
+    Destinations dests(connection.http());
+    for (int i = 0; i < dests.count(); ++i)
+        if (dests.all()[i].is_default)
+            return DevNames{kDriverName, cups::deviceName(dests.all()[i]), ""};
+    return std::nullopt;
+}
+
+int CupsDriver::extDeviceMode(DevMode* out, const std::string& device, const std::string& /*port*/,
+                              const DevMode* in, int mode) {
+    Connection connection;
+    Destinations dests(connection.http());
+    cups_dest_t* dest = dests.find(device);
+    if (!dest) return -1;
+    if (mode == kDmSize) return int(sizeof(DevMode));
+    const DevMode stored = readSettings(connection.http(), dest);
+    const DevMode current = (mode & kDmInBuffer) && in ? mergeDevMode(stored, *in) : stored;
+    if ((mode & kDmOutDefault) && !storeDefaults(connection.http(), dests, dest, stored, current))
+        return -1;
+    if ((mode & kDmOutBuffer) && out) *out = current;
+    return kDmOk;
+}
+
+std::unique_ptr<DeviceContext> CupsDriver::createDC(const std::string& device,
+                                                    const std::string& port, const DevMode* mode) {
+    DevMode settings;
+    if (extDeviceMode(&settings, device, port, nullptr, kDmOutBuffer) < 0) return nullptr;
+    if (mode) settings = *mode;
+    return std::make_unique<PrinterDeviceContext>(settings, [device](const DevMode& m) {
+        return std::make_unique<PdfDeviceContext>(std::make_unique<CupsSink>(device, m), m);
+    });
+}
+
+}  // namespace platform

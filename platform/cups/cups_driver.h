@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/printers.h"
+
+namespace platform {
+
+/// The printers of a CUPS server: every destination and instance the server and the user's
+/// lpoptions name, with the device name "queue" or "queue/instance" and an empty port. Their
+/// defaults are the user's CUPS default options (what `lpoptions -p QUEUE` shows), falling
+/// back to the printer's own defaults. Documents are rendered as PDF and submitted as one job
+/// each. Without a reachable server the driver has no printers.
+class CupsDriver : public PrinterDriver {
+  public:
+    static constexpr const char* kDriverName = "CUPS";
+
+    std::string name() const override { return kDriverName; }
+    std::vector<DevNames> printers() override;
+    /// The user's default destination (lpoptions, LPDEST and PRINTER), else the server's.
+    std::optional<DevNames> systemDefault() override;
+    /// Storing defaults rewrites the user's lpoptions with every destination kept, and sets
+    /// only the options whose value changes.
+    int extDeviceMode(DevMode* out, const std::string& device, const std::string& port,
+                      const DevMode* in, int mode) override;
+    std::unique_ptr<DeviceContext> createDC(const std::string& device, const std::string& port,
+                                            const DevMode* mode) override;
+};
+
+/// The paper code of a CUPS media name ("iso_a4_210x297mm", "na_letter_8.5x11in", "A4",
+/// "Letter", ...), or 0 when it is none of the known papers.
+int paperSizeFromMedia(const char* media);
+
+/// The PWG media name of a paper code ("iso_a4_210x297mm"); empty for an unknown code.
+std::string mediaFromPaperSize(int paperSize);
+
+}  // namespace platform

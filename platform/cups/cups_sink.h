@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+#include "platform/print_sink.h"
+#include "platform/printers.h"
+
+namespace platform {
+
+/// Submits each complete document to a CUPS destination as one PDF job titled with the
+/// document's title, with the orientation, paper size and copies of `mode` and the user's
+/// other default options of the destination. The document is written to a private temporary
+/// file first; an unfinished one is never submitted.
+class CupsSink : public PrintSink {
+  public:
+    /// `device` is "queue" or "queue/instance".
+    CupsSink(std::string device, const DevMode& mode) : m_device(std::move(device)), m_mode(mode) {}
+
+    bool open(std::string_view title, std::string& tempPath, std::string& error) override;
+    /// Sets `destination` to "QUEUE (job N)".
+    bool deliver(const std::string& tempPath, std::string_view title, int pages,
+                 std::string& destination, std::string& error) override;
+    void discard(const std::string& tempPath) override;
+
+  private:
+    std::string m_device;
+    DevMode m_mode;
+};
+
+}  // namespace platform

@@ -1,0 +1,235 @@
+// The CUPS driver against a private scheduler: destinations, defaults in lpoptions, jobs.
+#include "platform/cups/cups_driver.h"
+
+#include <cups/cups.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/cups/private_cupsd.h"
+#include "platform/pdf_driver.h"
+
+namespace {
+
+using namespace platform;
+
+DevMode settings(int orientation, int paper, int copies) {
+    DevMode m;
+    m.fields = kDmOrientation | kDmPaperSize | kDmCopies;
+    m.orientation = orientation;
+    m.paperSize = paper;
+    m.copies = copies;
+    return m;
+}
+
+std::string lpoptions(const std::string& queue) {
+    return runCommand({"lpoptions", "-p", queue}).out;
+}
+
+// Draws `pages` pages of one line each.
+int printPages(DeviceContext& dc, const std::string& title, int pages) {
+    if (dc.startDoc(title) < 0) return -1;
+    for (int page = 1; page <= pages; ++page) {
+        dc.startPage();
+        dc.textOut(0, 0, "page " + std::to_string(page));
+        if (dc.endPage() < 0) return -1;
+    }
+    return dc.endDoc();
+}
+
+std::vector<std::string> leftoverJobFiles() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(std::getenv("TMPDIR")))
+        if (entry.path().filename().string().rfind("reamwise-job-", 0) == 0)
+            names.push_back(entry.path().string());
+    return names;
+}
+
+using CupsDriverTest = CupsdTest;
+
+TEST_F(CupsDriverTest, lists_every_destination_and_names_the_default) {
+    CupsDriver driver;
+    std::vector<DevNames> printers = driver.printers();
+    EXPECT_NE(std::find(printers.begin(), printers.end(), DevNames{"CUPS", "testq", ""}),
+              printers.end());
+    EXPECT_NE(std::find(printers.begin(), printers.end(), DevNames{"CUPS", "other", ""}),
+              printers.end());
+    ASSERT_TRUE(driver.systemDefault());
+    EXPECT_EQ(driver.systemDefault()->device, "testq");
+
+    // The platform's list has the PDF printer first, then the CUPS destinations; without a
+    // Device entry in win.ini the CUPS default is the default printer.
+    std::vector<DevNames> all = listPrinters();
+    ASSERT_GE(all.size(), 3u);
+    EXPECT_EQ(all.front().driver, "PDF");
+    EXPECT_EQ(defaultPrinter(), (DevNames{"CUPS", "testq", ""}));
+    ASSERT_TRUE(loadPrinterDriver("cups.drv"));
+}
+
+TEST_F(CupsDriverTest, stores_only_the_changed_orientation_and_keeps_every_other_destination) {
+    // The user's own default destination, and an option of another destination.
+    ASSERT_EQ(runCommand({"lpoptions", "-d", "other"}).status, 0);
+    ASSERT_EQ(runCommand({"lpoptions", "-p", "other", "-o", "sides=two-sided-long-edge"}).status,
+              0);
+    CupsDriver driver;
+    DevMode mode;
+    ASSERT_EQ(driver.extDeviceMode(&mode, "testq", "", nullptr, kDmOutBuffer), kDmOk);
+    // The test printer's own defaults: A4 from its description, portrait, one copy.
+    EXPECT_EQ(mode.orientation, kOrientPortrait);
+    EXPECT_EQ(mode.paperSize, kPaperA4);
+    EXPECT_EQ(mode.copies, 1);
+    EXPECT_EQ(mode.fields, kDmOrientation | kDmPaperSize | kDmCopies);
+
+    mode.orientation = kOrientLandscape;
+    ASSERT_EQ(driver.extDeviceMode(nullptr, "testq", "", &mode, kDmInBuffer | kDmOutDefault),
+              kDmOk);
+    const std::string testq = lpoptions("testq");
+    EXPECT_NE(testq.find("orientation-requested=4"), std::string::npos) << testq;
+    EXPECT_EQ(testq.find("media="), std::string::npos) << testq;
+    EXPECT_NE(lpoptions("other").find("sides=two-sided-long-edge"), std::string::npos);
+    EXPECT_EQ(CupsDriver().systemDefault(), (DevNames{"CUPS", "other", ""}));
+
+    DevMode back;
+    ASSERT_EQ(driver.extDeviceMode(&back, "testq", "", nullptr, kDmOutBuffer), kDmOk);
+    EXPECT_EQ(back.orientation, kOrientLandscape);
+
+    back.orientation = kOrientPortrait;
+    back.paperSize = kPaperLetter;
+    back.copies = 3;
+    ASSERT_EQ(driver.extDeviceMode(nullptr, "testq", "", &back, kDmInBuffer | kDmOutDefault),
+              kDmOk);
+    const std::string changed = lpoptions("testq");
+    EXPECT_NE(changed.find("orientation-requested=3"), std::string::npos) << changed;
+    EXPECT_NE(changed.find("media=na_letter_8.5x11in"), std::string::npos) << changed;
+    EXPECT_NE(changed.find("copies=3"), std::string::npos) << changed;
+}
+
+TEST_F(CupsDriverTest, reads_what_lpoptions_set_including_reverse_orientations) {
+    ASSERT_EQ(runCommand({"lpoptions", "-p", "testq", "-o", "orientation-requested=5", "-o",
+                          "media=Letter", "-o", "copies=2"})
+                  .status,
+              0);
+    DevMode mode;
+    ASSERT_EQ(CupsDriver().extDeviceMode(&mode, "testq", "", nullptr, kDmOutBuffer), kDmOk);
+    EXPECT_EQ(mode.orientation, kOrientLandscape);
+    EXPECT_EQ(mode.paperSize, kPaperLetter);
+    EXPECT_EQ(mode.copies, 2);
+}
+
+TEST_F(CupsDriverTest, unknown_destination_is_refused) {
+    CupsDriver driver;
+    DevMode mode;
+    EXPECT_LT(driver.extDeviceMode(&mode, "nosuch", "", nullptr, kDmOutBuffer), 0);
+    EXPECT_LT(driver.extDeviceMode(nullptr, "nosuch", "", nullptr, kDmSize), 0);
+    EXPECT_EQ(driver.createDC("nosuch", "", nullptr), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(lpoptionsPath()));
+}
+
+TEST_F(CupsDriverTest, a_document_becomes_one_job_with_its_title_and_settings) {
+    const size_t before = jobs("testq").size();
+    DevMode mode = settings(kOrientLandscape, kPaperLetter, 2);
+    auto dc = CupsDriver().createDC("testq", "", &mode);
+    ASSERT_TRUE(dc);
+    EXPECT_GT(dc->horzRes(), dc->vertRes());
+    ASSERT_GE(printPages(*dc, "notes.txt", 3), 0) << dc->lastError();
+
+    std::vector<JobInfo> all = waitForCompletedJobs("testq", before + 1);
+    ASSERT_EQ(all.size(), before + 1);
+    const JobInfo& last = all.back();
+    EXPECT_EQ(last.state, "completed");
+    EXPECT_EQ(dc->destination(), "testq (job " + std::to_string(last.id) + ")");
+    JobInfo details = job(last.id, {"orientation-requested", "media", "copies"});
+    EXPECT_EQ(details.title, "notes.txt");
+    EXPECT_EQ(details.attributes["orientation-requested"], "landscape");
+    EXPECT_EQ(details.attributes["media"], "na_letter_8.5x11in");
+    EXPECT_EQ(details.attributes["copies"], "2");
+
+    // The queue's file holds the PDF as submitted: letter paper, landscape, three pages.
+    PdfInfo pdf = pdfInfo(cupsd().outputPath("testq"));
+    EXPECT_EQ(pdf.title, "notes.txt");
+    EXPECT_EQ(pdf.pages, 3);
+    EXPECT_NEAR(pdf.width, 792, 1);
+    EXPECT_NEAR(pdf.height, 612, 1);
+    EXPECT_TRUE(leftoverJobFiles().empty());
+}
+
+TEST_F(CupsDriverTest, an_unfinished_document_is_not_submitted) {
+    const size_t before = jobs("testq").size();
+    {
+        auto dc = CupsDriver().createDC("testq", "", nullptr);
+        ASSERT_TRUE(dc);
+        ASSERT_GE(dc->startDoc("cancelled.txt"), 0);
+        dc->startPage();
+        dc->textOut(0, 0, "never printed");
+        dc->endPage();
+    }  // the context goes without endDoc, as a cancelled print run leaves it
+    auto dc = CupsDriver().createDC("testq", "", nullptr);
+    ASSERT_GE(dc->startDoc("empty.txt"), 0);
+    ASSERT_GE(dc->endDoc(), 0);  // a document without pages prints nothing
+    EXPECT_EQ(jobs("testq").size(), before);
+    EXPECT_TRUE(leftoverJobFiles().empty());
+}
+
+TEST_F(CupsDriverTest, a_refused_job_fails_the_document_with_the_reason) {
+    ASSERT_EQ(runCommand({"cupsreject", "other"}).status, 0);
+    auto dc = CupsDriver().createDC("other", "", nullptr);
+    ASSERT_TRUE(dc);
+    EXPECT_LT(printPages(*dc, "refused.txt", 1), 0);
+    EXPECT_NE(dc->lastError().find("other: "), std::string::npos) << dc->lastError();
+    EXPECT_GT(dc->lastError().size(), std::string("other: ").size());
+    EXPECT_TRUE(leftoverJobFiles().empty());
+    ASSERT_EQ(runCommand({"cupsaccept", "other"}).status, 0);
+}
+
+// Without a server the driver has no printers and refuses every call, and the platform falls
+// back to the PDF printer.
+TEST(CupsDriverWithoutServer, has_no_printers_and_the_pdf_printer_is_the_default) {
+    TempDir config, home;
+    ScopedEnv configEnv("XDG_CONFIG_HOME", config.path());
+    ScopedEnv homeEnv("HOME", home.path());
+    NoServer none;
+    cupsSetServer(none.server().c_str());
+
+    CupsDriver driver;
+    DevMode mode;
+    EXPECT_TRUE(driver.printers().empty());
+    EXPECT_FALSE(driver.systemDefault());
+    EXPECT_LT(driver.extDeviceMode(&mode, "testq", "", nullptr, kDmOutBuffer), 0);
+    EXPECT_EQ(driver.createDC("testq", "", nullptr), nullptr);
+    std::vector<DevNames> all = listPrinters();
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0].device, PdfDriver::kDeviceName);
+    ASSERT_TRUE(defaultPrinter());
+    EXPECT_EQ(defaultPrinter()->driver, "PDF");
+
+    cupsSetServer(nullptr);
+}
+
+TEST(CupsMediaNames, map_to_paper_codes_and_back) {
+    struct Case {
+        const char* media;
+        int paper;
+    };
+    const Case cases[] = {
+        {"iso_a4_210x297mm", kPaperA4},
+        {"na_letter_8.5x11in", kPaperLetter},
+        {"na_legal_8.5x14in", kPaperLegal},
+        {"iso_a3_297x420mm", kPaperA3},
+        {"iso_a5_148x210mm", kPaperA5},
+        {"A4", kPaperA4},
+        {"Letter", kPaperLetter},
+        {"oe_photo-l_3.5x5in", 0},
+        {"iso_b5_176x250mm", 0},
+        {"", 0},
+        {nullptr, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(paperSizeFromMedia(c.media), c.paper) << (c.media ? c.media : "(null)");
+    for (int paper : {kPaperA4, kPaperLetter, kPaperLegal, kPaperA3, kPaperA5})
+        EXPECT_EQ(paperSizeFromMedia(mediaFromPaperSize(paper).c_str()), paper) << paper;
+    EXPECT_EQ(mediaFromPaperSize(kPaperA4), "iso_a4_210x297mm");
+    EXPECT_EQ(mediaFromPaperSize(4711), "");
+}
+
+}  // namespace
