@@ -1,0 +1,139 @@
+// portrait and landscap as programs: on the default CUPS destination of a private scheduler,
+// on the built-in PDF printer, and when they fail.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/cups/private_cupsd.h"
+
+namespace {
+
+std::string lpoptions(const std::string& queue) {
+    return runCommand({"lpoptions", "-p", queue}).out;
+}
+
+using SwitchOnCupsTest = CupsdTest;
+
+TEST_F(SwitchOnCupsTest, switches_the_default_destination_and_later_jobs_follow) {
+    CommandResult result = runCommand({LANDSCAP_PROGRAM});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_NE(lpoptions("testq").find("orientation-requested=4"), std::string::npos);
+
+    // A listing printed on the destination afterwards is landscape, and so is its job.
+    TempDir work;
+    const std::string file = work.write("wide.txt", "a line\n");
+    const size_t before = jobs("testq").size();
+    result = runCommand({REAMWISE_PROGRAM, "--batch", file});
+    ASSERT_EQ(result.status, 0) << result.err;
+    std::vector<JobInfo> all = waitForCompletedJobs("testq", before + 1);
+    ASSERT_EQ(all.size(), before + 1);
+    EXPECT_EQ(job(all.back().id, {"orientation-requested"}).attributes["orientation-requested"],
+              "landscape");
+    PdfInfo pdf = pdfInfo(cupsd().outputPath("testq"));
+    EXPECT_GT(pdf.width, pdf.height);
+
+    result = runCommand({PORTRAIT_PROGRAM});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(lpoptions("testq").find("orientation-requested=3"), std::string::npos);
+}
+
+TEST_F(SwitchOnCupsTest, switches_the_destination_win_ini_names_and_no_other) {
+    config().write("win.ini", "[windows]\nDevice=other,CUPS,\n");
+    CommandResult result = runCommand({LANDSCAP_PROGRAM});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(lpoptions("other").find("orientation-requested=4"), std::string::npos);
+    EXPECT_EQ(lpoptions("testq").find("orientation-requested"), std::string::npos);
+
+    config().write("win.ini", "[windows]\nDevice=ghost,CUPS,\n");
+    result = runCommand({LANDSCAP_PROGRAM});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err,
+              "landscap: Printer driver does not support orientation, or can't interpret "
+              "return.\n");
+}
+
+// Tests without a print server: the children get an address where none answers.
+class SwitchWithoutCupsTest : public ::testing::Test {
+  protected:
+    /// Runs `argv` with no display, no print server and the test's folders; `env` comes last.
+    CommandResult run(const std::vector<std::string>& argv,
+                      const std::vector<std::string>& env = {}) {
+        std::vector<std::string> all = {"HOME=" + m_home.path(),
+                                        "XDG_CONFIG_HOME=" + m_config.path(),
+                                        "CUPS_SERVER=" + m_noServer.server(),
+                                        "DISPLAY=",
+                                        "WAYLAND_DISPLAY=",
+                                        "LPDEST=",
+                                        "PRINTER="};
+        all.insert(all.end(), env.begin(), env.end());
+        return runCommand(argv, all);
+    }
+    TempDir m_home;
+    TempDir m_config;
+    TempDir m_out;
+    NoServer m_noServer;
+};
+
+TEST_F(SwitchWithoutCupsTest, landscap_makes_the_next_listing_on_the_pdf_printer_landscape) {
+    m_config.write("win.ini", "[windows]\nDevice=Print to PDF,PDF," + m_out.path() + "\n");
+    const std::string file = m_out.write("notes.txt", "one line\n");
+    for (const char* program : {LANDSCAP_PROGRAM, PORTRAIT_PROGRAM}) {
+        CommandResult result = run({program});
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.err, "");
+        result = run({REAMWISE_PROGRAM, "--batch", file});
+        ASSERT_EQ(result.status, 0) << result.err;
+        PdfInfo pdf = pdfInfo(m_out / "notes.txt.pdf");
+        ASSERT_EQ(pdf.pages, 1);
+        const bool landscape = std::string(program) == LANDSCAP_PROGRAM;
+        EXPECT_EQ(pdf.width > pdf.height, landscape) << program;
+        std::filesystem::remove(m_out / "notes.txt.pdf");
+    }
+}
+
+TEST_F(SwitchWithoutCupsTest, without_a_device_entry_the_pdf_printer_is_switched) {
+    CommandResult result = run({LANDSCAP_PROGRAM});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(m_config.read("win.ini"), "[Print to PDF]\nOrientation=2\n");
+}
+
+TEST_F(SwitchWithoutCupsTest, failures_show_their_message_exit_1_and_change_nothing) {
+    const std::string noPrinter = "Can't find default printer.";
+    const std::string noDriver =
+        "Printer driver does not support orientation, or can't interpret return.";
+    struct Case {
+        std::string entry;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"", noPrinter},
+        {"   ", noPrinter},
+        {"Office Laser,LASER,LPT1:", noDriver},
+        {"Print to PDF", noDriver},
+        {"Not a PDF printer,PDF,", noDriver},
+        {"testq,CUPS,", noDriver},
+    };
+    for (const Case& c : cases) {
+        const std::string ini = "[windows]\nDevice=" + c.entry + "\n";
+        m_config.write("win.ini", ini);
+        for (const std::string program : {"portrait", "landscap"}) {
+            CommandResult result =
+                run({program == "portrait" ? PORTRAIT_PROGRAM : LANDSCAP_PROGRAM});
+            EXPECT_EQ(result.status, 1) << c.entry;
+            EXPECT_EQ(result.err, program + ": " + c.message + "\n") << c.entry;
+        }
+        EXPECT_EQ(m_config.read("win.ini"), ini);
+    }
+}
+
+TEST_F(SwitchWithoutCupsTest, a_display_that_cannot_be_reached_gets_the_message_on_stderr) {
+    m_config.write("win.ini", "[windows]\nDevice=\n");
+    CommandResult result = run({LANDSCAP_PROGRAM}, {"DISPLAY=:4711", "QT_QPA_PLATFORM="});
+    EXPECT_EQ(result.status, 1);
+    const std::string expected = "landscap: Can't find default printer.\n";
+    ASSERT_GE(result.err.size(), expected.size()) << result.err;
+    EXPECT_EQ(result.err.substr(result.err.size() - expected.size()), expected) << result.err;
+}
+
+}  // namespace
