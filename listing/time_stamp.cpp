@@ -20,9 +20,9 @@ public:
         for (std::size_t i = 0; i < n && m_len < m_limit; ++i) m_out[m_len++] = text[i];
     }
     void put(const char* text) { put(text, std::strlen(text)); }
-    void number(int value, int digits) {
-        char buf[16];
-        int n = std::snprintf(buf, sizeof buf, "%0*d", digits, value);
+    void number(long long value, int digits) {
+        char buf[24];
+        int n = std::snprintf(buf, sizeof buf, "%0*lld", digits, value);
         put(buf, std::size_t(n));
     }
     std::size_t length() const { return m_len; }
@@ -41,6 +41,15 @@ int month(const std::tm& t) {
     return t.tm_mon >= 0 && t.tm_mon < 12 ? t.tm_mon : 0;
 }
 
+// The year, in a type wide enough for any tm_year.
+long long year(const std::tm& t) {
+    return t.tm_year + 1900LL;
+}
+
+long long yearOfCentury(const std::tm& t) {
+    return (year(t) % 100 + 100) % 100;
+}
+
 void convert(Output& o, char c, const std::tm& t) {
     switch (c) {
         case 'a': o.put(kDays[weekday(t)], 3); break;
@@ -51,26 +60,26 @@ void convert(Output& o, char c, const std::tm& t) {
         case 'd': o.number(t.tm_mday, 2); break;
         case 'H': o.number(t.tm_hour, 2); break;
         case 'I': o.number(t.tm_hour % 12 == 0 ? 12 : t.tm_hour % 12, 2); break;
-        case 'j': o.number(t.tm_yday + 1, 3); break;
-        case 'm': o.number(t.tm_mon + 1, 2); break;
+        case 'j': o.number(t.tm_yday + 1LL, 3); break;
+        case 'm': o.number(t.tm_mon + 1LL, 2); break;
         case 'M': o.number(t.tm_min, 2); break;
         case 'p': o.put(t.tm_hour < 12 ? "AM" : "PM"); break;
         case 'S': o.number(t.tm_sec, 2); break;
-        case 'U': o.number((t.tm_yday + 7 - weekday(t)) / 7, 2); break;
+        case 'U': o.number((t.tm_yday + 7LL - weekday(t)) / 7, 2); break;
         case 'w': o.number(weekday(t), 1); break;
-        case 'W': o.number((t.tm_yday + 7 - (weekday(t) + 6) % 7) / 7, 2); break;
+        case 'W': o.number((t.tm_yday + 7LL - (weekday(t) + 6) % 7) / 7, 2); break;
         case 'x':
-            o.number(t.tm_mon + 1, 2); o.put("/");
+            o.number(t.tm_mon + 1LL, 2); o.put("/");
             o.number(t.tm_mday, 2); o.put("/");
-            o.number(((t.tm_year + 1900) % 100 + 100) % 100, 2);
+            o.number(yearOfCentury(t), 2);
             break;
         case 'X':
             o.number(t.tm_hour, 2); o.put(":");
             o.number(t.tm_min, 2); o.put(":");
             o.number(t.tm_sec, 2);
             break;
-        case 'y': o.number(((t.tm_year + 1900) % 100 + 100) % 100, 2); break;
-        case 'Y': o.number(t.tm_year + 1900, 4); break;
+        case 'y': o.number(yearOfCentury(t), 2); break;
+        case 'Y': o.number(year(t), 4); break;
         case 'z': o.put(t.tm_zone ? t.tm_zone : ""); break;
         case '%': o.put("%"); break;
         default: break;  // an unknown conversion gives nothing

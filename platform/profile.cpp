@@ -117,6 +117,25 @@ bool writable(std::string_view s) {
     return s.find_first_of("\r\n", 0) == std::string_view::npos;
 }
 
+bool blank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// A name reads back as written when it has no blank at either end.
+bool unpadded(std::string_view s) {
+    return s.empty() || (!blank(s.front()) && !blank(s.back()));
+}
+
+// The value as it is written into the file: one that reading would change (blanks at an end
+// are trimmed, one pair of enclosing quotes is taken off) is put in double quotes.
+std::string storedValue(std::string_view value) {
+    const bool padded = !unpadded(value);
+    const bool quoted = value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+                        value.back() == value.front();
+    if (!padded && !quoted) return std::string(value);
+    return "\"" + std::string(value) + "\"";
+}
+
 }  // namespace
 
 int parseProfileInt(std::string_view text) {
@@ -154,12 +173,18 @@ bool findIniValue(std::string_view text, std::string_view section, std::string_v
     return true;
 }
 
+bool storableIniEntry(std::string_view section, std::string_view key, std::string_view value) {
+    return writable(section) && writable(key) && writable(value) && unpadded(section) &&
+           section.find(']') == std::string_view::npos && !key.empty() && unpadded(key) &&
+           key.front() != ';' && key.front() != '[' && key.find('=') == std::string_view::npos;
+}
+
 std::string setIniValue(std::string_view text, std::string_view section, std::string_view key,
                         std::string_view value) {
     std::vector<Line> lines = splitLines(text);
     Location loc = locate(lines, section, key);
     std::string_view eol = lineEnding(text);
-    std::string entry = std::string(key) + "=" + std::string(value);
+    std::string entry = std::string(key) + "=" + storedValue(value);
     std::string out;
     out.reserve(text.size() + entry.size() + section.size() + 8);
     if (loc.key >= 0) {
@@ -192,9 +217,8 @@ std::string IniFile::readString(std::string_view section, std::string_view key,
 
 bool IniFile::writeString(std::string_view section, std::string_view key, std::string_view value) {
     m_lastError.clear();
-    if (!writable(section) || !writable(key) || !writable(value) ||
-        key.find('=') != std::string_view::npos || section.find(']') != std::string_view::npos) {
-        m_lastError = m_path + ": a line break or separator in a name or value cannot be stored";
+    if (!storableIniEntry(section, key, value)) {
+        m_lastError = m_path + ": this section, key or value cannot be stored in an INI file";
         return false;
     }
     // Write through a symbolic link to where it points, so the link itself stays.

@@ -54,7 +54,14 @@ private:
 bool findIniValue(std::string_view text, std::string_view section, std::string_view key,
                   std::string& value);
 
+/// True when `key` in `section` can be stored with `value` in INI text so that it reads back
+/// as written: no line break in any of them, no blank at either end of the names, no "]" in
+/// the section, and a key that is not empty, holds no "=" and starts with neither ";" nor "[".
+bool storableIniEntry(std::string_view section, std::string_view key, std::string_view value);
+
 /// The INI text with `key` in `section` set to `value`, keeping every other line as it was.
+/// A value with blanks at an end, or enclosed in quotes, is written in double quotes so that
+/// it reads back unchanged.
 /// Creates the section (at the end) and the key (at the end of its section) as needed.
 std::string setIniValue(std::string_view text, std::string_view section, std::string_view key,
                         std::string_view value);

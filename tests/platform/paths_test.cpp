@@ -61,6 +61,9 @@ TEST(Paths, WildcardMatching) {
         {"Readme", "readme.*", false},    {"a.c", "?.c", true},
         {"ab.c", "?.c", false},           {"x.tar.gz", "*.gz", true},
         {"readme.txt", "readme", false},
+        // A "*" in a name is an ordinary character; in the pattern it is always a wildcard.
+        {"a*b.c", "*.c", true},           {"*.q", "*", true},
+        {"*", "*.*", true},               {"a*b", "a?b", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(wildcardMatch(c.name, c.pattern), c.match) << c.name << " ~ " << c.pattern;

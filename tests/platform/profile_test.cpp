@@ -47,6 +47,17 @@ TEST(IniText, WriteAddsTheKeyAtTheEndOfItsSectionAndNewSectionsAtTheEnd) {
     EXPECT_EQ(setIniValue("", "Reamwise", "Tabs", "8"), "[Reamwise]\nTabs=8\n");
 }
 
+TEST(IniText, ValuesWithBlanksAtAnEndOrInQuotesReadBackAsWritten) {
+    for (const char* value :
+         {" x", "x\t", "  ", "\"quoted\"", "'single'", "\"", "\"a\" ", "plain"}) {
+        std::string text = setIniValue("[S]\nk=old\n", "S", "k", value), read;
+        ASSERT_TRUE(findIniValue(text, "S", "k", read)) << value;
+        EXPECT_EQ(read, value) << text;
+    }
+    EXPECT_EQ(setIniValue("", "S", "k", " x"), "[S]\nk=\" x\"\n");
+    EXPECT_EQ(setIniValue("", "S", "k", "x y"), "[S]\nk=x y\n");
+}
+
 TEST(ProfileInt, ReadsTheSignedNumberAtTheStartOrZero) {
     struct Case {
         const char* text;
@@ -92,6 +103,23 @@ TEST(IniFile, RefusesValuesThatWouldBreakTheFileFormat) {
     EXPECT_FALSE(ini.writeString("Reamwise", "TimeFormat", "a\nColumns=0"));
     EXPECT_FALSE(ini.writeString("Reamwise", "a=b", "1"));
     EXPECT_FALSE(std::filesystem::exists(dir / "quill.ini"));
+}
+
+TEST(IniFile, RefusesNamesThatWouldNotReadBack) {
+    // Each would be written as something else: trimmed, a comment, a section header, a key
+    // no read can ask for.
+    const std::pair<const char*, const char*> names[] = {
+        {"Reamwise", " Tabs"}, {"Reamwise", "Tabs\t"}, {"Reamwise", ";Tabs"},
+        {"Reamwise", "[Tabs"}, {"Reamwise", ""},       {" Reamwise", "Tabs"},
+    };
+    TempDir dir;
+    std::string path = dir.write("quill.ini", "[Reamwise]\nTabs=4\n");
+    IniFile ini(path);
+    for (const auto& [section, key] : names) {
+        EXPECT_FALSE(ini.writeString(section, key, "1")) << "[" << section << "] " << key;
+        EXPECT_FALSE(ini.lastError().empty());
+    }
+    EXPECT_EQ(dir.read("quill.ini"), "[Reamwise]\nTabs=4\n");
 }
 
 TEST(IniFile, AFailedWriteLeavesTheFileAsItWasAndSaysWhy) {
