@@ -15,18 +15,18 @@
 namespace orientation {
 
 /// Orientation values, as the device-mode record and the orientation escape carry them.
-constexpr short DMORIENT_PORTRAIT = 1;
-constexpr short DMORIENT_LANDSCAPE = 2;
+constexpr short DMORIENT_PORTRAIT = platform::kOrientPortrait;
+constexpr short DMORIENT_LANDSCAPE = platform::kOrientLandscape;
 
 /// The printer escape that reads and sets the paper orientation.
 constexpr int GETSETPAPERORIENT = 30;
 
 /// ExtDeviceMode modes: 0 asks for the size of the settings record; DM_OUT_BUFFER reads the
 /// settings; DM_IN_BUFFER with DM_OUT_DEFAULT merges a record in and stores the defaults.
-constexpr int DM_SIZE = 0;
-constexpr int DM_OUT_DEFAULT = 1;
-constexpr int DM_OUT_BUFFER = 2;
-constexpr int DM_IN_BUFFER = 8;
+constexpr int DM_SIZE = platform::kDmSize;
+constexpr int DM_OUT_DEFAULT = platform::kDmOutDefault;
+constexpr int DM_OUT_BUFFER = platform::kDmOutBuffer;
+constexpr int DM_IN_BUFFER = platform::kDmInBuffer;
 
 /// Caption and texts of the failure messages; the landscape build uses the same caption.
 inline constexpr const char* kCaption = "PORTRAIT";
