@@ -130,7 +130,8 @@ bool PrintFile(platform::DeviceContext& dc, platform::DeviceContext::FontId font
     }
     if (ok) {
         if (pageOpen) ok = dc.endPage() >= 0;
-        if (ok) dc.endDoc();
+        // A document that cannot be finished (written out, delivered) is a file not printed.
+        if (ok) ok = dc.endDoc() >= 0;
     }
     return ok;
 }

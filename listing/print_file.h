@@ -32,7 +32,7 @@ ListingLayout ComputeListingLayout(int width, int height, const platform::TextMe
 /// Prints the file at `path` as one document titled with the file's name, in the selected
 /// `font`, showing `shownPath` (the lower-cased path) in the headings. True when the whole
 /// file was printed and its document ended; false when the document could not start, a page
-/// could not end or the user cancelled. Throws platform::FileError when the file cannot be
-/// opened or read.
+/// or the document could not end, or the user cancelled. Throws platform::FileError when the file
+/// cannot be opened or read.
 bool PrintFile(platform::DeviceContext& dc, platform::DeviceContext::FontId font,
                const std::string& path, const std::string& shownPath, ListingContext& context);

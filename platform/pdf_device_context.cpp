@@ -117,7 +117,7 @@ int PdfDeviceContext::startDoc(std::string_view title) {
     m_title = std::string(title);
     m_pages = 0;
     if (!m_sink->open(title, m_tempPath, m_error)) return -1;
-    m_writer = std::make_unique<PdfWriter>(m_tempPath);
+    m_writer = std::make_unique<PdfWriter>(m_tempPath, m_sink->shownName(title, m_tempPath));
     if (!m_writer->begin(m_error)) {
         m_writer.reset();
         m_sink->discard(m_tempPath);

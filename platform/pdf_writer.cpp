@@ -61,14 +61,15 @@ std::string utf16Hex(char32_t c) {
 
 }  // namespace
 
-PdfWriter::PdfWriter(std::string path) : m_path(std::move(path)) {}
+PdfWriter::PdfWriter(std::string path, std::string shownName)
+    : m_path(std::move(path)), m_shownName(shownName.empty() ? m_path : std::move(shownName)) {}
 
 PdfWriter::~PdfWriter() {
     if (m_file) std::fclose(m_file);
 }
 
 bool PdfWriter::failed(std::string& error, const std::string& what) {
-    error = m_path + ": " + what;
+    error = m_shownName + ": " + what;
     return false;
 }
 

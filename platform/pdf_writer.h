@@ -35,7 +35,8 @@ public:
         double left, top, right, bottom;
     };
 
-    explicit PdfWriter(std::string path);
+    /// Writes to `path`; errors name the document `shownName` (the path when empty).
+    explicit PdfWriter(std::string path, std::string shownName = {});
     ~PdfWriter();
     PdfWriter(const PdfWriter&) = delete;
     PdfWriter& operator=(const PdfWriter&) = delete;
@@ -81,6 +82,7 @@ private:
     void endText();
 
     std::string m_path;
+    std::string m_shownName;
     std::FILE* m_file = nullptr;
     std::uint64_t m_offset = 0;
     std::vector<std::uint64_t> m_objectOffsets;  // index = object number - 1

@@ -17,12 +17,32 @@ std::string safeFileName(std::string_view title) {
     return name;
 }
 
+FolderSink::~FolderSink() {
+    if (m_unnamed >= 0) ::close(m_unnamed);
+}
+
 bool FolderSink::open(std::string_view title, std::string& tempPath, std::string& error) {
-    // A hidden name of our own, created exclusively; the mode follows the user's umask.
+    if (m_unnamed >= 0) ::close(m_unnamed);
+    m_unnamed = -1;
+    // A file without a name, reached through its descriptor; the mode follows the umask.
+    int fd = ::open(m_folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+        std::string path = "/proc/self/fd/" + std::to_string(fd);
+        if (::access(path.c_str(), W_OK) == 0) {
+            m_unnamed = fd;
+            tempPath = path;
+            return true;
+        }
+        ::close(fd);
+    } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+        error = m_folder + ": " + errorText(errno);
+        return false;
+    }
+    // Else a hidden name of our own, created exclusively.
     const std::string stem = m_folder + "/." + safeFileName(title) + "." + std::to_string(::getpid());
     for (int n = 0; n < 1000; ++n) {
         std::string name = stem + "." + std::to_string(n) + ".part";
-        int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
             ::close(fd);
             tempPath = name;
@@ -39,9 +59,9 @@ bool FolderSink::deliver(const std::string& tempPath, std::string_view title, in
     const std::string base = m_folder + "/" + safeFileName(title);
     for (int n = 1; n < 10000; ++n) {
         std::string name = n == 1 ? base + ".pdf" : base + " (" + std::to_string(n) + ").pdf";
-        // link() fails when the name is taken, so an existing file is never replaced.
-        if (::link(tempPath.c_str(), name.c_str()) == 0) {
-            ::unlink(tempPath.c_str());
+        // A link fails when the name is taken, so an existing file is never replaced.
+        if (::linkat(AT_FDCWD, tempPath.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            discard(tempPath);
             destination = name;
             return true;
         }
@@ -57,7 +77,16 @@ bool FolderSink::deliver(const std::string& tempPath, std::string_view title, in
 }
 
 void FolderSink::discard(const std::string& tempPath) {
+    if (m_unnamed >= 0) {
+        ::close(m_unnamed);  // an unnamed file goes with its last descriptor
+        m_unnamed = -1;
+        return;
+    }
     ::unlink(tempPath.c_str());
+}
+
+std::string FolderSink::shownName(std::string_view title, const std::string& /*tempPath*/) const {
+    return m_folder + "/" + safeFileName(title) + ".pdf";
 }
 
 }  // namespace platform

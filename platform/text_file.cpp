@@ -25,14 +25,32 @@ TextFile::TextFile(const std::string& path) : m_path(path) {
         throw FileError(path, EISDIR, errorText(EISDIR));
     }
     m_size = S_ISREG(st.st_mode) ? std::uint64_t(st.st_size) : 0;
-    m_modified = st.st_mtime;
+    m_modified = st.st_mtim.tv_sec;
+    m_modifiedNs = st.st_mtim.tv_nsec;
+    // Files of the kernel's own (/proc) show no size: they are read to their end as they come.
+    m_snapshot = m_size > 0;
 }
 
 TextFile::~TextFile() {
     if (m_fd >= 0) ::close(m_fd);
 }
 
+void TextFile::checkUnchanged() const {
+    struct stat st;
+    if (::fstat(m_fd, &st) != 0) {
+        int code = errno;
+        throw FileError(m_path, code, errorText(code));
+    }
+    if (std::uint64_t(st.st_size) != m_size || st.st_mtim.tv_sec != m_modified ||
+        st.st_mtim.tv_nsec != m_modifiedNs)
+        throw FileError(m_path, 0, "the file changed while it was being read");
+}
+
 bool TextFile::fill() {
+    if (m_snapshot) {
+        if (m_read >= m_size) return false;  // what was added since the opening is not read
+        if (m_read > 0) checkUnchanged();    // the next part must belong to the same version
+    }
     for (;;) {
         ssize_t n = ::read(m_fd, m_buf, sizeof m_buf);
         if (n < 0) {
@@ -40,6 +58,9 @@ bool TextFile::fill() {
             int code = errno;
             throw FileError(m_path, code, errorText(code));
         }
+        if (m_snapshot && n == 0 && m_read < m_size) checkUnchanged();  // cut short?
+        if (m_snapshot && m_read + std::uint64_t(n) > m_size) n = ssize_t(m_size - m_read);
+        m_read += std::uint64_t(n);
         m_pos = 0;
         m_len = std::size_t(n);
         return n > 0;

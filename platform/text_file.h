@@ -11,6 +11,11 @@ namespace platform {
 /// a carriage return followed by a line feed reads as a line feed, a Ctrl+Z byte ends the
 /// file, and one read delivers at most `limit - 1` characters. Reads are buffered, so a
 /// line costs no system call and no allocation.
+///
+/// What is read is the file as it was when it was opened: its size then is where it ends,
+/// and a file that is cut short, grows or is rewritten before it has been read in full
+/// throws FileError rather than mix two versions. (A file replaced by another under its
+/// name is read as it was.)
 class TextFile {
 public:
     /// Opens `path` for reading. Throws FileError when it cannot be opened or is a folder.
@@ -21,7 +26,7 @@ public:
 
     /// Reads the next line into `buffer` (NUL-terminated): the characters up to and including
     /// the next line feed, but at most `limit - 1` of them. Returns false at the end of the
-    /// file (nothing read). Throws FileError when a read fails.
+    /// file (nothing read). Throws FileError when a read fails or the file changed.
     bool readLine(char* buffer, std::size_t limit);
 
     /// Bytes of the file consumed so far, and the file's size when it was opened.
@@ -35,12 +40,17 @@ private:
     int next();
     int peek();
     bool fill();
+    /// Throws FileError when the file's size or modification time is not what it was.
+    void checkUnchanged() const;
 
     std::string m_path;
     int m_fd = -1;
     bool m_ended = false;  // Ctrl+Z or the end of the file was reached
     std::uint64_t m_size = 0;
     std::time_t m_modified = 0;
+    long m_modifiedNs = 0;
+    bool m_snapshot = false;   // a regular file with a size: read up to that size, unchanged
+    std::uint64_t m_read = 0;  // bytes read from the file
     std::uint64_t m_consumed = 0;
     std::size_t m_pos = 0;
     std::size_t m_len = 0;

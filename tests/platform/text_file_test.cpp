@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -60,6 +63,39 @@ TEST(TextFile, ACrLfSplitAcrossTheReadBufferIsStillOneLineFeed) {
     size_t total = 0;
     for (const auto& l : lines) total += l.size();
     EXPECT_EQ(total, 64 * 1024 - 1 + 1 + 2u);
+}
+
+// Reads every line of `path`, calling `afterFirst` once the first line has been read.
+Lines readChanging(const std::string& path, const std::function<void()>& afterFirst) {
+    platform::TextFile file(path);
+    Lines lines;
+    char buf[260];
+    while (file.readLine(buf, 259)) {
+        lines.emplace_back(buf);
+        if (lines.size() == 1) afterFirst();
+    }
+    return lines;
+}
+
+TEST(TextFile, ReadsTheFileAsItWasWhenOpenedAndRaisesTheFileErrorWhenThatCannotBe) {
+    TempDir dir;
+    // Read whole at the first read: what is added later is not part of it.
+    std::string path = dir.write("small.c", "one\ntwo\n");
+    EXPECT_EQ(readChanging(path, [&] { std::ofstream(path, std::ios::app) << "three\n"; }),
+              (Lines{"one\n", "two\n"}));
+
+    // Larger than one read: cut short before the rest was read, it cannot be read as it was.
+    path = dir.write("large.c", std::string(200 * 1024, 'x') + "\n");
+    try {
+        readChanging(path, [&] { std::filesystem::resize_file(path, 1000); });
+        FAIL() << "read a file that was cut short";
+    } catch (const platform::FileError& e) {
+        EXPECT_EQ(e.reason(), "the file changed while it was being read");
+        EXPECT_EQ(e.code(), 0);
+    }
+
+    // Files of the kernel's own show no size and are read to their end.
+    EXPECT_GT(readChanging("/proc/self/status", [] {}).size(), 5u);
 }
 
 TEST(TextFile, OpeningAMissingFileOrAFolderRaisesTheFileError) {

@@ -147,12 +147,21 @@ TEST_F(BatchTest, InterruptCancelsTheDocumentAndLeavesNothingBehind) {
     work.write("long.c", text);
     const pid_t pid = start({"--batch", "long.c"});
 
-    // Wait for the hidden temporary document, then interrupt.
+    // Wait until the document is being written (a file open in the folder that is not the
+    // listed one: it has no name until it is delivered), then interrupt.
+    auto writingDocument = [&] {
+        std::error_code ignored;
+        const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+        for (const auto& fd : std::filesystem::directory_iterator(fds, ignored)) {
+            const std::string target = std::filesystem::read_symlink(fd.path(), ignored).string();
+            if (target.rfind(work.path() + "/", 0) == 0 && target != work / "long.c") return true;
+        }
+        return false;
+    };
     bool seen = false;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!seen && std::chrono::steady_clock::now() < deadline) {
-        for (const std::string& name : filesInWork())
-            seen = seen || (name.rfind(".long.c.", 0) == 0 && name.ends_with(".part"));
+        seen = writingDocument();
         if (!seen) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ::kill(pid, SIGINT);

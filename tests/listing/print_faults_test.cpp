@@ -1,0 +1,279 @@
+// Printing on the PDF printer when the world changes under it: the output folder fills up,
+// becomes unwritable or disappears in the middle of a document, or the file being printed is
+// cut short or changed. Each time that file ends with a report that says what happened, the
+// queue keeps the files not yet printed, the settings are untouched, and no partial output
+// (no PDF, no temporary file) is left in the folder.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "listing/print_run.h"
+#include "platform/pdf_driver.h"
+#include "platform/printers.h"
+#include "support/pdf_text.h"
+#include "support/temp_dir.h"
+#include "support/tmpfs_mount.h"
+
+namespace {
+
+// The program around a print run on the built-in PDF printer writing into `folder`: what it
+// reports for each file is what the batch mode prints after the file's path.
+class PdfHost : public PrintRunHost {
+  public:
+    explicit PdfHost(std::string folder) : m_folder(std::move(folder)) {
+        listing.m_logFont.height = -10;
+        listing.m_logFont.setFaceName("Courier New");
+        listing.m_strTimeFormat = "%Y-%m-%d";
+    }
+
+    ListingSettings listing;
+    FileQueue files;
+    std::function<void(int line)> onLine;  ///< runs between two printed lines
+    std::vector<std::string> reports;
+
+    const ListingSettings& settings() const override { return listing; }
+    void SetStatusText(std::string_view) override {}
+    void setProgress(std::uint64_t, std::uint64_t) override {}
+    PumpResult pumpMessages() override {
+        if (onLine) onLine(++m_lines);
+        return PumpResult::Continue;
+    }
+    FileQueue& queue() override { return files; }
+    void setPrinting(bool) override {}
+    std::unique_ptr<platform::DeviceContext> createPrinterDC() override {
+        platform::DevNames pdf{platform::PdfDriver::kDriverName, platform::PdfDriver::kDeviceName,
+                               m_folder};
+        platform::DevMode a4;
+        a4.fields = platform::kDmOrientation | platform::kDmPaperSize;
+        return platform::createPrinterDC(pdf, &a4);
+    }
+    void fileDone(const QueueEntry& entry, bool printed,
+                  const platform::DeviceContext& dc) override {
+        reports.push_back(entry.path + ": " +
+                          (printed ? "printed to " + dc.destination() : dc.lastError()));
+    }
+    void fileFailed(const QueueEntry& entry, const platform::FileError& error) override {
+        reports.push_back(entry.path + ": " + error.reason());
+    }
+
+    std::vector<std::string> queued() const {
+        std::vector<std::string> out;
+        for (const QueueEntry& e : files.entries()) out.push_back(e.path);
+        return out;
+    }
+
+  private:
+    std::string m_folder;
+    int m_lines = 0;
+};
+
+std::vector<std::string> filesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code ignored;
+    for (const auto& e : std::filesystem::directory_iterator(folder, ignored))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A listing of `lines` numbered lines: about 60 lines make a page.
+std::string source(int lines, const std::string& word = "line") {
+    std::string text;
+    for (int i = 1; i <= lines; ++i) text += word + " " + std::to_string(i) + " of the listing\n";
+    return text;
+}
+
+// Makes a folder refuse new entries and removals for everyone, root included, and lets it go
+// again: the immutable attribute where the file system has it, else the permission bits.
+class Unwritable {
+  public:
+    explicit Unwritable(std::string folder) : m_folder(std::move(folder)) {}
+    ~Unwritable() {
+        if (m_immutable) setFlag(false);
+        if (m_chmod) ::chmod(m_folder.c_str(), 0755);
+    }
+    bool apply() {
+        if (::geteuid() != 0) return m_chmod = ::chmod(m_folder.c_str(), 0555) == 0;
+        return m_immutable = setFlag(true);
+    }
+
+  private:
+    bool setFlag(bool on) {
+        int fd = ::open(m_folder.c_str(), O_RDONLY | O_DIRECTORY);
+        if (fd < 0) return false;
+        int flags = 0;
+        bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        ::close(fd);
+        return ok;
+    }
+    std::string m_folder;
+    bool m_immutable = false;
+    bool m_chmod = false;
+};
+
+class PrintFaults : public ::testing::Test {
+  protected:
+    TempDir sources;
+    TempDir config;
+    std::string settingsBefore;
+
+    void SetUp() override {
+        ::setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
+        settingsBefore = config.write("quill.ini", "[Reamwise]\nColumns=2\nTabs=4\n");
+        settingsBefore = config.read("quill.ini");
+    }
+    void TearDown() override {
+        EXPECT_EQ(config.read("quill.ini"), settingsBefore) << "the settings changed";
+    }
+};
+
+TEST_F(PrintFaults, AFolderThatFillsUpMidDocumentEndsTheFileWithTheReasonAndLeavesNothing) {
+    TmpfsMount disk(48 * 1024);
+    if (!disk.mounted()) GTEST_SKIP() << "mounting a small file system is not permitted here";
+    const std::string big = sources.write("big.c", source(6000));  // about 100 pages
+    const std::string next = sources.write("next.c", source(3));
+    PdfHost host(disk.path());
+    host.files.AddToQueue({big, next});
+
+    EXPECT_EQ(PrintQueue(host), RunResult::Stopped);
+
+    ASSERT_EQ(host.reports.size(), 1u);
+    EXPECT_EQ(host.reports[0], big + ": " + disk.path() + "/big.c.pdf: No space left on device");
+    EXPECT_EQ(host.queued(), std::vector<std::string>{next});
+    EXPECT_TRUE(filesIn(disk.path()).empty()) << filesIn(disk.path()).front();
+}
+
+TEST_F(PrintFaults, AFolderThatBecomesUnwritableMidDocumentEndsTheFileAndLeavesNothing) {
+    TempDir out;
+    Unwritable lock(out.path());
+    const std::string big = sources.write("big.c", source(600));
+    PdfHost host(out.path());
+    host.files.AddToQueue({big});
+    bool locked = false;
+    host.onLine = [&](int line) {
+        if (line == 300) locked = lock.apply();
+    };
+
+    EXPECT_EQ(PrintQueue(host), RunResult::Stopped);
+
+    if (!locked) GTEST_SKIP() << "the folder could not be made unwritable here";
+    ASSERT_EQ(host.reports.size(), 1u);
+    const std::string reason = ::geteuid() == 0 ? "Operation not permitted" : "Permission denied";
+    EXPECT_EQ(host.reports[0], big + ": " + out.path() + "/big.c.pdf: " + reason);
+    EXPECT_TRUE(host.files.empty());
+    EXPECT_TRUE(filesIn(out.path()).empty()) << filesIn(out.path()).front();
+}
+
+TEST_F(PrintFaults, AFolderRemovedMidDocumentEndsTheFileWithTheReason) {
+    TempDir parent;
+    const std::string out = parent / "out";
+    std::filesystem::create_directory(out);
+    const std::string big = sources.write("big.c", source(600));
+    const std::string next = sources.write("next.c", source(3));
+    PdfHost host(out);
+    host.files.AddToQueue({big, next});
+    host.onLine = [&](int line) {
+        if (line == 300) std::filesystem::remove_all(out);
+    };
+
+    EXPECT_EQ(PrintQueue(host), RunResult::Stopped);
+
+    ASSERT_EQ(host.reports.size(), 1u);
+    EXPECT_EQ(host.reports[0], big + ": " + out + "/big.c.pdf: No such file or directory");
+    EXPECT_EQ(host.queued(), std::vector<std::string>{next});
+    EXPECT_TRUE(filesIn(parent.path()).empty());
+}
+
+// A file older than any change a test makes to it: a change always moves its time.
+std::string olderFile(TempDir& dir, const std::string& name, const std::string& text) {
+    const std::string path = dir.write(name, text);
+    std::filesystem::last_write_time(
+        path, std::filesystem::last_write_time(path) - std::chrono::hours(1));
+    return path;
+}
+
+TEST_F(PrintFaults, AFileCutShortOrChangedWhileItPrintsIsReportedAndNotPrinted) {
+    // Larger than what is read at once, so that the change falls between two reads.
+    const std::string text = source(6000);
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& path)> change;
+    } cases[] = {
+        {"truncated", [](const std::string& path) { std::filesystem::resize_file(path, 100); }},
+        {"appended to",
+         [](const std::string& path) { std::ofstream(path, std::ios::app) << "one more line\n"; }},
+        {"rewritten in place",
+         [](const std::string& path) {
+             std::fstream(path, std::ios::in | std::ios::out | std::ios::binary) << "REWRITTEN";
+         }},
+    };
+    for (const Case& c : cases) {
+        TempDir out;
+        const std::string path = olderFile(sources, "changing.c", text);
+        const std::string next = sources.write("next.c", source(3));
+        PdfHost host(out.path());
+        host.files.AddToQueue({path, next});
+        host.onLine = [&](int line) {
+            if (line == 300) c.change(path);
+        };
+
+        EXPECT_EQ(PrintQueue(host), RunResult::FileError) << c.what;
+
+        EXPECT_EQ(host.reports,
+                  std::vector<std::string>{path + ": the file changed while it was being read"})
+            << c.what;
+        EXPECT_EQ(host.queued(), (std::vector<std::string>{path, next})) << c.what;
+        EXPECT_TRUE(filesIn(out.path()).empty()) << c.what << ": " << filesIn(out.path()).front();
+    }
+}
+
+TEST_F(PrintFaults, AFileReplacedOrChangedAfterItWasReadIsPrintedAsItWasWhenPrintingBegan) {
+    struct Case {
+        const char* what;
+        int lines;
+        std::function<void(const std::string& path)> change;
+    } cases[] = {
+        // An editor saving: the new version is written beside the file and renamed over it.
+        {"replaced", 6000,
+         [](const std::string& path) {
+             std::ofstream(path + ".new") << "the new version\n";
+             std::filesystem::rename(path + ".new", path);
+         }},
+        // A short file is read whole before its first line prints.
+        {"cut short after it was read", 600,
+         [](const std::string& path) { std::filesystem::resize_file(path, 10); }},
+    };
+    for (const Case& c : cases) {
+        TempDir out;
+        const std::string path = olderFile(sources, "saved.c", source(c.lines));
+        PdfHost host(out.path());
+        host.files.AddToQueue({path});
+        host.onLine = [&](int line) {
+            if (line == 300) c.change(path);
+        };
+
+        EXPECT_EQ(PrintQueue(host), RunResult::Completed) << c.what;
+
+        EXPECT_EQ(host.reports,
+                  std::vector<std::string>{path + ": printed to " + out / "saved.c.pdf"})
+            << c.what;
+        const std::string printed = pdfText(out / "saved.c.pdf");
+        const std::string last = "line " + std::to_string(c.lines) + " of the listing";
+        EXPECT_NE(printed.find(last), std::string::npos) << c.what;
+        EXPECT_EQ(printed.find("the new version"), std::string::npos) << c.what;
+        EXPECT_EQ(filesIn(out.path()), std::vector<std::string>{"saved.c.pdf"}) << c.what;
+    }
+}
+
+}  // namespace
