@@ -83,7 +83,7 @@ PrintDialog::PrintDialog(PrintDialogKind kind, std::vector<DevNames> printers,
     m_copies = new QSpinBox;
     m_copies->setRange(1, 999);
 
-    auto* form = new QFormLayout;
+    auto* form = m_form = new QFormLayout;
     form->addRow(QStringLiteral("&Printer:"), m_printer);
     form->addRow(QString(), m_status);
     form->addRow(QStringLiteral("Paper &size:"), m_paper);
@@ -105,7 +105,7 @@ PrintDialog::PrintDialog(PrintDialogKind kind, std::vector<DevNames> printers,
     if (current >= 0) m_printer->setCurrentIndex(current);
     connect(m_printer, &QComboBox::currentIndexChanged, this, [this](int i) { choosePrinter(i); });
     if (m_printers.empty()) {
-        m_status->setText(QStringLiteral("No printers are installed."));
+        showStatus(QStringLiteral("No printers are installed."));
         buttons->button(QDialogButtonBox::Ok)->setEnabled(false);
     } else if (current < 0) {
         choosePrinter(0);
@@ -124,9 +124,9 @@ void PrintDialog::showMode() {
     const bool have = m_mode.has_value();
     const std::uint32_t fields = have ? m_mode->fields : 0;
     if (m_names && !have)
-        m_status->setText(QStringLiteral("This printer is not available now."));
+        showStatus(QStringLiteral("This printer is not available now."));
     else if (have)
-        m_status->clear();
+        showStatus(QString());
 
     const bool orientable = fields & kDmOrientation;
     m_portrait->setEnabled(orientable);
@@ -148,6 +148,11 @@ void PrintDialog::showMode() {
 
     m_copies->setEnabled(fields & kDmCopies);
     m_copies->setValue(have ? std::max(1, m_mode->copies) : 1);
+}
+
+void PrintDialog::showStatus(const QString& text) {
+    m_status->setText(text);
+    m_form->setRowVisible(m_status, !text.isEmpty());
 }
 
 void PrintDialog::accept() {

@@ -10,6 +10,7 @@
 #include "platform/printers.h"
 
 class QComboBox;
+class QFormLayout;
 class QLabel;
 class QRadioButton;
 class QSpinBox;
@@ -46,11 +47,13 @@ class PrintDialog : public QDialog {
   private:
     void choosePrinter(int index);
     void showMode();
+    void showStatus(const QString& text);
 
     std::vector<DevNames> m_printers;
     std::optional<DevNames> m_names;
     std::optional<DevMode> m_mode;
     SettingsOf m_settingsOf;
+    QFormLayout* m_form;
     QComboBox* m_printer;
     QLabel* m_status;
     QRadioButton* m_portrait;

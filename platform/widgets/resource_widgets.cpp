@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QShortcut>
+#include <algorithm>
 
 #include "platform/widgets/program_icon.h"
 
@@ -75,8 +76,7 @@ QWidget* MakeControl(const ControlTemplate& c, QDialog* dialog) {
         }
         case ControlKind::Icon: {
             auto* label = new QLabel(dialog);
-            label->setPixmap(ProgramIcon(text.toInt()).pixmap(32, 32));
-            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            label->setAlignment(Qt::AlignCenter);
             return label;
         }
     }
@@ -144,6 +144,11 @@ std::map<int, QWidget*> BuildDialog(QDialog* dialog, const DialogTemplate& templ
     for (const ControlTemplate& c : templ.controls) {
         QWidget* w = MakeControl(c, dialog);
         w->setGeometry(du.x(c.x), du.y(c.y), du.x(c.width), du.y(c.height));
+        if (c.kind == ControlKind::Icon) {
+            const int side = std::min(w->width(), w->height());
+            static_cast<QLabel*>(w)->setPixmap(
+                ProgramIcon(ResourceText(c.text).toInt()).pixmap(side, side));
+        }
         const bool focusable = (c.style & kTabStop) != 0;
         if (!focusable && c.kind != ControlKind::Label && c.kind != ControlKind::CentredLabel)
             w->setFocusPolicy(Qt::NoFocus);
