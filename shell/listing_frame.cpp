@@ -7,6 +7,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFontDialog>
+#include <QGroupBox>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMimeData>
@@ -50,6 +51,21 @@ const layout::LayoutSpec kListBoxSpec{{0, 0, 1, 0},
 
 QString Utf8(std::string_view text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+// Listings are printed without underline or strike-out: the dialog does not offer them. The
+// sample beside them keeps its room.
+void HideFontEffects(QFontDialog& dialog) {
+    QGroupBox* effects = nullptr;
+    QGroupBox* sample = nullptr;
+    for (QGroupBox* group : dialog.findChildren<QGroupBox*>()) {
+        const QString title = group->title().remove(QLatin1Char('&'));
+        if (title == QLatin1String("Effects")) effects = group;
+        if (title == QLatin1String("Sample")) sample = group;
+    }
+    if (!effects) return;
+    if (sample) sample->setMinimumHeight(effects->sizeHint().height());
+    effects->hide();
 }
 
 QString Caption() {
@@ -341,6 +357,7 @@ void ListingFrame::OnFont() {
     QFontDialog dialog(this);
     dialog.setOption(QFontDialog::ScalableFonts);  // what the PDF renderer can embed
     dialog.setCurrentFont(DialogFontOf(working, style));
+    HideFontEffects(dialog);
     if (m_services.execDialog(dialog) != QDialog::Accepted) return;
 
     const QFont chosen = dialog.currentFont();
