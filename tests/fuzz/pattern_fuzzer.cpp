@@ -20,8 +20,17 @@ namespace {
 std::string g_folder;
 
 void makeFolder() {
-    char pattern[] = "/tmp/reamwise-fuzz-XXXXXX";
-    g_folder = ::mkdtemp(pattern);
+    // tools/fuzz names a folder in its build folder, made afresh each run, so that a run that
+    // stops on a finding leaves nothing behind elsewhere; else a new one that goes at exit.
+    if (const char* given = std::getenv("REAMWISE_FUZZ_FOLDER"); given && *given == '/') {
+        g_folder = given;
+        std::filesystem::remove_all(g_folder);
+        std::filesystem::create_directories(g_folder);
+    } else {
+        char pattern[] = "/tmp/reamwise-fuzz-XXXXXX";
+        g_folder = ::mkdtemp(pattern);
+        std::atexit([] { std::filesystem::remove_all(g_folder); });
+    }
     for (const char* name :
          {"a.c", "b.c", "main.cpp", "readme", "readme.txt", "Makefile", "Makefile.am", ".hidden.c",
           "name with space.txt", "sub/x.h", "sub/.y.h", "dir.c/inner.c"}) {
@@ -31,7 +40,6 @@ void makeFolder() {
     }
     std::filesystem::create_symlink("a.c", g_folder + "/link.c");
     std::filesystem::create_symlink("nowhere", g_folder + "/dangling.c");
-    std::atexit([] { std::filesystem::remove_all(g_folder); });
 }
 
 // "*" any run, "?" any one character, and a pattern ending in ".*" also takes a name with no
