@@ -64,12 +64,12 @@ PrintDialog::PrintDialog(PrintDialogKind kind, std::vector<DevNames> printers,
         current = 0;
     }
 
-    m_printer = new QComboBox;
+    m_printer = new QComboBox(this);
     for (const DevNames& p : m_printers) m_printer->addItem(PrinterLabel(p));
-    m_status = new QLabel;
+    m_status = new QLabel(this);
     m_status->setWordWrap(true);
 
-    auto* orientation = new QGroupBox(QStringLiteral("Orientation"));
+    auto* orientation = new QGroupBox(QStringLiteral("Orientation"), this);
     m_portrait = new QRadioButton(QStringLiteral("P&ortrait"));
     m_landscape = new QRadioButton(QStringLiteral("&Landscape"));
     auto* group = new QButtonGroup(this);
@@ -79,8 +79,8 @@ PrintDialog::PrintDialog(PrintDialogKind kind, std::vector<DevNames> printers,
     orientationLayout->addWidget(m_portrait);
     orientationLayout->addWidget(m_landscape);
 
-    m_paper = new QComboBox;
-    m_copies = new QSpinBox;
+    m_paper = new QComboBox(this);
+    m_copies = new QSpinBox(this);  // owned also where it is not shown
     m_copies->setRange(1, 999);
 
     auto* form = m_form = new QFormLayout;
