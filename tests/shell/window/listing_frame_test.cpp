@@ -482,8 +482,9 @@ TEST_F(FrameTest, moving_and_resizing_write_the_position_but_minimising_does_not
     Pump();
     frame->move(30, 40);
     frame->resize(500, 350);
-    QTest::qWait(LayoutFrame::kSaveDelayMs * 2);
-    EXPECT_EQ(profile.values["Position"], "30,40,500,350");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return profile.values["Position"] == "30,40,500,350"; },
+                                10 * LayoutFrame::kSaveDelayMs))
+        << profile.values["Position"];
 
     const size_t writes = profile.writes.size();
     frame->showMinimized();
