@@ -1,0 +1,48 @@
+// The orientation switch's reading of the default-printer entry: any text parses without
+// harm, into fields that are pieces of the entry as the parser documents them.
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "fuzz/fuzz_check.h"
+#include "orientation/flip_printer.h"
+
+namespace {
+
+// `text` without the blanks that start it.
+std::string_view skipBlanks(std::string_view text) {
+    text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
+    return text;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view entry(reinterpret_cast<const char*>(data), size);
+    const auto driver = orientation::ParseDeviceEntry(entry);
+    FUZZ_CHECK(driver.has_value() == !entry.empty());
+    if (!driver) return 0;
+
+    // The device is everything before the first comma.
+    const size_t comma = entry.find(',');
+    FUZZ_CHECK(driver->pPrintType == entry.substr(0, comma));
+    FUZZ_CHECK(driver->pPrintDriver.find(',') == std::string::npos);
+    FUZZ_CHECK(driver->pPrintDriver.find('.') != std::string::npos);
+    if (comma == std::string_view::npos) {
+        FUZZ_CHECK(driver->pPrintDriver == ".DRV" && driver->pPrintPort.empty());
+        return 0;
+    }
+    // The driver is the next field without the blanks that start it, ".DRV" added when it has
+    // no "."; the port is the rest after the second comma and its blanks, commas included.
+    const size_t second = entry.find(',', comma + 1);
+    const std::string_view field = skipBlanks(
+        entry.substr(comma + 1, second == std::string_view::npos ? second : second - comma - 1));
+    const std::string expected =
+        std::string(field) + (field.find('.') == std::string_view::npos ? ".DRV" : "");
+    FUZZ_CHECK(driver->pPrintDriver == expected);
+    const std::string_view port = second == std::string_view::npos
+                                      ? std::string_view()
+                                      : skipBlanks(entry.substr(second + 1));
+    FUZZ_CHECK(driver->pPrintPort == port);
+    return 0;
+}
