@@ -164,6 +164,8 @@ int RunBatch(const std::vector<std::string>& arguments) {
         RunResult result = PrintQueue(host);
         if (result == RunResult::NoPrinter) {
             report("cannot print on " + describe(printerNames));
+            for (const QueueEntry& entry : host.queue().entries())
+                report(entry.path + ": not printed");
             return kExitSomeFailed;
         }
         // A file that cannot be read stays at the head: skip it and go on with the rest.

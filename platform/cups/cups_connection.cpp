@@ -4,10 +4,14 @@ namespace platform::cups {
 
 Connection::Connection() {
     // cupsServer() takes the port of "host:port" from CUPS_SERVER; ippPort() is read after it.
-    m_server = cupsServer();
+    const std::string host = cupsServer();
     const int port = ippPort();
-    m_http = httpConnect2(m_server.c_str(), port, nullptr, AF_UNSPEC, cupsEncryption(), 1,
+    m_http = httpConnect2(host.c_str(), port, nullptr, AF_UNSPEC, cupsEncryption(), 1,
                           kConnectTimeoutMs, nullptr);
+    // A local socket has no port, and the usual port goes without saying.
+    m_server = (!host.empty() && host.front() == '/') || port == IPP_PORT
+                   ? host
+                   : host + ":" + std::to_string(port);
 }
 
 Connection::~Connection() {

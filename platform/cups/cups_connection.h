@@ -22,7 +22,7 @@ class Connection {
 
     /// Null when the server could not be reached.
     http_t* http() const { return m_http; }
-    /// The server's name, for messages.
+    /// The server's name, with its port when it is not the usual one, for messages.
     const std::string& server() const { return m_server; }
 
   private:

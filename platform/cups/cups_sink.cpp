@@ -1,6 +1,7 @@
 #include "platform/cups/cups_sink.h"
 
 #include <cups/cups.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -36,13 +37,64 @@ int jobOptions(const DevMode& mode, const cups_dest_t* dest, cups_option_t** opt
     return count;
 }
 
+// Sends the document in `fd` as the one document of job `job`. False, with the reason, when it
+// did not arrive whole.
+bool sendDocument(http_t* http, const std::string& queue, int job, const std::string& title, int fd,
+                  std::string& reason) {
+    bool sent = cupsStartDocument(http, queue.c_str(), job, title.c_str(), CUPS_FORMAT_PDF, 1) ==
+                HTTP_STATUS_CONTINUE;
+    if (!sent) {
+        reason = cupsLastErrorString();
+        return false;
+    }
+    char buffer[65536];
+    for (off_t offset = 0; sent;) {
+        const ssize_t n = ::pread(fd, buffer, sizeof buffer, offset);
+        if (n < 0 && errno == EINTR) continue;
+        if (n == 0) break;
+        if (n < 0) {
+            reason = errorText(errno);
+            sent = false;
+        } else if (cupsWriteRequestData(http, buffer, size_t(n)) != HTTP_STATUS_CONTINUE) {
+            sent = false;
+        }
+        offset += n;
+    }
+    // Ends the request either way; the server's answer says whether the document arrived.
+    if (cupsFinishDocument(http, queue.c_str()) >= IPP_STATUS_REDIRECTION_OTHER_SITE) sent = false;
+    if (!sent && reason.empty()) reason = cupsLastErrorString();
+    return sent;
+}
+
 }  // namespace
 
+CupsSink::~CupsSink() {
+    if (m_unnamed >= 0) ::close(m_unnamed);
+}
+
 bool CupsSink::open(std::string_view /*title*/, std::string& tempPath, std::string& error) {
+    if (m_unnamed >= 0) ::close(m_unnamed);
+    m_unnamed = -1;
     const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/reamwise-job-XXXXXX";
-    // mkstemp creates the file for this user only: a listing may be private.
-    int fd = ::mkstemp(pattern.data());
+    const std::string folder = tmp && *tmp ? tmp : "/tmp";
+    // A file without a name, for this user only (a listing may be private), reached through
+    // its descriptor.
+    int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        std::string path = "/proc/self/fd/" + std::to_string(fd);
+        if (::access(path.c_str(), W_OK) == 0) {
+            m_unnamed = fd;
+            tempPath = path;
+            return true;
+        }
+        ::close(fd);
+    } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+        error = folder + ": " + errorText(errno);
+        return false;
+    }
+    // Else a named one; mkstemp also makes it for this user only.
+    std::string pattern = folder + "/reamwise-job-XXXXXX";
+    fd = ::mkstemp(pattern.data());
     if (fd < 0) {
         error = pattern + ": " + errorText(errno);
         return false;
@@ -69,23 +121,38 @@ bool CupsSink::deliver(const std::string& tempPath, std::string_view title, int 
         discard(tempPath);
         return false;
     }
+    const int fd = m_unnamed >= 0 ? m_unnamed : ::open(tempPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = tempPath + ": " + errorText(errno);
+        cupsFreeDests(1, dest);
+        discard(tempPath);
+        return false;
+    }
     cups_option_t* options = nullptr;
     const int count = jobOptions(m_mode, dest, &options);
     const std::string jobTitle(title);
-    const int job = cupsPrintFile2(connection.http(), queue.c_str(), tempPath.c_str(),
-                                   jobTitle.c_str(), count, options);
+    const int job =
+        cupsCreateJob(connection.http(), queue.c_str(), jobTitle.c_str(), count, options);
     cupsFreeOptions(count, options);
     cupsFreeDests(1, dest);
+    std::string reason = job > 0 ? std::string() : cupsLastErrorString();
+    const bool sent = job > 0 && sendDocument(connection.http(), queue, job, jobTitle, fd, reason);
+    if (!sent) error = m_device + ": " + reason;
+    // A job whose document did not arrive whole is cancelled, so nothing partial prints.
+    if (job > 0 && !sent) cupsCancelJob2(connection.http(), queue.c_str(), job, 0);
+    if (fd != m_unnamed) ::close(fd);
     discard(tempPath);
-    if (job <= 0) {
-        error = m_device + ": " + cupsLastErrorString();
-        return false;
-    }
+    if (!sent) return false;
     destination = m_device + " (job " + std::to_string(job) + ")";
     return true;
 }
 
 void CupsSink::discard(const std::string& tempPath) {
+    if (m_unnamed >= 0) {
+        ::close(m_unnamed);  // an unnamed file goes with its last descriptor
+        m_unnamed = -1;
+        return;
+    }
     ::unlink(tempPath.c_str());
 }
 

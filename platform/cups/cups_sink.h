@@ -10,11 +10,17 @@ namespace platform {
 /// Submits each complete document to a CUPS destination as one PDF job titled with the
 /// document's title, with the orientation, paper size and copies of `mode` and the user's
 /// other default options of the destination. The document is written to a private temporary
-/// file first; an unfinished one is never submitted.
+/// file in $TMPDIR (else /tmp) first, one without a name where the file system can make it, so
+/// nothing of it remains whatever ends the program; an unfinished one is never submitted. A
+/// finished one is streamed to the server, and a job whose document does not arrive whole is
+/// cancelled.
 class CupsSink : public PrintSink {
   public:
     /// `device` is "queue" or "queue/instance".
     CupsSink(std::string device, const DevMode& mode) : m_device(std::move(device)), m_mode(mode) {}
+    ~CupsSink() override;
+    CupsSink(const CupsSink&) = delete;
+    CupsSink& operator=(const CupsSink&) = delete;
 
     bool open(std::string_view title, std::string& tempPath, std::string& error) override;
     /// Sets `destination` to "QUEUE (job N)".
@@ -25,6 +31,7 @@ class CupsSink : public PrintSink {
   private:
     std::string m_device;
     DevMode m_mode;
+    int m_unnamed = -1;  ///< the unnamed file being written, -1 when there is none
 };
 
 }  // namespace platform

@@ -38,11 +38,11 @@ int printPages(DeviceContext& dc, const std::string& title, int pages) {
     return dc.endDoc();
 }
 
+// The files with a name in the temporary folder, where the documents are written.
 std::vector<std::string> leftoverJobFiles() {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(std::getenv("TMPDIR")))
-        if (entry.path().filename().string().rfind("reamwise-job-", 0) == 0)
-            names.push_back(entry.path().string());
+        if (!entry.is_directory()) names.push_back(entry.path().string());
     return names;
 }
 
@@ -163,6 +163,8 @@ TEST_F(CupsDriverTest, an_unfinished_document_is_not_submitted) {
         dc->startPage();
         dc->textOut(0, 0, "never printed");
         dc->endPage();
+        // The document being written has no name in the temporary folder.
+        EXPECT_TRUE(leftoverJobFiles().empty()) << leftoverJobFiles().front();
     }  // the context goes without endDoc, as a cancelled print run leaves it
     auto dc = CupsDriver().createDC("testq", "", nullptr);
     ASSERT_GE(dc->startDoc("empty.txt"), 0);
