@@ -34,6 +34,7 @@ class FrameTest : public ::testing::Test {
   protected:
     TempDir dir;
     MemoryProfile profile;
+    platform::Profile* frameProfile = &profile;  ///< the profile the frame is given
     platform::HelpEngine help;
 
     std::optional<platform::DevNames> defaultPrinter =
@@ -67,7 +68,7 @@ class FrameTest : public ::testing::Test {
     /// Builds and shows the frame with `arguments` on its command line.
     void Make(std::vector<std::string> arguments = {}) {
         FrameServices s;
-        s.profile = &profile;
+        s.profile = frameProfile;
         s.defaultPrinter = [this] { return defaultPrinter; };
         s.listPrinters = [this] { return printers; };
         s.printerSettings = [this](const platform::DevNames&) {
