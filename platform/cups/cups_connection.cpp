@@ -8,6 +8,7 @@ Connection::Connection() {
     const int port = ippPort();
     m_http = httpConnect2(host.c_str(), port, nullptr, AF_UNSPEC, cupsEncryption(), 1,
                           kConnectTimeoutMs, nullptr);
+    if (m_http) httpSetTimeout(m_http, kAnswerTimeoutS, nullptr, nullptr);
     // A local socket has no port, and the usual port goes without saying.
     m_server = (!host.empty() && host.front() == '/') || port == IPP_PORT
                    ? host
@@ -19,8 +20,10 @@ Connection::~Connection() {
 }
 
 Destinations::Destinations(http_t* http) {
-    if (http) m_count = cupsGetDests2(http, &m_dests);
+    if (!http) return;
+    m_count = cupsGetDests2(http, &m_dests);
     if (m_count < 0) m_count = 0;
+    m_answered = httpError(http) == 0;
 }
 
 Destinations::~Destinations() {

@@ -11,6 +11,11 @@ namespace platform::cups {
 /// answer at all, and keeps the programs' start-up short then.
 constexpr int kConnectTimeoutMs = 1000;
 
+/// How long a request waits for a server that has connected to answer or to take more data,
+/// in seconds: a server silent for that long is taken as gone, so a hung server cannot hang
+/// the programs.
+constexpr double kAnswerTimeoutS = 5;
+
 /// A connection to the print server the user's CUPS configuration names (CUPS_SERVER,
 /// client.conf, else the local scheduler). Closed with the object.
 class Connection {
@@ -41,6 +46,8 @@ class Destinations {
     Destinations& operator=(const Destinations&) = delete;
 
     int count() const { return m_count; }
+    /// False when the server did not answer (or there was no connection).
+    bool answered() const { return m_answered; }
     cups_dest_t* all() const { return m_dests; }
     /// The destination a device name stands for ("queue" or "queue/instance"); null if none.
     cups_dest_t* find(const std::string& device) const;
@@ -48,6 +55,7 @@ class Destinations {
   private:
     int m_count = 0;
     cups_dest_t* m_dests = nullptr;
+    bool m_answered = false;
 };
 
 /// The device name of a destination: its name, with "/instance" for an instance.

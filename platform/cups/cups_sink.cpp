@@ -114,17 +114,20 @@ bool CupsSink::deliver(const std::string& tempPath, std::string_view title, int 
         discard(tempPath);
         return false;
     }
-    cups_dest_t* dest = cupsGetNamedDest(connection.http(), queue.c_str(),
-                                         instance.empty() ? nullptr : instance.c_str());
+    // The destinations through this connection, whose timeout holds for every request.
+    cups::Destinations dests(connection.http());
+    const cups_dest_t* dest = dests.find(m_device);
     if (!dest) {
-        error = m_device + ": no such printer on " + connection.server();
+        error =
+            m_device +
+            (dests.answered() ? ": no such printer on " : ": no answer from the print server ") +
+            connection.server();
         discard(tempPath);
         return false;
     }
     const int fd = m_unnamed >= 0 ? m_unnamed : ::open(tempPath.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         error = tempPath + ": " + errorText(errno);
-        cupsFreeDests(1, dest);
         discard(tempPath);
         return false;
     }
@@ -134,7 +137,6 @@ bool CupsSink::deliver(const std::string& tempPath, std::string_view title, int 
     const int job =
         cupsCreateJob(connection.http(), queue.c_str(), jobTitle.c_str(), count, options);
     cupsFreeOptions(count, options);
-    cupsFreeDests(1, dest);
     std::string reason = job > 0 ? std::string() : cupsLastErrorString();
     const bool sent = job > 0 && sendDocument(connection.http(), queue, job, jobTitle, fd, reason);
     if (!sent) error = m_device + ": " + reason;

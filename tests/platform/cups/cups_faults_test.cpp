@@ -1,7 +1,8 @@
-// Printing on a CUPS destination when the print server goes away in the middle of a run, in
-// process between two documents and under reamwise --batch: the file being printed ends with a
-// report that says the server cannot be reached, the files not yet printed stay queued, the
-// settings are untouched, nothing is left in the temporary folder, and the run ends.
+// Printing on a CUPS destination when the print server goes away in the middle of a run (in
+// process and under reamwise --batch) or stops answering: the file being printed ends with a
+// report that says the server cannot be reached or does not answer, the files not yet printed
+// stay queued, the settings are untouched, nothing is left in the temporary folder, and the
+// run ends.
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -148,6 +149,27 @@ TEST_F(CupsFaults, AServerStoppedMidDocumentEndsThatFileAndKeepsTheRestQueued) {
     EXPECT_EQ(PrintQueue(host), RunResult::NoPrinter);
     EXPECT_EQ(host.queued(), std::vector<std::string>{third});
     EXPECT_EQ(host.reports.size(), 2u);
+}
+
+TEST_F(CupsFaults, AServerThatStopsAnsweringMidDocumentEndsThatFileInsteadOfHanging) {
+    const std::string first = sources.write("first.c", source(3));
+    const std::string second = sources.write("second.c", source(300));
+    const std::string third = sources.write("third.c", source(3));
+    CupsHost host;
+    host.files.AddToQueue({first, second, third});
+    host.onLine = [&](int line) {
+        if (line == 100) cupsd.pause();
+    };
+
+    EXPECT_EQ(PrintQueue(host), RunResult::Stopped);
+    cupsd.resume();
+
+    ASSERT_EQ(host.reports.size(), 2u);
+    EXPECT_EQ(host.reports[0].rfind(first + ": printed to testq (job ", 0), 0u) << host.reports[0];
+    EXPECT_EQ(host.reports[1],
+              second + ": testq: no answer from the print server " + cupsd.server());
+    EXPECT_EQ(host.queued(), std::vector<std::string>{third});
+    std::printf("what the user saw: %s\n", host.reports[1].c_str());
 }
 
 // True when process `pid` has a file open in `folder`: a document it writes there.

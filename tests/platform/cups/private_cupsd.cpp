@@ -320,6 +320,14 @@ void PrivateCupsd::stop() {
     m_pid = -1;
 }
 
+void PrivateCupsd::pause() {
+    if (m_pid > 0) ::kill(m_pid, SIGSTOP);
+}
+
+void PrivateCupsd::resume() {
+    if (m_pid > 0) ::kill(m_pid, SIGCONT);
+}
+
 namespace {
 
 // The process's scheduler and the folders set in its environment, made on first use.

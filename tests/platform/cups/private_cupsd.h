@@ -65,6 +65,10 @@ class PrivateCupsd {
     /// outputPath(name): each job's PDF is written there unchanged. False with the reason.
     bool addQueue(const std::string& name, std::string& error);
     void stop();
+    /// Freezes the scheduler (SIGSTOP): connections are still accepted by the system, but
+    /// nothing answers them until resume().
+    void pause();
+    void resume();
 
     /// "localhost:PORT", for CUPS_SERVER.
     std::string server() const { return "localhost:" + std::to_string(m_port); }
