@@ -142,6 +142,23 @@ std::string currentDirectory() {
     return ::getcwd(buf, sizeof buf) ? std::string(buf) : std::string();
 }
 
+int openUnnamedFile(const std::string& folder, unsigned mode, std::string& path,
+                    std::string& error) {
+    error.clear();
+    int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode_t(mode));
+    if (fd < 0) {
+        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+            error = folder + ": " + errorText(errno);
+        return -1;
+    }
+    path = "/proc/self/fd/" + std::to_string(fd);
+    if (::access(path.c_str(), W_OK) != 0) {  // no /proc: the file cannot be reached by name
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 std::string errorText(int code) {
     return std::strerror(code);
 }

@@ -30,6 +30,13 @@ bool isDirectory(const std::string& path);
 /// The process's current folder, or empty when it cannot be read.
 std::string currentDirectory();
 
+/// Opens a new file without a name in `folder` (O_TMPFILE), with permissions `mode` less the
+/// umask, and returns its descriptor with a path that reaches it (/proc/self/fd/N). Returns -1
+/// with `error` empty when the file system cannot make unnamed files (the caller then makes a
+/// named one), or -1 with the reason when the folder refuses.
+int openUnnamedFile(const std::string& folder, unsigned mode, std::string& path,
+                    std::string& error);
+
 /// The text of errno code `code`, as strerror gives it.
 std::string errorText(int code);
 

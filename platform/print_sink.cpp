@@ -23,26 +23,16 @@ FolderSink::~FolderSink() {
 
 bool FolderSink::open(std::string_view title, std::string& tempPath, std::string& error) {
     if (m_unnamed >= 0) ::close(m_unnamed);
-    m_unnamed = -1;
     // A file without a name, reached through its descriptor; the mode follows the umask.
-    int fd = ::open(m_folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-        std::string path = "/proc/self/fd/" + std::to_string(fd);
-        if (::access(path.c_str(), W_OK) == 0) {
-            m_unnamed = fd;
-            tempPath = path;
-            return true;
-        }
-        ::close(fd);
-    } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
-        error = m_folder + ": " + errorText(errno);
-        return false;
-    }
+    m_unnamed = openUnnamedFile(m_folder, 0666, tempPath, error);
+    if (m_unnamed >= 0) return true;
+    if (!error.empty()) return false;
     // Else a hidden name of our own, created exclusively.
-    const std::string stem = m_folder + "/." + safeFileName(title) + "." + std::to_string(::getpid());
+    const std::string stem =
+        m_folder + "/." + safeFileName(title) + "." + std::to_string(::getpid());
     for (int n = 0; n < 1000; ++n) {
         std::string name = stem + "." + std::to_string(n) + ".part";
-        fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
             ::close(fd);
             tempPath = name;

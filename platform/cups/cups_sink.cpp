@@ -74,27 +74,16 @@ CupsSink::~CupsSink() {
 
 bool CupsSink::open(std::string_view /*title*/, std::string& tempPath, std::string& error) {
     if (m_unnamed >= 0) ::close(m_unnamed);
-    m_unnamed = -1;
     const char* tmp = std::getenv("TMPDIR");
     const std::string folder = tmp && *tmp ? tmp : "/tmp";
     // A file without a name, for this user only (a listing may be private), reached through
     // its descriptor.
-    int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-        std::string path = "/proc/self/fd/" + std::to_string(fd);
-        if (::access(path.c_str(), W_OK) == 0) {
-            m_unnamed = fd;
-            tempPath = path;
-            return true;
-        }
-        ::close(fd);
-    } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
-        error = folder + ": " + errorText(errno);
-        return false;
-    }
+    m_unnamed = openUnnamedFile(folder, 0600, tempPath, error);
+    if (m_unnamed >= 0) return true;
+    if (!error.empty()) return false;
     // Else a named one; mkstemp also makes it for this user only.
     std::string pattern = folder + "/reamwise-job-XXXXXX";
-    fd = ::mkstemp(pattern.data());
+    int fd = ::mkstemp(pattern.data());
     if (fd < 0) {
         error = pattern + ": " + errorText(errno);
         return false;
