@@ -5,7 +5,8 @@
 void ApplyOrientation(PrinterSelection& selection, int landscape) {
     if (!selection.mode || landscape < 0) return;
     if (!(selection.mode->fields & platform::kDmOrientation)) return;
-    selection.mode->orientation = landscape ? platform::kOrientLandscape : platform::kOrientPortrait;
+    selection.mode->orientation =
+        landscape ? platform::kOrientLandscape : platform::kOrientPortrait;
 }
 
 bool ReadBackOrientation(const PrinterSelection& selection, ListingSettings& settings,

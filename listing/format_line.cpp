@@ -18,8 +18,8 @@ int FormatLine(const char* text, char* output, int size, int lineNumber,
     }
     const int textStart = count;
     const long long tabs = settings.m_nTabs == 0 ? 1 : std::llabs(settings.m_nTabs);
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
-         *p && count < limit; ++p) {
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p && count < limit;
+         ++p) {
         if (*p >= 0x20 && *p <= 0x7E) {
             output[count++] = char(*p);
         } else if (*p == '\t') {

@@ -15,7 +15,7 @@ enum class PumpResult {
 /// What a listing needs from the program that prints it: the settings, a status line, a
 /// progress report and the message pump that keeps the program alive between lines.
 class ListingContext {
-public:
+  public:
     virtual ~ListingContext() = default;
 
     virtual const ListingSettings& settings() const = 0;

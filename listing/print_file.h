@@ -11,13 +11,13 @@ bool AbortProc(ListingContext& context, int code);
 
 /// Geometry of a listing page, all in device units, as PrintFile lays it out.
 struct ListingLayout {
-    int width = 0;         ///< W, printable width
-    int height = 0;        ///< H, printable height
-    int lineHeight = 0;    ///< LH: tmHeight + tmInternalLeading + tmExternalLeading
-    int columnWidth = 0;   ///< CW: W / columns
-    int columnGap = 0;     ///< tmAveCharWidth, left blank before the next column
-    int firstRow = 0;      ///< Y0: 2 * LH with the heading, 0 without
-    int columns = 1;       ///< columns per page, at least 1
+    int width = 0;        ///< W, printable width
+    int height = 0;       ///< H, printable height
+    int lineHeight = 0;   ///< LH: tmHeight + tmInternalLeading + tmExternalLeading
+    int columnWidth = 0;  ///< CW: W / columns
+    int columnGap = 0;    ///< tmAveCharWidth, left blank before the next column
+    int firstRow = 0;     ///< Y0: 2 * LH with the heading, 0 without
+    int columns = 1;      ///< columns per page, at least 1
     int linesPerColumn = 1;
 
     /// The clip rectangle of line `row` (0-based) of column `column` (1-based).

@@ -19,7 +19,7 @@ enum class RunResult {
 /// The program a print run works for: the listing context plus the queue, the printer and
 /// the "printing" state that greys commands meanwhile.
 class PrintRunHost : public ListingContext {
-public:
+  public:
     virtual FileQueue& queue() = 0;
     /// Sets or clears the printing state (and greys or enables the commands it blocks).
     virtual void setPrinting(bool printing) = 0;

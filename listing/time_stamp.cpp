@@ -7,13 +7,13 @@ namespace {
 
 constexpr const char* kDays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                  "Thursday", "Friday", "Saturday"};
-constexpr const char* kMonths[] = {"January", "February", "March",     "April",
-                                   "May",     "June",     "July",      "August",
-                                   "September", "October", "November", "December"};
+constexpr const char* kMonths[] = {"January",   "February", "March",    "April",
+                                   "May",       "June",     "July",     "August",
+                                   "September", "October",  "November", "December"};
 
 // Appends to a fixed buffer, cutting what does not fit.
 class Output {
-public:
+  public:
     Output(char* out, std::size_t size) : m_out(out), m_limit(size ? size - 1 : 0) {}
 
     void put(const char* text, std::size_t n) {
@@ -27,7 +27,7 @@ public:
     }
     std::size_t length() const { return m_len; }
 
-private:
+  private:
     char* m_out;
     std::size_t m_limit;
     std::size_t m_len = 0;
@@ -52,37 +52,84 @@ long long yearOfCentury(const std::tm& t) {
 
 void convert(Output& o, char c, const std::tm& t) {
     switch (c) {
-        case 'a': o.put(kDays[weekday(t)], 3); break;
-        case 'A': o.put(kDays[weekday(t)]); break;
-        case 'b': o.put(kMonths[month(t)], 3); break;
-        case 'B': o.put(kMonths[month(t)]); break;
-        case 'c': convert(o, 'x', t); o.put(" "); convert(o, 'X', t); break;
-        case 'd': o.number(t.tm_mday, 2); break;
-        case 'H': o.number(t.tm_hour, 2); break;
-        case 'I': o.number(t.tm_hour % 12 == 0 ? 12 : t.tm_hour % 12, 2); break;
-        case 'j': o.number(t.tm_yday + 1LL, 3); break;
-        case 'm': o.number(t.tm_mon + 1LL, 2); break;
-        case 'M': o.number(t.tm_min, 2); break;
-        case 'p': o.put(t.tm_hour < 12 ? "AM" : "PM"); break;
-        case 'S': o.number(t.tm_sec, 2); break;
-        case 'U': o.number((t.tm_yday + 7LL - weekday(t)) / 7, 2); break;
-        case 'w': o.number(weekday(t), 1); break;
-        case 'W': o.number((t.tm_yday + 7LL - (weekday(t) + 6) % 7) / 7, 2); break;
+        case 'a':
+            o.put(kDays[weekday(t)], 3);
+            break;
+        case 'A':
+            o.put(kDays[weekday(t)]);
+            break;
+        case 'b':
+            o.put(kMonths[month(t)], 3);
+            break;
+        case 'B':
+            o.put(kMonths[month(t)]);
+            break;
+        case 'c':
+            convert(o, 'x', t);
+            o.put(" ");
+            convert(o, 'X', t);
+            break;
+        case 'd':
+            o.number(t.tm_mday, 2);
+            break;
+        case 'H':
+            o.number(t.tm_hour, 2);
+            break;
+        case 'I':
+            o.number(t.tm_hour % 12 == 0 ? 12 : t.tm_hour % 12, 2);
+            break;
+        case 'j':
+            o.number(t.tm_yday + 1LL, 3);
+            break;
+        case 'm':
+            o.number(t.tm_mon + 1LL, 2);
+            break;
+        case 'M':
+            o.number(t.tm_min, 2);
+            break;
+        case 'p':
+            o.put(t.tm_hour < 12 ? "AM" : "PM");
+            break;
+        case 'S':
+            o.number(t.tm_sec, 2);
+            break;
+        case 'U':
+            o.number((t.tm_yday + 7LL - weekday(t)) / 7, 2);
+            break;
+        case 'w':
+            o.number(weekday(t), 1);
+            break;
+        case 'W':
+            o.number((t.tm_yday + 7LL - (weekday(t) + 6) % 7) / 7, 2);
+            break;
         case 'x':
-            o.number(t.tm_mon + 1LL, 2); o.put("/");
-            o.number(t.tm_mday, 2); o.put("/");
+            o.number(t.tm_mon + 1LL, 2);
+            o.put("/");
+            o.number(t.tm_mday, 2);
+            o.put("/");
             o.number(yearOfCentury(t), 2);
             break;
         case 'X':
-            o.number(t.tm_hour, 2); o.put(":");
-            o.number(t.tm_min, 2); o.put(":");
+            o.number(t.tm_hour, 2);
+            o.put(":");
+            o.number(t.tm_min, 2);
+            o.put(":");
             o.number(t.tm_sec, 2);
             break;
-        case 'y': o.number(yearOfCentury(t), 2); break;
-        case 'Y': o.number(year(t), 4); break;
-        case 'z': o.put(t.tm_zone ? t.tm_zone : ""); break;
-        case '%': o.put("%"); break;
-        default: break;  // an unknown conversion gives nothing
+        case 'y':
+            o.number(yearOfCentury(t), 2);
+            break;
+        case 'Y':
+            o.number(year(t), 4);
+            break;
+        case 'z':
+            o.put(t.tm_zone ? t.tm_zone : "");
+            break;
+        case '%':
+            o.put("%");
+            break;
+        default:
+            break;  // an unknown conversion gives nothing
     }
 }
 

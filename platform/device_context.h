@@ -21,7 +21,7 @@ struct Rect {
 
 /// Metrics of the selected font, in device units.
 struct TextMetrics {
-    int height = 0;            ///< cell height, internal leading included
+    int height = 0;  ///< cell height, internal leading included
     int internalLeading = 0;
     int externalLeading = 0;
     int aveCharWidth = 0;
@@ -35,7 +35,7 @@ constexpr int kAbortCodeOutOfDisk = -4;
 /// selected by handle, with an abort procedure asked between lines. Units are device dots,
 /// origin at the top left of the printable area.
 class DeviceContext {
-public:
+  public:
     using FontId = int;
     /// Returns true to go on printing, false to cancel.
     using AbortProc = std::function<bool(int code)>;
@@ -84,11 +84,11 @@ public:
     /// Pages of the last finished document.
     virtual int lastDocumentPages() const = 0;
 
-protected:
+  protected:
     /// For implementations that call the abort procedure themselves (while spooling).
     bool callAbortProc(int code) { return m_abortProc ? m_abortProc(code) : true; }
 
-private:
+  private:
     AbortProc m_abortProc;
 };
 

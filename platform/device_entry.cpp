@@ -14,7 +14,8 @@ std::optional<DevNames> parseDeviceEntry(std::string_view entry) {
     std::string_view rest = skipBlanks(entry.substr(first + 1));
     size_t second = rest.find(',');
     names.driver = std::string(rest.substr(0, second));
-    if (second != std::string_view::npos) names.output = std::string(skipBlanks(rest.substr(second + 1)));
+    if (second != std::string_view::npos)
+        names.output = std::string(skipBlanks(rest.substr(second + 1)));
     if (names.device.empty() || names.driver.empty()) return std::nullopt;
     return names;
 }

@@ -7,7 +7,7 @@ namespace platform {
 
 /// A file that cannot be opened or read. Carries the path and the system's reason.
 class FileError : public std::runtime_error {
-public:
+  public:
     FileError(std::string path, int code, const std::string& reason)
         : std::runtime_error(path + ": " + reason),
           m_path(std::move(path)),
@@ -20,7 +20,7 @@ public:
     /// The errno code, or 0 when the reason is not a system error.
     int code() const { return m_code; }
 
-private:
+  private:
     std::string m_path;
     std::string m_reason;
     int m_code;

@@ -87,7 +87,10 @@ PdfWriter::Font embeddableFont(const QRawFont& font) {
 
     std::string name = (font.familyName() + font.styleName()).toStdString();
     name.erase(std::remove_if(name.begin(), name.end(),
-                              [](char c) { return c <= ' ' || c > '~' || std::string("()<>[]{}/%#").find(c) != std::string::npos; }),
+                              [](char c) {
+                                  return c <= ' ' || c > '~' ||
+                                         std::string("()<>[]{}/%#").find(c) != std::string::npos;
+                              }),
                name.end());
     out.name = name.empty() ? "Font" : name;
     out.unitsPerEm = int(font.unitsPerEm());

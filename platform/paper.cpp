@@ -1,7 +1,7 @@
 #include <langinfo.h>
+#include <locale.h>
 
 #include <clocale>
-#include <locale.h>
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -20,7 +20,7 @@ struct Paper {
 };
 
 constexpr Paper kPapers[] = {
-    {kPaperA4, "a4", 210, 297},       {kPaperLetter, "letter", 215.9, 279.4},
+    {kPaperA4, "a4", 210, 297},           {kPaperLetter, "letter", 215.9, 279.4},
     {kPaperLegal, "legal", 215.9, 355.6}, {kPaperA3, "a3", 297, 420},
     {kPaperA5, "a5", 148, 210},
 };

@@ -23,7 +23,8 @@ bool isPlainAscii(std::string_view text) {
 }
 
 QRawFont rawFontFor(const LogFont& lf, int pixelSize) {
-    QFont font(QString::fromLatin1(lf.faceName, qsizetype(strnlen(lf.faceName, sizeof lf.faceName))));
+    QFont font(
+        QString::fromLatin1(lf.faceName, qsizetype(strnlen(lf.faceName, sizeof lf.faceName))));
     font.setStyleHint(QFont::TypeWriter, QFont::PreferOutline);
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setWeight(lf.weight >= 600 ? QFont::Bold : QFont::Normal);
@@ -60,8 +61,8 @@ DeviceContext::FontId PdfDeviceContext::createFont(const LogFont& lf) {
     // A negative height is the character (em) height; a positive one the whole cell. The
     // font engine's metrics overflow past about 16,000 pixels, so a font taller than any
     // paper is held at 20 inches.
-    int em = std::clamp(std::abs(lf.height == 0 ? 12 * kResolution / 72 : lf.height), 1,
-                        kMaxFontSize);
+    int em =
+        std::clamp(std::abs(lf.height == 0 ? 12 * kResolution / 72 : lf.height), 1, kMaxFontSize);
     QRawFont raw = rawFontFor(lf, em);
     if (lf.height > 0 && raw.isValid()) {
         double cell = raw.ascent() + raw.descent();
@@ -171,10 +172,11 @@ int PdfDeviceContext::documentFont(Font& f) {
     if (f.documentFont >= 0) return f.documentFont;
     f.documentFont = m_writer->addFont(*f.program);
     for (int c = 0x20; c < 0x7F; ++c)
-        m_writer->addGlyph(f.documentFont, f.glyph[c], int(std::lround(f.advance[c] * 1000 / f.size)),
-                           char32_t(c));
+        m_writer->addGlyph(f.documentFont, f.glyph[c],
+                           int(std::lround(f.advance[c] * 1000 / f.size)), char32_t(c));
     for (const auto& [c, glyph] : f.others)
-        m_writer->addGlyph(f.documentFont, glyph.first, int(std::lround(glyph.second * 1000 / f.size)), c);
+        m_writer->addGlyph(f.documentFont, glyph.first,
+                           int(std::lround(glyph.second * 1000 / f.size)), c);
     return f.documentFont;
 }
 
@@ -184,10 +186,12 @@ std::pair<std::uint16_t, double> PdfDeviceContext::otherGlyph(Font& f, char32_t 
     QList<quint32> glyphs = f.raw.glyphIndexesForString(QString::fromUcs4(&c, 1));
     quint32 glyph = glyphs.isEmpty() ? 0 : glyphs.front();
     QList<QPointF> advances = f.raw.advancesForGlyphIndexes(QList<quint32>{glyph});
-    std::pair<std::uint16_t, double> entry{std::uint16_t(glyph), advances.isEmpty() ? 0 : advances.front().x()};
+    std::pair<std::uint16_t, double> entry{std::uint16_t(glyph),
+                                           advances.isEmpty() ? 0 : advances.front().x()};
     f.others.emplace(c, entry);
     if (f.documentFont >= 0)
-        m_writer->addGlyph(f.documentFont, entry.first, int(std::lround(entry.second * 1000 / f.size)), c);
+        m_writer->addGlyph(f.documentFont, entry.first,
+                           int(std::lround(entry.second * 1000 / f.size)), c);
     return entry;
 }
 
@@ -236,7 +240,8 @@ void PdfDeviceContext::drawLine(double x, double y, std::string_view text, const
         }
     }
     PdfWriter::Box box;
-    if (straddles) box = {double(clip->left), double(clip->top), double(clip->right), double(clip->bottom)};
+    if (straddles)
+        box = {double(clip->left), double(clip->top), double(clip->right), double(clip->bottom)};
     m_writer->text(font, f.size, x, y + f.ascent, m_glyphs.data(), n, straddles ? &box : nullptr);
 }
 

@@ -19,7 +19,7 @@ namespace platform {
 /// per font, so a line costs no shaping and no allocation. An unfinished document is
 /// discarded with the context.
 class PdfDeviceContext : public DeviceContext {
-public:
+  public:
     /// Dots per inch of the device units.
     static constexpr int kResolution = 600;
     /// The margin around the printable area, in millimetres.
@@ -49,7 +49,7 @@ public:
     std::string lastError() const override { return m_error; }
     int lastDocumentPages() const override { return m_pages; }
 
-private:
+  private:
     struct Font {
         QRawFont raw;
         double size = 0;  ///< em size in device units

@@ -1,11 +1,12 @@
 #include "platform/pdf_writer.h"
 
+#include <unistd.h>
+
 #include <QByteArray>
 #include <QString>
 #include <cerrno>
 #include <cinttypes>
 #include <cstring>
-#include <unistd.h>
 
 #include "platform/files.h"
 
@@ -16,7 +17,8 @@ namespace {
 // Numbers as PDF wants them: no exponent, at most three decimals, no trailing zeros.
 void appendNumber(std::string& out, double value) {
     char buf[32];
-    long long scaled = value >= 0 ? (long long)(value * 1000 + 0.5) : -(long long)(-value * 1000 + 0.5);
+    long long scaled =
+        value >= 0 ? (long long)(value * 1000 + 0.5) : -(long long)(-value * 1000 + 0.5);
     long long whole = scaled / 1000;
     int fraction = int(scaled % 1000);
     if (fraction < 0) fraction = -fraction;
@@ -24,8 +26,8 @@ void appendNumber(std::string& out, double value) {
     if (fraction == 0) {
         n = std::snprintf(buf, sizeof buf, "%lld", whole);
     } else {
-        n = std::snprintf(buf, sizeof buf, "%s%lld.%03d", scaled < 0 && whole == 0 ? "-" : "", whole,
-                          fraction);
+        n = std::snprintf(buf, sizeof buf, "%s%lld.%03d", scaled < 0 && whole == 0 ? "-" : "",
+                          whole, fraction);
         while (buf[n - 1] == '0') --n;
     }
     out.append(buf, size_t(n));
@@ -101,7 +103,8 @@ void PdfWriter::write(std::string_view text) {
 }
 
 void PdfWriter::writeStream(int object, std::string_view data, std::string_view extraKeys) {
-    QByteArray packed = qCompress(reinterpret_cast<const uchar*>(data.data()), qsizetype(data.size()), 6);
+    QByteArray packed =
+        qCompress(reinterpret_cast<const uchar*>(data.data()), qsizetype(data.size()), 6);
     // qCompress puts the uncompressed length in front of the zlib stream.
     std::string_view stream(packed.constData() + 4, size_t(packed.size() - 4));
     startObject(object);
@@ -145,8 +148,8 @@ void PdfWriter::endText() {
     m_inText = false;
 }
 
-void PdfWriter::text(int font, double size, double x, double baseline,
-                     const std::uint16_t* glyphs, std::size_t count, const Box* clip) {
+void PdfWriter::text(int font, double size, double x, double baseline, const std::uint16_t* glyphs,
+                     std::size_t count, const Box* clip) {
     if (count == 0) return;
     if (clip) {
         endText();
@@ -234,9 +237,8 @@ void PdfWriter::writeFont(FontState& state) {
     write(std::string("<< /Type /Font /Subtype /") + (f.cff ? "CIDFontType0" : "CIDFontType2") +
           " /BaseFont /" + f.name +
           " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>" +
-          " /FontDescriptor " + std::to_string(descriptor) + " 0 R /DW " +
-          std::to_string(common) + " /W [" + widths + "]" +
-          (f.cff ? "" : " /CIDToGIDMap /Identity") + " >>\nendobj\n");
+          " /FontDescriptor " + std::to_string(descriptor) + " 0 R /DW " + std::to_string(common) +
+          " /W [" + widths + "]" + (f.cff ? "" : " /CIDToGIDMap /Identity") + " >>\nendobj\n");
 
     startObject(descriptor);
     int flags = 4 | (f.fixedPitch ? 1 : 0) | (f.italic ? 64 : 0);  // symbolic: glyphs by index
@@ -248,8 +250,7 @@ void PdfWriter::writeFont(FontState& state) {
           " 0 R >>\nendobj\n");
 
     writeStream(program, f.program,
-                f.cff ? " /Subtype /OpenType"
-                      : " /Length1 " + std::to_string(f.program.size()));
+                f.cff ? " /Subtype /OpenType" : " /Length1 " + std::to_string(f.program.size()));
 
     std::string cmap =
         "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
@@ -291,14 +292,15 @@ bool PdfWriter::finish(std::string_view title, std::string& error) {
           " >>\nendobj\n");
     const int info = newObject();
     startObject(info);
-    write("<< /Title " + textString(title) + " /Creator (reamwise) /Producer (reamwise) >>\nendobj\n");
+    write("<< /Title " + textString(title) +
+          " /Creator (reamwise) /Producer (reamwise) >>\nendobj\n");
     const int catalog = newObject();
     startObject(catalog);
     write("<< /Type /Catalog /Pages " + std::to_string(m_pagesObject) + " 0 R >>\nendobj\n");
 
     const std::uint64_t xref = m_offset;
-    std::string table = "xref\n0 " + std::to_string(m_objectOffsets.size() + 1) +
-                        "\n0000000000 65535 f \n";
+    std::string table =
+        "xref\n0 " + std::to_string(m_objectOffsets.size() + 1) + "\n0000000000 65535 f \n";
     char entry[24];
     for (std::uint64_t offset : m_objectOffsets) {
         std::snprintf(entry, sizeof entry, "%010" PRIu64 " 00000 n \n", offset);

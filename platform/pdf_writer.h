@@ -14,7 +14,7 @@ namespace platform {
 /// flat however long the document. Lines of text are kept as whole strings, so the text of
 /// the document reads back exactly (copy, search, pdftotext).
 class PdfWriter {
-public:
+  public:
     /// An embedded font: its program (a whole TrueType or OpenType file) and the figures the
     /// font descriptor needs, in font units.
     struct Font {
@@ -66,7 +66,7 @@ public:
 
     int pages() const { return int(m_pageObjects.size()); }
 
-private:
+  private:
     struct FontState {
         Font font;
         int object = 0;

@@ -9,7 +9,7 @@ namespace platform {
 /// document is written to a temporary file first and delivered only once it is complete,
 /// so an unfinished document leaves nothing behind.
 class PrintSink {
-public:
+  public:
     virtual ~PrintSink() = default;
 
     /// Makes the temporary file the document is written to. False, with the reason, when it
@@ -37,7 +37,7 @@ public:
 /// when it is not, whatever ends the program or happens to the folder meanwhile. Where the
 /// file system cannot make such a file, it is a hidden ".<title>.<pid>.<n>.part" instead.
 class FolderSink : public PrintSink {
-public:
+  public:
     explicit FolderSink(std::string folder) : m_folder(std::move(folder)) {}
     ~FolderSink() override;
     FolderSink(const FolderSink&) = delete;
@@ -50,7 +50,7 @@ public:
     /// "<folder>/<title>.pdf".
     std::string shownName(std::string_view title, const std::string& tempPath) const override;
 
-private:
+  private:
     std::string m_folder;
     int m_unnamed = -1;  ///< the unnamed file being written, -1 when there is none
 };

@@ -58,7 +58,9 @@ std::vector<DevNames> listPrinters() {
 }
 
 std::optional<DevNames> defaultPrinter() {
-    static constexpr std::string_view kAbsent = "\x01" "absent";
+    static constexpr std::string_view kAbsent =
+        "\x01"
+        "absent";
     IniFile ini(profilePath("win.ini"));
     std::string entry = ini.readString("windows", "Device", kAbsent);
     if (entry == kAbsent) {
@@ -72,8 +74,8 @@ std::optional<DevNames> defaultPrinter() {
 std::optional<DevMode> printerSettings(const DevNames& printer) {
     auto driver = loadPrinterDriver(printer.driver);
     DevMode mode;
-    if (!driver || driver->extDeviceMode(&mode, printer.device, printer.output, nullptr,
-                                         kDmOutBuffer) < 0)
+    if (!driver ||
+        driver->extDeviceMode(&mode, printer.device, printer.output, nullptr, kDmOutBuffer) < 0)
         return std::nullopt;
     return mode;
 }

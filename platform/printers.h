@@ -58,7 +58,7 @@ constexpr int kDmOk = 1;
 /// A printer driver built into the program. Drivers are found by name, never loaded from a
 /// path read out of a settings file.
 class PrinterDriver {
-public:
+  public:
     virtual ~PrinterDriver() = default;
 
     /// The driver's name as device-names records and win.ini carry it ("PDF").

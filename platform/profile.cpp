@@ -61,7 +61,8 @@ bool sectionHeader(std::string_view line, std::string_view& name) {
     line = trim(line);
     if (line.empty() || line.front() != '[') return false;
     size_t close = line.find(']');
-    name = trim(line.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
+    name =
+        trim(line.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
     return true;
 }
 
@@ -155,7 +156,9 @@ int parseProfileInt(std::string_view text) {
 }
 
 int Profile::readInt(std::string_view section, std::string_view key, int fallback) const {
-    static constexpr std::string_view kAbsent = "\x01" "absent";
+    static constexpr std::string_view kAbsent =
+        "\x01"
+        "absent";
     std::string value = readString(section, key, kAbsent);
     return value == kAbsent ? fallback : parseProfileInt(value);
 }
@@ -194,7 +197,7 @@ std::string setIniValue(std::string_view text, std::string_view section, std::st
         out.append(text.substr(l.begin + content));
     } else if (loc.header >= 0) {
         size_t at = size_t(loc.endOfSection) < lines.size() ? lines[size_t(loc.endOfSection)].begin
-                                                             : text.size();
+                                                            : text.size();
         out.append(text.substr(0, at));
         if (!out.empty() && out.back() != '\n') out.append(eol);
         out.append(entry).append(eol).append(text.substr(at));
@@ -228,9 +231,9 @@ bool IniFile::writeString(std::string_view section, std::string_view key, std::s
         free(real);
     }
     std::string error;
-    bool ok = updateFileAtomically(target, [&](const std::string& old) {
-        return setIniValue(old, section, key, value);
-    }, error);
+    bool ok = updateFileAtomically(
+        target, [&](const std::string& old) { return setIniValue(old, section, key, value); },
+        error);
     if (!ok) m_lastError = error;
     return ok;
 }

@@ -8,7 +8,7 @@ namespace platform {
 /// Settings store with the semantics of the old private-profile files: named sections of
 /// "key=value" lines, names matched without regard to case.
 class Profile {
-public:
+  public:
     virtual ~Profile() = default;
 
     /// The value of `key` in `section`, or `fallback` when the file, section or key is missing.
@@ -33,7 +33,7 @@ int parseProfileInt(std::string_view text);
 /// folder renamed over the old one) and serialised against other processes by an advisory
 /// lock, so a crash or a second instance never leaves a file half written or loses a key.
 class IniFile : public Profile {
-public:
+  public:
     explicit IniFile(std::string path) : m_path(std::move(path)) {}
 
     std::string readString(std::string_view section, std::string_view key,
@@ -45,7 +45,7 @@ public:
     /// Why the last write failed (empty after a successful one).
     const std::string& lastError() const { return m_lastError; }
 
-private:
+  private:
     std::string m_path;
     std::string m_lastError;
 };

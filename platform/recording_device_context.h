@@ -10,7 +10,7 @@ namespace platform {
 /// A device context for tests: records every call with its geometry and text, answers with
 /// fixed capabilities and metrics, and can be told to fail a call or to cancel after a line.
 class RecordingDeviceContext : public DeviceContext {
-public:
+  public:
     struct Call {
         std::string op;  ///< "createFont", "selectFont", "startDoc", "startPage", "endPage",
                          ///< "endDoc", "textOut", "drawTextRight", "extTextOut"
@@ -70,7 +70,7 @@ public:
     /// The number of recorded calls named `op`.
     int count(const std::string& op) const;
 
-private:
+  private:
     FontId m_selected = 0;
     int m_pages = 0;
     int m_lines = 0;

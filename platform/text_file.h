@@ -17,7 +17,7 @@ namespace platform {
 /// throws FileError rather than mix two versions. (A file replaced by another under its
 /// name is read as it was.)
 class TextFile {
-public:
+  public:
     /// Opens `path` for reading. Throws FileError when it cannot be opened or is a folder.
     explicit TextFile(const std::string& path);
     ~TextFile();
@@ -35,7 +35,7 @@ public:
     /// The file's last-modification time, as it was when the file was opened.
     std::time_t modificationTime() const { return m_modified; }
 
-private:
+  private:
     /// The next raw byte, or -1 at the end of the file.
     int next();
     int peek();

@@ -39,9 +39,10 @@ void report(const std::string& text) {
 // progress go to a terminal when stderr is one, and the message pump only looks for a
 // signal that asks to stop.
 class BatchHost : public PrintRunHost {
-public:
+  public:
     BatchHost(ListingSettings settings, PrinterSelection printer)
-        : m_settings(std::move(settings)), m_printer(std::move(printer)),
+        : m_settings(std::move(settings)),
+          m_printer(std::move(printer)),
           m_terminal(::isatty(STDERR_FILENO)) {}
 
     const ListingSettings& settings() const override { return m_settings; }
@@ -98,7 +99,7 @@ public:
     bool failed() const { return m_failed; }
     void setFailed() { m_failed = true; }
 
-private:
+  private:
     void clearProgress() {
         if (!m_progressShown) return;
         std::fprintf(stderr, "\r\033[K");
@@ -116,7 +117,8 @@ private:
 };
 
 std::string describe(const platform::DevNames& names) {
-    return names.device + " (" + names.driver + (names.output.empty() ? "" : ", " + names.output) + ")";
+    return names.device + " (" + names.driver + (names.output.empty() ? "" : ", " + names.output) +
+           ")";
 }
 
 // Why an argument queued nothing, in the words of the system where it applies.

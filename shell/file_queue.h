@@ -25,7 +25,7 @@ std::string LowerCase(std::string_view text, LowerRule rule);
 
 /// The list that shows the queue, one line per entry, in the same order.
 class QueueView {
-public:
+  public:
     virtual ~QueueView() = default;
     /// Stops (false) or resumes (true) drawing while a batch of lines is appended.
     virtual void setRedraw(bool on) = 0;
@@ -44,7 +44,7 @@ public:
 /// The ordered list of files waiting to be printed, mirrored entry for entry in a view.
 /// Entries are appended at the end and removed at an index; duplicates are allowed.
 class FileQueue {
-public:
+  public:
     explicit FileQueue(QueueView* view = nullptr) : m_view(view) {}
 
     /// Appends `paths`, lower-cased by `rule` for showing, to the queue and the view, drawing
@@ -63,7 +63,7 @@ public:
     /// Releases the queue's storage once it is empty.
     void Release();
 
-private:
+  private:
     std::vector<QueueEntry> m_entries;
     QueueView* m_view;
 };

@@ -41,7 +41,8 @@ ListingSettings LoadListingSettings(const platform::Profile& profile) {
     s.m_logFont.height = ReadIntSetting(profile, IDS_FONT_SIZE, -10);
     s.m_logFont.setFaceName(
         ReadStringSetting(profile, IDS_FONT_FACE, LoadString(IDS_DEFAULT_FACE), 32));
-    s.m_nFontType = unsigned(ReadIntSetting(profile, IDS_FONT_TYPE, int(kFontTypeRegular))) & 0xFFFF;
+    s.m_nFontType =
+        unsigned(ReadIntSetting(profile, IDS_FONT_TYPE, int(kFontTypeRegular))) & 0xFFFF;
     s.m_nColumns = ReadIntSetting(profile, IDS_COLUMNS, 2);
     s.m_bLineNumbers = ReadIntSetting(profile, IDS_LINE_NUMBERS, 1);
     s.m_nTabs = ReadIntSetting(profile, IDS_TABS, 8);

@@ -8,7 +8,7 @@
 /// Turns command-line arguments and dialog names into full paths, relative to the current
 /// folder at the time the expander was made.
 class PathExpander {
-public:
+  public:
     /// The base is the process's current folder now (empty when it cannot be read).
     PathExpander();
     explicit PathExpander(std::string base) : m_base(std::move(base)) {}
@@ -24,6 +24,6 @@ public:
 
     const std::string& base() const { return m_base; }
 
-private:
+  private:
     std::string m_base;
 };

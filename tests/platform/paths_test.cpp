@@ -55,15 +55,22 @@ TEST(Paths, WildcardMatching) {
         const char* pattern;
         bool match;
     } cases[] = {
-        {"main.c", "*.c", true},          {"main.cpp", "*.c", false},
-        {"main.cpp", "*.c*", true},       {"readme", "readme.*", true},
-        {"readme.txt", "readme.*", true}, {"readme", "*.*", true},
-        {"Readme", "readme.*", false},    {"a.c", "?.c", true},
-        {"ab.c", "?.c", false},           {"x.tar.gz", "*.gz", true},
+        {"main.c", "*.c", true},
+        {"main.cpp", "*.c", false},
+        {"main.cpp", "*.c*", true},
+        {"readme", "readme.*", true},
+        {"readme.txt", "readme.*", true},
+        {"readme", "*.*", true},
+        {"Readme", "readme.*", false},
+        {"a.c", "?.c", true},
+        {"ab.c", "?.c", false},
+        {"x.tar.gz", "*.gz", true},
         {"readme.txt", "readme", false},
         // A "*" in a name is an ordinary character; in the pattern it is always a wildcard.
-        {"a*b.c", "*.c", true},           {"*.q", "*", true},
-        {"*", "*.*", true},               {"a*b", "a?b", true},
+        {"a*b.c", "*.c", true},
+        {"*.q", "*", true},
+        {"*", "*.*", true},
+        {"a*b", "a?b", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(wildcardMatch(c.name, c.pattern), c.match) << c.name << " ~ " << c.pattern;

@@ -47,7 +47,8 @@ void printTwoPages(DeviceContext& dc) {
     dc.extTextOutClipped(0, 200, Rect{0, 200, 3000, 300}, "   1: int main(void) {");
     ASSERT_GE(dc.endPage(), 0);
     dc.startPage();
-    dc.extTextOutClipped(0, 200, Rect{0, 200, 600, 300}, "   2: return clipped_after_a_few_letters;");
+    dc.extTextOutClipped(0, 200, Rect{0, 200, 600, 300},
+                         "   2: return clipped_after_a_few_letters;");
     ASSERT_GE(dc.endPage(), 0);
 }
 

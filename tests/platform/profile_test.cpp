@@ -23,8 +23,8 @@ TEST(IniText, ReadsKeysCaseInsensitivelyFromTheFirstMatchingSection) {
         bool found;
         const char* value;
     } cases[] = {
-        {"Columns", true, "3"},          {"TABS", true, "4"},  {"TimeFormat", true, "quoted %H"},
-        {"Late", false, ""},             {"Missing", false, ""},
+        {"Columns", true, "3"}, {"TABS", true, "4"},    {"TimeFormat", true, "quoted %H"},
+        {"Late", false, ""},    {"Missing", false, ""},
     };
     for (const Case& c : cases) {
         std::string value;
@@ -63,8 +63,13 @@ TEST(ProfileInt, ReadsTheSignedNumberAtTheStartOrZero) {
         const char* text;
         int value;
     } cases[] = {
-        {"-10", -10},        {"42abc", 42},  {"abc", 0},          {"", 0},
-        {"  +7", 7},         {"-", 0},       {"99999999999999999999", INT_MAX},
+        {"-10", -10},
+        {"42abc", 42},
+        {"abc", 0},
+        {"", 0},
+        {"  +7", 7},
+        {"-", 0},
+        {"99999999999999999999", INT_MAX},
         {"-99999999999999999999", INT_MIN},
     };
     for (const Case& c : cases) EXPECT_EQ(parseProfileInt(c.text), c.value) << c.text;

@@ -9,9 +9,10 @@
 
 /// A fresh folder under $TMPDIR for one test, removed with everything in it afterwards.
 class TempDir {
-public:
+  public:
     TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "reamwise-test-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "reamwise-test-XXXXXX").string();
         m_path = ::mkdtemp(pattern.data());
     }
     ~TempDir() {
@@ -40,6 +41,6 @@ public:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
-private:
+  private:
     std::string m_path;
 };
