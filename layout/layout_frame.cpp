@@ -48,9 +48,9 @@ void LayoutFrame::SetPositionProfile(platform::Profile& profile, std::string sec
     RestorePosition();
 }
 
-int LayoutFrame::AddChild(QWidget* child, const layout::LayoutSpec& spec) {
+int LayoutFrame::AddChild(QWidget* child, const layout::LayoutSpec& attachments) {
     child->setParent(m_client);
-    const int index = m_table.AddEntry(spec);
+    const int index = m_table.AddEntry(attachments);
     m_children.push_back(child);
     const layout::Placement p = m_table.PlacementOf(index);
     child->setGeometry(p.x, p.y, p.width, p.height);

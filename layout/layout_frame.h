@@ -23,9 +23,9 @@ class LayoutFrame : public QMainWindow {
     /// outlive the frame) and applies the stored rectangle.
     void SetPositionProfile(platform::Profile& profile, std::string section, std::string key);
 
-    /// Takes ownership of `child`, puts it into the client area and places it by `spec` at
+    /// Takes ownership of `child`, puts it into the client area and places it by `attachments` at
     /// once. Returns its entry's index.
-    int AddChild(QWidget* child, const layout::LayoutSpec& spec);
+    int AddChild(QWidget* child, const layout::LayoutSpec& attachments);
 
     /// The window rectangle as it is stored: the frame's position and the window's size.
     layout::WindowRect windowRect() const;

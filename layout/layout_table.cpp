@@ -18,16 +18,16 @@ std::int16_t FixedSize(std::int16_t dist, std::int16_t unit, int divisor) {
 void ComputeEntry(std::vector<LayoutEntry>& entries, int k, BaseUnits units) {
     LayoutEntry& e = entries[size_t(k)];
     for (int i = 0; i < 4; ++i) {
-        const int n = e.spec.nAttach[size_t(i)];
+        const int n = e.attachments.nAttach[size_t(i)];
         if (n < 0 || n >= int(entries.size())) continue;
-        const int which = e.spec.nDist[size_t(i)];
+        const int which = e.attachments.nDist[size_t(i)];
         if (which < 0 || which > 3) continue;
         e.nEdge[size_t(i)] = entries[size_t(n)].nEdge[size_t(which)];
     }
     auto& edge = e.nEdge;
     for (int i = 0; i < 4; ++i) {
-        const int code = e.spec.nAttach[size_t(i)];
-        const std::int16_t dist = e.spec.nDist[size_t(i)];
+        const int code = e.attachments.nAttach[size_t(i)];
+        const std::int16_t dist = e.attachments.nDist[size_t(i)];
         switch (code) {
             case kFixedTop:
                 edge[kTop] = std::int16_t(edge[kBottom] - FixedSize(dist, units.cy, 8));
@@ -53,13 +53,13 @@ LayoutTable::LayoutTable(int expectedChildren, BaseUnits units)
     m_entries.emplace_back();
 }
 
-int LayoutTable::AddEntry(const LayoutSpec& spec) {
+int LayoutTable::AddEntry(const LayoutSpec& attachments) {
     const int index = size();
     if (m_capacity < index + 1) {
         m_capacity = index + 1;
         m_entries.reserve(size_t(m_capacity));
     }
-    m_entries.push_back(LayoutEntry{spec, {}});
+    m_entries.push_back(LayoutEntry{attachments, {}});
     ComputeEntry(m_entries, index, m_units);
     return index;
 }

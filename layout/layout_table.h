@@ -26,10 +26,10 @@ struct LayoutSpec {
     std::array<std::int16_t, 4> nDist{};
 };
 
-/// One record of the layout table: the child's spec and its computed edges, in the frame's
+/// One record of the layout table: the child's attachments and its computed edges, in the frame's
 /// client coordinates (pixels), top, left, bottom, right.
 struct LayoutEntry {
-    LayoutSpec spec;
+    LayoutSpec attachments;
     std::array<std::int16_t, 4> nEdge{};
 };
 
@@ -61,9 +61,9 @@ class LayoutTable {
     /// A table with room for `expectedChildren` children besides entry 0.
     LayoutTable(int expectedChildren, BaseUnits units);
 
-    /// Appends a child with `spec`, computes its edges at once and returns its index. The
+    /// Appends a child with `attachments`, computes its edges at once and returns its index. The
     /// storage grows to exactly the entries needed when a child beyond the expected ones comes.
-    int AddEntry(const LayoutSpec& spec);
+    int AddEntry(const LayoutSpec& attachments);
 
     /// Sets entry 0 to the client rectangle (pixels, right and bottom exclusive).
     void SetClientRect(int left, int top, int right, int bottom);

@@ -65,14 +65,14 @@ TEST(LayoutTable, fixed_size_codes_measure_from_the_opposite_edge_in_16_bit_arit
         SCOPED_TRACE(c.name);
         std::vector<LayoutEntry> entries(2);
         entries[0].nEdge = Edges(10, 20, 110, 220);
-        LayoutSpec spec{{0, 0, 0, 0}, {kTop, kLeft, kBottom, kRight}};
+        LayoutSpec attachments{{0, 0, 0, 0}, {kTop, kLeft, kBottom, kRight}};
         const int edge = c.code == kFixedTop      ? kTop
                          : c.code == kFixedLeft   ? kLeft
                          : c.code == kFixedBottom ? kBottom
                                                   : kRight;
-        spec.nAttach[size_t(edge)] = c.code;
-        spec.nDist[size_t(edge)] = c.dist;
-        entries[1].spec = spec;
+        attachments.nAttach[size_t(edge)] = c.code;
+        attachments.nDist[size_t(edge)] = c.dist;
+        entries[1].attachments = attachments;
         ComputeEntry(entries, 1, c.units);
         EXPECT_EQ(entries[1].nEdge, c.expected);
     }
@@ -82,7 +82,7 @@ TEST(LayoutTable, a_fixed_code_in_another_attachment_still_computes_its_own_edge
     std::vector<LayoutEntry> entries(2);
     entries[0].nEdge = Edges(0, 0, 100, 200);
     // -4 (right) standing in the top attachment: right = left + 8 * 8 / 4, top stays copied.
-    entries[1].spec = {{kFixedRight, 0, 0, 0}, {8, kLeft, kBottom, kRight}};
+    entries[1].attachments = {{kFixedRight, 0, 0, 0}, {8, kLeft, kBottom, kRight}};
     entries[1].nEdge = Edges(55, 0, 0, 0);
     ComputeEntry(entries, 1, {8, 16});
     EXPECT_EQ(entries[1].nEdge, Edges(55, 0, 100, 16));
