@@ -20,60 +20,28 @@
 #include "platform/pdf_driver.h"
 #include "platform/printers.h"
 #include "support/pdf_text.h"
+#include "support/reporting_host.h"
 #include "support/temp_dir.h"
 #include "support/tmpfs_mount.h"
 
 namespace {
 
-// The program around a print run on the built-in PDF printer writing into `folder`: what it
-// reports for each file is what the batch mode prints after the file's path.
-class PdfHost : public PrintRunHost {
+// The program around a print run on the built-in PDF printer writing into `folder`.
+class PdfHost : public ReportingHost {
   public:
-    explicit PdfHost(std::string folder) : m_folder(std::move(folder)) {
-        listing.m_logFont.height = -10;
-        listing.m_logFont.setFaceName("Courier New");
+    explicit PdfHost(std::string folder)
+        : ReportingHost({platform::PdfDriver::kDriverName, platform::PdfDriver::kDeviceName,
+                         std::move(folder)},
+                        a4()) {
         listing.m_strTimeFormat = "%Y-%m-%d";
     }
 
-    ListingSettings listing;
-    FileQueue files;
-    std::function<void(int line)> onLine;  ///< runs between two printed lines
-    std::vector<std::string> reports;
-
-    const ListingSettings& settings() const override { return listing; }
-    void SetStatusText(std::string_view) override {}
-    void setProgress(std::uint64_t, std::uint64_t) override {}
-    PumpResult pumpMessages() override {
-        if (onLine) onLine(++m_lines);
-        return PumpResult::Continue;
-    }
-    FileQueue& queue() override { return files; }
-    void setPrinting(bool) override {}
-    std::unique_ptr<platform::DeviceContext> createPrinterDC() override {
-        platform::DevNames pdf{platform::PdfDriver::kDriverName, platform::PdfDriver::kDeviceName,
-                               m_folder};
-        platform::DevMode a4;
-        a4.fields = platform::kDmOrientation | platform::kDmPaperSize;
-        return platform::createPrinterDC(pdf, &a4);
-    }
-    void fileDone(const QueueEntry& entry, bool printed,
-                  const platform::DeviceContext& dc) override {
-        reports.push_back(entry.path + ": " +
-                          (printed ? "printed to " + dc.destination() : dc.lastError()));
-    }
-    void fileFailed(const QueueEntry& entry, const platform::FileError& error) override {
-        reports.push_back(entry.path + ": " + error.reason());
-    }
-
-    std::vector<std::string> queued() const {
-        std::vector<std::string> out;
-        for (const QueueEntry& e : files.entries()) out.push_back(e.path);
-        return out;
-    }
-
   private:
-    std::string m_folder;
-    int m_lines = 0;
+    static platform::DevMode a4() {
+        platform::DevMode mode;
+        mode.fields = platform::kDmOrientation | platform::kDmPaperSize;
+        return mode;
+    }
 };
 
 std::vector<std::string> filesIn(const std::string& folder) {

@@ -20,6 +20,7 @@
 #include "listing/print_run.h"
 #include "platform/cups/private_cupsd.h"
 #include "platform/printers.h"
+#include "support/reporting_host.h"
 
 namespace {
 
@@ -82,45 +83,9 @@ class CupsFaults : public ::testing::Test {
 };
 
 // The program around a print run on the default printer "testq".
-class CupsHost : public PrintRunHost {
+class CupsHost : public ReportingHost {
   public:
-    CupsHost() {
-        listing.m_logFont.height = -10;
-        listing.m_logFont.setFaceName("Courier New");
-    }
-    ListingSettings listing;
-    FileQueue files;
-    std::function<void(int line)> onLine;  ///< runs between two printed lines
-    std::vector<std::string> reports;
-
-    const ListingSettings& settings() const override { return listing; }
-    void SetStatusText(std::string_view) override {}
-    void setProgress(std::uint64_t, std::uint64_t) override {}
-    PumpResult pumpMessages() override {
-        if (onLine) onLine(++m_lines);
-        return PumpResult::Continue;
-    }
-    FileQueue& queue() override { return files; }
-    void setPrinting(bool) override {}
-    std::unique_ptr<platform::DeviceContext> createPrinterDC() override {
-        return platform::createPrinterDC({"CUPS", "testq", ""}, nullptr);
-    }
-    void fileDone(const QueueEntry& entry, bool printed,
-                  const platform::DeviceContext& dc) override {
-        reports.push_back(entry.path + ": " +
-                          (printed ? "printed to " + dc.destination() : dc.lastError()));
-    }
-    void fileFailed(const QueueEntry& entry, const platform::FileError& error) override {
-        reports.push_back(entry.path + ": " + error.reason());
-    }
-    std::vector<std::string> queued() const {
-        std::vector<std::string> out;
-        for (const QueueEntry& e : files.entries()) out.push_back(e.path);
-        return out;
-    }
-
-  private:
-    int m_lines = 0;
+    CupsHost() : ReportingHost({"CUPS", "testq", ""}) {}
 };
 
 TEST_F(CupsFaults, AServerStoppedMidDocumentEndsThatFileAndKeepsTheRestQueued) {
