@@ -17,31 +17,47 @@ std::string safeFileName(std::string_view title) {
     return name;
 }
 
-FolderSink::~FolderSink() {
+TemporaryFileSink::~TemporaryFileSink() {
     if (m_unnamed >= 0) ::close(m_unnamed);
 }
 
-bool FolderSink::open(std::string_view title, std::string& tempPath, std::string& error) {
+bool TemporaryFileSink::openTemporary(
+    const std::string& folder, unsigned mode, std::string& tempPath, std::string& error,
+    const std::function<bool(std::string& path, std::string& error)>& makeNamed) {
     if (m_unnamed >= 0) ::close(m_unnamed);
-    // A file without a name, reached through its descriptor; the mode follows the umask.
-    m_unnamed = openUnnamedFile(m_folder, 0666, tempPath, error);
+    m_unnamed = openUnnamedFile(folder, mode, tempPath, error);
     if (m_unnamed >= 0) return true;
-    if (!error.empty()) return false;
-    // Else a hidden name of our own, created exclusively.
-    const std::string stem =
-        m_folder + "/." + safeFileName(title) + "." + std::to_string(::getpid());
-    for (int n = 0; n < 1000; ++n) {
-        std::string name = stem + "." + std::to_string(n) + ".part";
-        int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            ::close(fd);
-            tempPath = name;
-            return true;
-        }
-        if (errno != EEXIST) break;
+    return error.empty() && makeNamed(tempPath, error);
+}
+
+void TemporaryFileSink::discard(const std::string& tempPath) {
+    if (m_unnamed >= 0) {
+        ::close(m_unnamed);  // an unnamed file goes with its last descriptor
+        m_unnamed = -1;
+        return;
     }
-    error = m_folder + ": " + errorText(errno);
-    return false;
+    ::unlink(tempPath.c_str());
+}
+
+bool FolderSink::open(std::string_view title, std::string& tempPath, std::string& error) {
+    // The mode follows the umask, as for any file the user makes.
+    return openTemporary(m_folder, 0666, tempPath, error, [&](std::string& path, std::string& why) {
+        // A hidden name of our own, created exclusively.
+        const std::string stem =
+            m_folder + "/." + safeFileName(title) + "." + std::to_string(::getpid());
+        for (int n = 0; n < 1000; ++n) {
+            std::string name = stem + "." + std::to_string(n) + ".part";
+            int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd >= 0) {
+                ::close(fd);
+                path = name;
+                return true;
+            }
+            if (errno != EEXIST) break;
+        }
+        why = m_folder + ": " + errorText(errno);
+        return false;
+    });
 }
 
 bool FolderSink::deliver(const std::string& tempPath, std::string_view title, int /*pages*/,
@@ -64,15 +80,6 @@ bool FolderSink::deliver(const std::string& tempPath, std::string_view title, in
     error = base + ".pdf: no free file name";
     discard(tempPath);
     return false;
-}
-
-void FolderSink::discard(const std::string& tempPath) {
-    if (m_unnamed >= 0) {
-        ::close(m_unnamed);  // an unnamed file goes with its last descriptor
-        m_unnamed = -1;
-        return;
-    }
-    ::unlink(tempPath.c_str());
 }
 
 std::string FolderSink::shownName(std::string_view title, const std::string& /*tempPath*/) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -31,28 +32,49 @@ class PrintSink {
     }
 };
 
+/// A sink that writes each document to a temporary file of its own: one without a name where
+/// the file system can make it, so nothing of it remains whatever ends the program, else a
+/// named one. Discarding the document removes it.
+class TemporaryFileSink : public PrintSink {
+  public:
+    TemporaryFileSink() = default;
+    ~TemporaryFileSink() override;
+    TemporaryFileSink(const TemporaryFileSink&) = delete;
+    TemporaryFileSink& operator=(const TemporaryFileSink&) = delete;
+
+    void discard(const std::string& tempPath) override;
+
+  protected:
+    /// Makes the temporary file in `folder` with permissions `mode` (less the umask): an unnamed
+    /// one, or, where the file system cannot make those, the one `makeNamed` creates (it sets
+    /// the path, or the reason and returns false).
+    bool openTemporary(const std::string& folder, unsigned mode, std::string& tempPath,
+                       std::string& error,
+                       const std::function<bool(std::string& path, std::string& error)>& makeNamed);
+    /// The descriptor of the unnamed file being written; -1 when the file has a name.
+    int unnamedFile() const { return m_unnamed; }
+
+  private:
+    int m_unnamed = -1;
+};
+
 /// Writes each document as "<title>.pdf" into `folder`, never over an existing file: when
 /// the name is taken, "<title> (2).pdf", "<title> (3).pdf" and so on. The document is written
 /// to a file in the folder that has no name until it is delivered, so nothing of it remains
 /// when it is not, whatever ends the program or happens to the folder meanwhile. Where the
 /// file system cannot make such a file, it is a hidden ".<title>.<pid>.<n>.part" instead.
-class FolderSink : public PrintSink {
+class FolderSink : public TemporaryFileSink {
   public:
     explicit FolderSink(std::string folder) : m_folder(std::move(folder)) {}
-    ~FolderSink() override;
-    FolderSink(const FolderSink&) = delete;
-    FolderSink& operator=(const FolderSink&) = delete;
 
     bool open(std::string_view title, std::string& tempPath, std::string& error) override;
     bool deliver(const std::string& tempPath, std::string_view title, int pages,
                  std::string& destination, std::string& error) override;
-    void discard(const std::string& tempPath) override;
     /// "<folder>/<title>.pdf".
     std::string shownName(std::string_view title, const std::string& tempPath) const override;
 
   private:
     std::string m_folder;
-    int m_unnamed = -1;  ///< the unnamed file being written, -1 when there is none
 };
 
 /// A file name made of a document title: "/" and control characters become "_", and an

@@ -68,29 +68,21 @@ bool sendDocument(http_t* http, const std::string& queue, int job, const std::st
 
 }  // namespace
 
-CupsSink::~CupsSink() {
-    if (m_unnamed >= 0) ::close(m_unnamed);
-}
-
 bool CupsSink::open(std::string_view /*title*/, std::string& tempPath, std::string& error) {
-    if (m_unnamed >= 0) ::close(m_unnamed);
     const char* tmp = std::getenv("TMPDIR");
     const std::string folder = tmp && *tmp ? tmp : "/tmp";
-    // A file without a name, for this user only (a listing may be private), reached through
-    // its descriptor.
-    m_unnamed = openUnnamedFile(folder, 0600, tempPath, error);
-    if (m_unnamed >= 0) return true;
-    if (!error.empty()) return false;
-    // Else a named one; mkstemp also makes it for this user only.
-    std::string pattern = folder + "/reamwise-job-XXXXXX";
-    int fd = ::mkstemp(pattern.data());
-    if (fd < 0) {
-        error = pattern + ": " + errorText(errno);
-        return false;
-    }
-    ::close(fd);
-    tempPath = pattern;
-    return true;
+    // For this user only: a listing may be private.
+    return openTemporary(folder, 0600, tempPath, error, [&](std::string& path, std::string& why) {
+        std::string pattern = folder + "/reamwise-job-XXXXXX";  // mkstemp makes it 0600 too
+        int fd = ::mkstemp(pattern.data());
+        if (fd < 0) {
+            why = pattern + ": " + errorText(errno);
+            return false;
+        }
+        ::close(fd);
+        path = pattern;
+        return true;
+    });
 }
 
 bool CupsSink::deliver(const std::string& tempPath, std::string_view title, int /*pages*/,
@@ -114,7 +106,8 @@ bool CupsSink::deliver(const std::string& tempPath, std::string_view title, int 
         discard(tempPath);
         return false;
     }
-    const int fd = m_unnamed >= 0 ? m_unnamed : ::open(tempPath.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd =
+        unnamedFile() >= 0 ? unnamedFile() : ::open(tempPath.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         error = tempPath + ": " + errorText(errno);
         discard(tempPath);
@@ -131,20 +124,11 @@ bool CupsSink::deliver(const std::string& tempPath, std::string_view title, int 
     if (!sent) error = m_device + ": " + reason;
     // A job whose document did not arrive whole is cancelled, so nothing partial prints.
     if (job > 0 && !sent) cupsCancelJob2(connection.http(), queue.c_str(), job, 0);
-    if (fd != m_unnamed) ::close(fd);
+    if (fd != unnamedFile()) ::close(fd);
     discard(tempPath);
     if (!sent) return false;
     destination = m_device + " (job " + std::to_string(job) + ")";
     return true;
-}
-
-void CupsSink::discard(const std::string& tempPath) {
-    if (m_unnamed >= 0) {
-        ::close(m_unnamed);  // an unnamed file goes with its last descriptor
-        m_unnamed = -1;
-        return;
-    }
-    ::unlink(tempPath.c_str());
 }
 
 }  // namespace platform

@@ -14,24 +14,19 @@ namespace platform {
 /// nothing of it remains whatever ends the program; an unfinished one is never submitted. A
 /// finished one is streamed to the server, and a job whose document does not arrive whole is
 /// cancelled.
-class CupsSink : public PrintSink {
+class CupsSink : public TemporaryFileSink {
   public:
     /// `device` is "queue" or "queue/instance".
     CupsSink(std::string device, const DevMode& mode) : m_device(std::move(device)), m_mode(mode) {}
-    ~CupsSink() override;
-    CupsSink(const CupsSink&) = delete;
-    CupsSink& operator=(const CupsSink&) = delete;
 
     bool open(std::string_view title, std::string& tempPath, std::string& error) override;
     /// Sets `destination` to "QUEUE (job N)".
     bool deliver(const std::string& tempPath, std::string_view title, int pages,
                  std::string& destination, std::string& error) override;
-    void discard(const std::string& tempPath) override;
 
   private:
     std::string m_device;
     DevMode m_mode;
-    int m_unnamed = -1;  ///< the unnamed file being written, -1 when there is none
 };
 
 }  // namespace platform
