@@ -5,16 +5,10 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "calendar/model_at.h"
+
 namespace lunard {
 namespace {
-
-MonthModel ModelAt(int month, int year) {
-    MonthModel model = InitMonthModel(2, 93);
-    model.nMonth = static_cast<std::int16_t>(month);
-    model.nYear = static_cast<std::int16_t>(year);
-    RecomputeMonth(model);
-    return model;
-}
 
 TEST(calendar_rows, week_rows_of_three_months_of_different_shapes) {
     struct Case {

@@ -5,17 +5,10 @@
 #include <chrono>
 #include <stdexcept>
 
+#include "calendar/model_at.h"
+
 namespace lunard {
 namespace {
-
-// A model of the 1980..2037 window showing `month` of `year` (years since 1900).
-MonthModel ModelAt(int month, int year) {
-    MonthModel model = InitMonthModel(2, 93);
-    model.nMonth = static_cast<std::int16_t>(month);
-    model.nYear = static_cast<std::int16_t>(year);
-    RecomputeMonth(model);
-    return model;
-}
 
 TEST(calendar_month_model, days_in_month_follows_the_leap_year_rule_and_rejects_bad_months) {
     struct Case {

@@ -44,15 +44,6 @@ class PdfHost : public ReportingHost {
     }
 };
 
-std::vector<std::string> filesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    std::error_code ignored;
-    for (const auto& e : std::filesystem::directory_iterator(folder, ignored))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // A listing of `lines` numbered lines: about 60 lines make a page.
 std::string source(int lines, const std::string& word = "line") {
     std::string text;

@@ -26,14 +26,6 @@ std::unique_ptr<PdfDeviceContext> contextIn(const TempDir& dir, const DevMode& m
     return std::make_unique<PdfDeviceContext>(std::make_unique<FolderSink>(dir.path()), mode);
 }
 
-std::vector<std::string> filesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(folder))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // One page of listing-like text: a clipped line, a heading drawn from the right.
 void printTwoPages(DeviceContext& dc) {
     LogFont lf;

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/batch_program.h"
 #include "support/temp_dir.h"
 #include "support/tmpfs_mount.h"
 
@@ -20,38 +21,16 @@ namespace {
 // Starts reamwise with `arguments` in `folder`, its stderr going to `errFile`.
 pid_t startIn(const std::string& folder, const std::string& config,
               const std::vector<std::string>& arguments, const std::string& errFile) {
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        if (::chdir(folder.c_str()) != 0) ::_exit(127);
-        ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-        ::setenv("CUPS_SERVER", (config + "/no-cups-here").c_str(), 1);
-        std::freopen(errFile.c_str(), "w", stderr);
-        std::vector<char*> argv{const_cast<char*>(REAMWISE_BINARY)};
-        for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        ::execv(REAMWISE_BINARY, argv.data());
-        ::_exit(127);
-    }
-    return pid;
+    return startReamwise(REAMWISE_BINARY, folder, config, arguments, "/dev/null", errFile);
 }
 
 // Runs reamwise with `arguments` in `folder`; returns the exit status and keeps stderr.
 int runIn(const std::string& folder, const std::string& config,
           const std::vector<std::string>& arguments, std::string& err) {
     TempDir logs;
-    const pid_t pid = startIn(folder, config, arguments, logs / "err");
-    int status = 0;
-    ::waitpid(pid, &status, 0);
+    const int status = exitStatusOf(startIn(folder, config, arguments, logs / "err"));
     err = logs.read("err");
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-std::vector<std::string> filesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(folder))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
+    return status;
 }
 
 TEST(BatchFaults, ADiskThatFillsUpMidDocumentIsReportedAndTheOtherFilesPrint) {

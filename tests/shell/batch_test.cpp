@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/batch_program.h"
 #include "support/pdf_text.h"
 #include "support/temp_dir.h"
 
@@ -37,29 +38,16 @@ class BatchTest : public ::testing::Test {
 
     // Starts reamwise with `arguments` in the working folder; no CUPS server answers.
     pid_t start(const std::vector<std::string>& arguments) {
-        pid_t pid = ::fork();
-        if (pid == 0) {
-            if (::chdir(work.path().c_str()) != 0) ::_exit(127);
-            ::setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
-            ::setenv("CUPS_SERVER", (config / "no-cups-here").c_str(), 1);
-            std::freopen((logs / "out").c_str(), "w", stdout);
-            std::freopen((logs / "err").c_str(), "w", stderr);
-            std::vector<char*> argv{const_cast<char*>(REAMWISE_BINARY)};
-            for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            ::execv(REAMWISE_BINARY, argv.data());
-            ::_exit(127);
-        }
-        return pid;
+        return startReamwise(REAMWISE_BINARY, work.path(), config.path(), arguments, logs / "out",
+                             logs / "err");
     }
 
     // The exit status (128 + N for a signal), with stdout and stderr kept in `out` and `err`.
     int finish(pid_t pid) {
-        int status = 0;
-        ::waitpid(pid, &status, 0);
+        const int status = exitStatusOf(pid);
         out = logs.read("out");
         err = logs.read("err");
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return status;
     }
 
     int run(const std::vector<std::string>& arguments) { return finish(start(arguments)); }

@@ -2,10 +2,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 /// A fresh folder under $TMPDIR for one test, removed with everything in it afterwards.
 class TempDir {
@@ -44,3 +46,13 @@ class TempDir {
   private:
     std::string m_path;
 };
+
+/// The names in `folder`, sorted; none when it cannot be read.
+inline std::vector<std::string> filesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code ignored;
+    for (const auto& e : std::filesystem::directory_iterator(folder, ignored))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}

@@ -21,17 +21,11 @@
 #include "platform/cups/private_cupsd.h"
 #include "platform/printers.h"
 #include "support/reporting_host.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-std::vector<std::string> filesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(folder))
-        names.push_back(e.path().filename().string());
-    return names;
-}
 
 // A listing of `lines` numbered lines.
 std::string source(int lines) {

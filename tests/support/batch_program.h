@@ -1,0 +1,39 @@
+#pragma once
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+/// Starts the built reamwise (`program`) with `arguments` in `folder`, its profile folder
+/// `config` and no CUPS server answering, so the built-in PDF printer is the default; its
+/// stdout goes to `outFile` and its stderr to `errFile`.
+inline pid_t startReamwise(const char* program, const std::string& folder,
+                           const std::string& config, const std::vector<std::string>& arguments,
+                           const std::string& outFile, const std::string& errFile) {
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::chdir(folder.c_str()) != 0) ::_exit(127);
+        ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+        ::setenv("CUPS_SERVER", (config + "/no-cups-here").c_str(), 1);
+        if (!std::freopen(outFile.c_str(), "w", stdout) ||
+            !std::freopen(errFile.c_str(), "w", stderr))
+            ::_exit(127);
+        std::vector<char*> argv{const_cast<char*>(program)};
+        for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(program, argv.data());
+        ::_exit(127);
+    }
+    return pid;
+}
+
+/// Waits for `pid` to end: its exit status, or 128 + the signal that ended it.
+inline int exitStatusOf(pid_t pid) {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
