@@ -1,10 +1,38 @@
 #include "dialogs/font_dialog.h"
 
+#include <QCheckBox>
 #include <QFontInfo>
+#include <QGroupBox>
+#include <QLineEdit>
 #include <algorithm>
 #include <cmath>
 
 #include "dialogs/font_selection.h"
+
+namespace {
+
+// The dialog's effects are the group of its check boxes; the sample beside them is the group
+// that holds the line edit. Both are told apart by what they hold, not by their titles, which
+// are translated.
+void HideEffects(QFontDialog& dialog) {
+    QGroupBox* effects = nullptr;
+    QGroupBox* sample = nullptr;
+    for (QGroupBox* group : dialog.findChildren<QGroupBox*>()) {
+        if (!group->findChildren<QCheckBox*>().isEmpty()) effects = group;
+        if (!group->findChildren<QLineEdit*>().isEmpty()) sample = group;
+    }
+    if (!effects) return;
+    if (sample && sample != effects) sample->setMinimumHeight(effects->sizeHint().height());
+    effects->hide();
+}
+
+}  // namespace
+
+ListingFontDialog::ListingFontDialog(const QFont& initial, QWidget* parent) : QFontDialog(parent) {
+    setOption(QFontDialog::ScalableFonts);
+    setCurrentFont(initial);
+    HideEffects(*this);
+}
 
 QFont DialogFontOf(const platform::LogFont& lf, const QString& styleName) {
     // The dialog lists real families: start it on the one the face resolves to, which is

@@ -1,8 +1,9 @@
-// The listing font in the font dialog: the logical-font record (height in display pixels)
-// as a QFont and back.
+// The listing font in the font dialog: the dialog itself, and the logical-font record
+// (height in display pixels) as a QFont and back.
 #pragma once
 
 #include <QFont>
+#include <QFontDialog>
 #include <QString>
 
 #include "platform/log_font.h"
@@ -18,3 +19,11 @@ platform::LogFont LogFontOf(const QFont& font, int dpi);
 
 /// The font-type bits of the font chosen: bold, italic, regular.
 unsigned FontTypeOf(const QFont& font);
+
+/// The font dialog for the listing font: it offers the scalable fonts (what the PDF renderer
+/// can embed), starts on `initial`, and leaves out the underline and strike-out effects,
+/// which listings are never printed with.
+class ListingFontDialog : public QFontDialog {
+  public:
+    explicit ListingFontDialog(const QFont& initial, QWidget* parent = nullptr);
+};

@@ -14,22 +14,10 @@ std::string Join(std::string folder, std::string_view name) {
 
 }  // namespace
 
-std::vector<std::string> HelpSearchFolders(std::string_view dataHome, std::string_view home,
-                                           std::string_view dataDirs,
+std::vector<std::string> HelpSearchFolders(const std::vector<std::string>& dataFolders,
                                            std::string_view programPath) {
     std::vector<std::string> folders;
-    if (!dataHome.empty())
-        folders.push_back(Join(std::string(dataHome), "reamwise"));
-    else if (!home.empty())
-        folders.push_back(Join(std::string(home), ".local/share/reamwise"));
-    if (dataDirs.empty()) dataDirs = "/usr/local/share:/usr/share";
-    while (!dataDirs.empty()) {
-        const size_t colon = dataDirs.find(':');
-        const std::string_view dir = dataDirs.substr(0, colon);
-        if (!dir.empty()) folders.push_back(Join(std::string(dir), "reamwise"));
-        if (colon == std::string_view::npos) break;
-        dataDirs.remove_prefix(colon + 1);
-    }
+    for (const std::string& folder : dataFolders) folders.push_back(Join(folder, "reamwise"));
     const std::string programFolder = Folder(programPath);
     if (!programFolder.empty()) folders.push_back(programFolder + "../share/reamwise");
     return folders;

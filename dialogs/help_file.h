@@ -8,11 +8,11 @@
 /// The name of the listing printer's help document.
 constexpr const char* kHelpFileName = "reamwise.html";
 
-/// The folders the help document is looked for in, in order: $XDG_DATA_HOME/reamwise (or
-/// `home`/.local/share/reamwise), each folder of $XDG_DATA_DIRS (default /usr/local/share and
-/// /usr/share) with /reamwise, and share/reamwise of the installation the program lies in.
-std::vector<std::string> HelpSearchFolders(std::string_view dataHome, std::string_view home,
-                                           std::string_view dataDirs, std::string_view programPath);
+/// The folders the help document is looked for in, in order: reamwise in each of
+/// `dataFolders` (the platform's data folders, most important first), then share/reamwise of
+/// the installation the program lies in.
+std::vector<std::string> HelpSearchFolders(const std::vector<std::string>& dataFolders,
+                                           std::string_view programPath);
 
 /// The help document's full name: the first `folders` entry where `exists` finds it; else
 /// beside the program (up to the program path's last "/"); else the plain name.

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace platform {
 
@@ -121,6 +122,32 @@ std::vector<std::string> findFiles(const std::string& folder, std::string_view p
 bool isRegularFile(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::vector<std::string> dataDirectories(std::string_view dataHome, std::string_view home,
+                                         std::string_view dataDirs) {
+    std::vector<std::string> folders;
+    if (!dataHome.empty())
+        folders.emplace_back(dataHome);
+    else if (!home.empty())
+        folders.push_back(std::string(home) + (home.back() == '/' ? "" : "/") + ".local/share");
+    if (dataDirs.empty()) dataDirs = "/usr/local/share:/usr/share";
+    while (!dataDirs.empty()) {
+        const size_t colon = dataDirs.find(':');
+        const std::string_view dir = dataDirs.substr(0, colon);
+        if (!dir.empty()) folders.emplace_back(dir);
+        if (colon == std::string_view::npos) break;
+        dataDirs.remove_prefix(colon + 1);
+    }
+    return folders;
+}
+
+std::vector<std::string> dataDirectories() {
+    const auto variable = [](const char* name) {
+        const char* value = std::getenv(name);
+        return std::string_view(value ? value : "");
+    };
+    return dataDirectories(variable("XDG_DATA_HOME"), variable("HOME"), variable("XDG_DATA_DIRS"));
 }
 
 }  // namespace platform

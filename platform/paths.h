@@ -41,4 +41,15 @@ std::vector<std::string> findFiles(const std::string& folder, std::string_view p
 /// True when `path` names a regular file (after following links).
 bool isRegularFile(const std::string& path);
 
+/// The folders that hold data files, most important first: `dataHome`, else `home` with
+/// /.local/share (nothing when both are empty), then each folder of the colon-separated
+/// `dataDirs`, which is /usr/local/share:/usr/share when empty. Folders are kept as given;
+/// empty ones are skipped.
+std::vector<std::string> dataDirectories(std::string_view dataHome, std::string_view home,
+                                         std::string_view dataDirs);
+
+/// The data folders of this session: dataDirectories() of $XDG_DATA_HOME, $HOME and
+/// $XDG_DATA_DIRS.
+std::vector<std::string> dataDirectories();
+
 }  // namespace platform

@@ -20,6 +20,14 @@ class Profile {
     virtual bool writeString(std::string_view section, std::string_view key,
                              std::string_view value) = 0;
 
+    /// Where the settings are kept, for messages: a file's path, or empty when they have no
+    /// place a user could look at.
+    virtual std::string location() const = 0;
+
+    /// Why the last write failed, for messages (empty after a successful one, or when the
+    /// store cannot say).
+    virtual std::string lastError() const = 0;
+
     /// The signed decimal number at the start of the value (0 when there is none), or
     /// `fallback` when the key is missing. Saturates at the limits of int.
     int readInt(std::string_view section, std::string_view key, int fallback) const;
@@ -41,9 +49,9 @@ class IniFile : public Profile {
     bool writeString(std::string_view section, std::string_view key,
                      std::string_view value) override;
 
-    const std::string& path() const { return m_path; }
-    /// Why the last write failed (empty after a successful one).
-    const std::string& lastError() const { return m_lastError; }
+    /// The file's path.
+    std::string location() const override { return m_path; }
+    std::string lastError() const override { return m_lastError; }
 
   private:
     std::string m_path;

@@ -3,8 +3,11 @@
 #include "resources/reamwise/command_ids.h"
 #include "resources/reamwise/string_table.h"
 
-ListingApp::ListingApp(std::vector<std::string> arguments)
-    : m_arguments(std::move(arguments)), m_profile(platform::profilePath(kSettingsFile)) {}
+ListingApp::ListingApp(std::vector<std::string> arguments,
+                       std::function<void(const std::string& message)> report)
+    : m_arguments(std::move(arguments)),
+      m_report(std::move(report)),
+      m_profile(platform::profilePath(kSettingsFile)) {}
 
 ListingApp::~ListingApp() = default;
 
@@ -13,6 +16,7 @@ bool ListingApp::InitInstance() {
     FrameServices services;
     services.profile = &m_profile;
     services.arguments = m_arguments;
+    services.report = m_report;
     m_frame = std::make_unique<ListingFrame>(std::move(services));
     if (!m_frame) return false;
     m_frame->show();

@@ -2,7 +2,10 @@
 // shows it and posts the command-line notification.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/profile.h"
 #include "shell/listing_frame.h"
@@ -10,7 +13,10 @@
 class ListingApp {
   public:
     /// The application for `arguments` (files and patterns), with its settings in quill.ini.
-    explicit ListingApp(std::vector<std::string> arguments);
+    /// `report` tells the user what belongs to no window, such as an argument that matched
+    /// no file.
+    ListingApp(std::vector<std::string> arguments,
+               std::function<void(const std::string& message)> report);
     ~ListingApp();
 
     /// Runs once before the message loop. False when there is no frame to run.
@@ -20,6 +26,7 @@ class ListingApp {
 
   private:
     std::vector<std::string> m_arguments;
+    std::function<void(const std::string& message)> m_report;
     platform::IniFile m_profile;
     std::unique_ptr<ListingFrame> m_frame;
 };

@@ -6,13 +6,10 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
-#include <QFontDialog>
-#include <QGroupBox>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QUrl>
-#include <cstdio>
 
 #include "dialogs/about_dialog.h"
 #include "dialogs/font_dialog.h"
@@ -53,21 +50,6 @@ QString Utf8(std::string_view text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-// Listings are printed without underline or strike-out: the dialog does not offer them. The
-// sample beside them keeps its room.
-void HideFontEffects(QFontDialog& dialog) {
-    QGroupBox* effects = nullptr;
-    QGroupBox* sample = nullptr;
-    for (QGroupBox* group : dialog.findChildren<QGroupBox*>()) {
-        const QString title = group->title().remove(QLatin1Char('&'));
-        if (title == QLatin1String("Effects")) effects = group;
-        if (title == QLatin1String("Sample")) sample = group;
-    }
-    if (!effects) return;
-    if (sample) sample->setMinimumHeight(effects->sizeHint().height());
-    effects->hide();
-}
-
 QString Caption() {
     return Utf8(g_strSection);
 }
@@ -83,6 +65,7 @@ void FrameServices::fillDefaults() {
     if (!warn) warn = platform::ShowWarning;
     if (!chooseFiles) chooseFiles = platform::ChooseOpenFiles;
     if (!execDialog) execDialog = [](QDialog& dialog) { return dialog.exec(); };
+    if (!report) report = [](const std::string&) {};
     if (programPath.empty())
         programPath = QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
 }
@@ -142,11 +125,7 @@ void ListingFrame::fetchDefaultPrinter() {
 }
 
 void ListingFrame::LocateHelpFile() {
-    const char* dataHome = std::getenv("XDG_DATA_HOME");
-    const char* home = std::getenv("HOME");
-    const char* dataDirs = std::getenv("XDG_DATA_DIRS");
-    const auto folders = HelpSearchFolders(dataHome ? dataHome : "", home ? home : "",
-                                           dataDirs ? dataDirs : "", m_services.programPath);
+    const auto folders = HelpSearchFolders(platform::dataDirectories(), m_services.programPath);
     const std::string found =
         ::LocateHelpFile(folders, m_services.programPath,
                          [](const std::string& p) { return platform::pathExists(p); });
@@ -183,7 +162,7 @@ void ListingFrame::OnCommandLine() {
     const auto unmatched = ::OnCommandLine(m_queue, expander, m_services.arguments,
                                            [this] { PostCommand(IDM_FILES_ADDED); });
     for (const std::string& argument : unmatched)
-        std::fprintf(stderr, "reamwise: %s: no file to queue\n", argument.c_str());
+        m_services.report(argument + ": no file to queue");
 }
 
 void ListingFrame::OnFilesDropped(const std::vector<std::string>& paths) {
@@ -354,10 +333,7 @@ void ListingFrame::OnFont() {
     working.height = ToDialogHeight(working.height, dpi);
     const QString style = Utf8(LoadString(StyleNameId(m_settings.m_nFontType & kFontTypeMask)));
 
-    QFontDialog dialog(this);
-    dialog.setOption(QFontDialog::ScalableFonts);  // what the PDF renderer can embed
-    dialog.setCurrentFont(DialogFontOf(working, style));
-    HideFontEffects(dialog);
+    ListingFontDialog dialog(DialogFontOf(working, style), this);
     if (m_services.execDialog(dialog) != QDialog::Accepted) return;
 
     const QFont chosen = dialog.currentFont();
@@ -375,12 +351,9 @@ void ListingFrame::OnOptions() {
 }
 
 void ListingFrame::ReportWriteFailure() {
-    QString where = QStringLiteral("the settings file");
-    QString why;
-    if (auto* ini = dynamic_cast<platform::IniFile*>(m_services.profile)) {
-        where = Utf8(ini->path());
-        why = Utf8(ini->lastError());
-    }
+    const std::string location = m_services.profile->location();
+    const QString where = location.empty() ? QStringLiteral("the settings file") : Utf8(location);
+    const QString why = Utf8(m_services.profile->lastError());
     m_services.warn(this, Caption(),
                     QStringLiteral("The settings could not be saved in %1%2. They hold until "
                                    "the program ends.")

@@ -56,6 +56,9 @@ struct FrameServices {
     std::string programPath;
     /// The command-line arguments after the program name: files and patterns to queue.
     std::vector<std::string> arguments;
+    /// Tells the user something that belongs to no window, such as a command-line argument
+    /// that matched no file. Nothing is told when it is empty.
+    std::function<void(const std::string& message)> report;
     /// Sees every command the frame handles, before it is dispatched.
     std::function<void(int id)> commandObserver;
 

@@ -36,6 +36,11 @@ void quietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& m
         std::fprintf(stderr, "reamwise: %s\n", qPrintable(message));
 }
 
+// Tells the user on the standard error stream, under the program's name.
+void reportOnStderr(const std::string& message) {
+    std::fprintf(stderr, "reamwise: %s\n", message.c_str());
+}
+
 // The window program: the frame queues `files` once it is shown. Qt is given no arguments of
 // its own, so every argument stays a file name.
 int RunWindow(char* programName, const std::vector<std::string>& files) {
@@ -44,7 +49,7 @@ int RunWindow(char* programName, const std::vector<std::string>& files) {
     QApplication app(qtArgc, qtArgv);
     QApplication::setApplicationName(QStringLiteral("reamwise"));
     QApplication::setDesktopFileName(QStringLiteral("reamwise"));
-    ListingApp theApp(files);
+    ListingApp theApp(files, reportOnStderr);
     if (!theApp.InitInstance()) return 1;
     return QApplication::exec();
 }

@@ -2,8 +2,29 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QCoreApplication>
 #include <QFontDatabase>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLineEdit>
 #include <QStringList>
+#include <QTranslator>
+
+namespace {
+
+// Puts the font dialog's texts into another language, as a user's locale would.
+class OtherLanguage : public QTranslator {
+  public:
+    QString translate(const char* context, const char* sourceText, const char*,
+                      int) const override {
+        if (QLatin1String(context) != QLatin1String("QFontDialog")) return {};
+        return QStringLiteral("Andere ") + QString::fromUtf8(sourceText);
+    }
+    bool isEmpty() const override { return false; }
+};
+
+}  // namespace
 
 TEST(FontDialog, the_dialog_starts_on_an_installed_family_at_the_pixel_height_in_the_style) {
     platform::LogFont lf;
@@ -41,4 +62,46 @@ TEST(FontDialog, the_chosen_font_comes_back_as_a_record_in_display_pixels) {
 
     QFont longName(QString(40, QLatin1Char('x')));
     EXPECT_EQ(std::string(LogFontOf(longName, 96).faceName).size(), 31u);
+}
+
+TEST(FontDialog, the_listing_font_dialog_leaves_out_the_effects_in_any_language) {
+    for (const bool translated : {false, true}) {
+        SCOPED_TRACE(translated ? "translated" : "untranslated");
+        OtherLanguage language;
+        if (translated) {
+            ASSERT_TRUE(QCoreApplication::installTranslator(&language));
+        }
+
+        QFont initial(QStringLiteral("Liberation Mono"));
+        initial.setPixelSize(13);
+        ListingFontDialog dialog(initial);
+        EXPECT_TRUE(dialog.testOption(QFontDialog::ScalableFonts));
+        EXPECT_EQ(dialog.currentFont().family(), QFontInfo(initial).family());
+
+        const auto boxes = dialog.findChildren<QCheckBox*>();
+        ASSERT_FALSE(boxes.isEmpty());
+        for (QCheckBox* box : boxes) {
+            EXPECT_FALSE(box->isVisibleTo(&dialog)) << box->text().toStdString();
+            if (translated) {
+                EXPECT_TRUE(box->text().startsWith(QLatin1String("Andere ")));
+            }
+        }
+        // The sample stays, as tall as the effects were, and nothing else is hidden.
+        QGroupBox* sample = nullptr;
+        for (QLineEdit* edit : dialog.findChildren<QLineEdit*>()) {
+            EXPECT_TRUE(edit->isVisibleTo(&dialog));
+            if (auto* group = qobject_cast<QGroupBox*>(edit->parentWidget())) sample = group;
+        }
+        ASSERT_NE(sample, nullptr);
+        EXPECT_TRUE(sample->isVisibleTo(&dialog));
+        int hiddenGroups = 0;
+        for (QGroupBox* group : dialog.findChildren<QGroupBox*>()) {
+            if (group->isVisibleTo(&dialog)) continue;
+            ++hiddenGroups;
+            EXPECT_GE(sample->minimumHeight(), group->sizeHint().height());
+        }
+        EXPECT_EQ(hiddenGroups, 1);
+
+        if (translated) QCoreApplication::removeTranslator(&language);
+    }
 }

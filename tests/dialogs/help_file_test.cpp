@@ -4,13 +4,18 @@
 
 #include <set>
 
+#include "platform/paths.h"
+
 TEST(HelpFile, the_document_is_looked_for_in_the_data_folders_then_beside_the_program) {
-    const auto folders = HelpSearchFolders("", "/home/ann", "", "/opt/rw/bin/reamwise");
+    using platform::dataDirectories;
+    const auto folders =
+        HelpSearchFolders(dataDirectories("", "/home/ann", ""), "/opt/rw/bin/reamwise");
     EXPECT_EQ(folders, (std::vector<std::string>{"/home/ann/.local/share/reamwise",
                                                  "/usr/local/share/reamwise", "/usr/share/reamwise",
                                                  "/opt/rw/bin/../share/reamwise"}));
-    EXPECT_EQ(HelpSearchFolders("/data", "/home/ann", "/a:/b/:", "reamwise"),
+    EXPECT_EQ(HelpSearchFolders(dataDirectories("/data", "/home/ann", "/a:/b/:"), "reamwise"),
               (std::vector<std::string>{"/data/reamwise", "/a/reamwise", "/b/reamwise"}));
+    EXPECT_TRUE(HelpSearchFolders({}, "reamwise").empty());
 }
 
 TEST(HelpFile, the_first_folder_that_has_it_wins_else_it_is_named_beside_the_program) {

@@ -25,4 +25,6 @@ class MemoryProfile : public platform::Profile {
         writes.push_back(std::string(key) + "=" + std::string(value));
         return true;
     }
+    std::string location() const override { return {}; }
+    std::string lastError() const override { return {}; }
 };

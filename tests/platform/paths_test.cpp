@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "support/temp_dir.h"
 
@@ -86,6 +88,50 @@ TEST(Paths, FindFilesListsMatchingRegularFilesOnlyInSortedOrder) {
     EXPECT_EQ(findFiles(dir.path(), "*.c"), (std::vector<std::string>{"a.c", "b.c"}));
     EXPECT_EQ(findFiles(dir.path(), "*.*"), (std::vector<std::string>{"a.c", "b.c", "notes.txt"}));
     EXPECT_TRUE(findFiles(dir / "missing", "*.*").empty());
+}
+
+TEST(Paths, DataDirectoriesPutTheUsersFolderBeforeTheSystemsOnes) {
+    struct Case {
+        const char* dataHome;
+        const char* home;
+        const char* dataDirs;
+        std::vector<std::string> folders;
+    } cases[] = {
+        {"", "/home/ann", "", {"/home/ann/.local/share", "/usr/local/share", "/usr/share"}},
+        {"", "/home/ann/", "/opt/share", {"/home/ann/.local/share", "/opt/share"}},
+        {"/data", "/home/ann", "/a:/b/:", {"/data", "/a", "/b/"}},
+        {"/data", "", "::/a::", {"/data", "/a"}},
+        {"", "", "", {"/usr/local/share", "/usr/share"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.dataHome) + "|" + c.home + "|" + c.dataDirs);
+        EXPECT_EQ(dataDirectories(c.dataHome, c.home, c.dataDirs), c.folders);
+    }
+}
+
+TEST(Paths, DataDirectoriesComeFromTheEnvironment) {
+    struct Saved {
+        const char* name;
+        std::optional<std::string> value;
+    } saved[] = {{"XDG_DATA_HOME", {}}, {"HOME", {}}, {"XDG_DATA_DIRS", {}}};
+    for (Saved& s : saved)
+        if (const char* v = std::getenv(s.name)) s.value = v;
+
+    ::setenv("XDG_DATA_HOME", "/tmp/data home", 1);
+    ::setenv("HOME", "/home/ann", 1);
+    ::setenv("XDG_DATA_DIRS", "/x:/y", 1);
+    EXPECT_EQ(dataDirectories(), (std::vector<std::string>{"/tmp/data home", "/x", "/y"}));
+    ::unsetenv("XDG_DATA_HOME");
+    ::unsetenv("XDG_DATA_DIRS");
+    EXPECT_EQ(dataDirectories(), (std::vector<std::string>{"/home/ann/.local/share",
+                                                           "/usr/local/share", "/usr/share"}));
+
+    for (const Saved& s : saved) {
+        if (s.value)
+            ::setenv(s.name, s.value->c_str(), 1);
+        else
+            ::unsetenv(s.name);
+    }
 }
 
 }  // namespace

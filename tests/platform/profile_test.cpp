@@ -127,6 +127,19 @@ TEST(IniFile, RefusesNamesThatWouldNotReadBack) {
     EXPECT_EQ(dir.read("quill.ini"), "[Reamwise]\nTabs=4\n");
 }
 
+TEST(IniFile, ThroughTheProfileItNamesItsFileAndWhyTheLastWriteFailed) {
+    TempDir dir;
+    IniFile ini(dir / "quill.ini");
+    platform::Profile& profile = ini;
+    EXPECT_EQ(profile.location(), dir / "quill.ini");
+    EXPECT_EQ(profile.lastError(), "");
+    EXPECT_FALSE(profile.writeString("Reamwise", "a=b", "1"));
+    EXPECT_NE(profile.lastError().find(dir / "quill.ini"), std::string::npos)
+        << profile.lastError();
+    ASSERT_TRUE(profile.writeString("Reamwise", "Columns", "4"));
+    EXPECT_EQ(profile.lastError(), "");  // a successful write forgets the failure
+}
+
 TEST(IniFile, AFailedWriteLeavesTheFileAsItWasAndSaysWhy) {
     if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
     TempDir dir;

@@ -47,6 +47,7 @@ class FrameTest : public ::testing::Test {
     std::vector<int> commands;  ///< every command handled, in order
     int beeps = 0;
     std::vector<QString> warnings;
+    std::vector<std::string> reports;  ///< what the frame told outside any window
     std::deque<std::vector<platform::RecordingDeviceContext::Call>> runs;  ///< one per context
     std::function<void(platform::RecordingDeviceContext&)> prepareContext;
     std::function<int(QDialog&)> answerDialog = [](QDialog&) { return int(QDialog::Rejected); };
@@ -92,6 +93,7 @@ class FrameTest : public ::testing::Test {
         s.help = &help;
         s.programPath = dir / "bin/reamwise";
         s.arguments = std::move(arguments);
+        s.report = [this](const std::string& message) { reports.push_back(message); };
         s.commandObserver = [this](int id) { commands.push_back(id); };
         frame = std::make_unique<ListingFrame>(std::move(s));
         frame->show();

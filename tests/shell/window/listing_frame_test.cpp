@@ -78,6 +78,8 @@ TEST_F(FrameTest, the_command_line_queues_its_files_and_posts_files_added_only_w
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(Printed(runs[0]), std::vector<std::string>{"a.txt"});
     EXPECT_TRUE(frame->queue().empty());
+    EXPECT_EQ(reports, std::vector<std::string>{dir / "*.none" + ": no file to queue"});
+    EXPECT_TRUE(warnings.empty());
 }
 
 TEST_F(FrameTest, dropped_files_join_the_queue_shown_lowered_and_post_files_added_once) {
