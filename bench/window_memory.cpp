@@ -68,11 +68,11 @@ int main(int argc, char** argv) {
     std::ofstream(work / "config/quill.ini") << "[Reamwise]\nAutoStart=1\n";
 
     QApplication app(argc, argv);
-    g_strSection = std::string(LoadString(IDS_SECTION));
     platform::IniFile profile((work / "config/quill.ini").string());
     int warnings = 0;
     FrameServices services;
     services.profile = &profile;
+    services.section = std::string(LoadString(IDS_SECTION));
     services.warn = [&](QWidget*, const QString&, const QString& text) {
         std::fprintf(stderr, "warning: %s\n", text.toLocal8Bit().constData());
         ++warnings;

@@ -12,9 +12,9 @@ ListingApp::ListingApp(std::vector<std::string> arguments,
 ListingApp::~ListingApp() = default;
 
 bool ListingApp::InitInstance() {
-    g_strSection = std::string(LoadString(IDS_SECTION));
     FrameServices services;
     services.profile = &m_profile;
+    services.section = std::string(LoadString(IDS_SECTION));
     services.arguments = m_arguments;
     services.report = m_report;
     m_frame = std::make_unique<ListingFrame>(std::move(services));

@@ -35,8 +35,6 @@
 #include "shell/path_expander.h"
 #include "shell/select_files.h"
 
-std::string g_strSection;
-
 namespace {
 
 // The status pane: a strip one vertical dialog unit high along the bottom (entry 1).
@@ -48,10 +46,6 @@ const layout::LayoutSpec kListBoxSpec{{0, 0, 1, 0},
 
 QString Utf8(std::string_view text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
-QString Caption() {
-    return Utf8(g_strSection);
 }
 
 }  // namespace
@@ -82,12 +76,12 @@ ListingFrame::ListingFrame(FrameServices services, QWidget* parent)
     platform::BuildAccelerators(this, LoadAccelerators("MainAccelTable"), dispatch);
     m_bPrinting = false;
 
-    setWindowTitle(Caption());
+    setWindowTitle(caption());
     setWindowIcon(platform::ProgramIcon(IDI_MAIN));
     m_actions = platform::BuildMenuBar(menuBar(), LoadMenu("MainMenu"), dispatch);
     resize(640, 480);
 
-    SetPositionProfile(*m_services.profile, g_strSection, "Position");
+    SetPositionProfile(*m_services.profile, m_services.section, "Position");
     createStatusPane();
     createListBox();
     setAcceptDrops(true);
@@ -100,6 +94,10 @@ ListingFrame::ListingFrame(FrameServices services, QWidget* parent)
 
 ListingFrame::~ListingFrame() {
     m_queue = FileQueue();  // the view goes with the list box
+}
+
+QString ListingFrame::caption() const {
+    return Utf8(m_services.section);
 }
 
 void ListingFrame::createStatusPane() {
@@ -228,7 +226,7 @@ void ListingFrame::OnPrint() {
 bool ListingFrame::HavePrinter(const QString& command) {
     if (m_printer.names) return true;
     if (command != QLatin1String("font") && !m_services.listPrinters().empty()) return true;
-    m_services.warn(this, Caption(),
+    m_services.warn(this, caption(),
                     command == QLatin1String("font")
                         ? QStringLiteral("There is no printer to choose a font for. Choose a "
                                          "printer with Setup, Printer first.")
@@ -256,7 +254,7 @@ void ListingFrame::StartPrintRun() {
 
 void ListingFrame::ShowRunOutcome(RunResult result) {
     if (result == RunResult::NoPrinter) {
-        m_services.warn(this, Caption(),
+        m_services.warn(this, caption(),
                         QStringLiteral("Cannot print on %1: the printer cannot be used.")
                             .arg(Utf8(m_printer.names->device)));
         return;
@@ -354,7 +352,7 @@ void ListingFrame::ReportWriteFailure() {
     const std::string location = m_services.profile->location();
     const QString where = location.empty() ? QStringLiteral("the settings file") : Utf8(location);
     const QString why = Utf8(m_services.profile->lastError());
-    m_services.warn(this, Caption(),
+    m_services.warn(this, caption(),
                     QStringLiteral("The settings could not be saved in %1%2. They hold until "
                                    "the program ends.")
                         .arg(where, why.isEmpty() ? QString() : QStringLiteral(": ") + why));

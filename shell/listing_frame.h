@@ -37,6 +37,9 @@ class PrintKeyFilter;
 struct FrameServices {
     /// The profile the settings and the window position live in (quill.ini). Required.
     platform::Profile* profile = nullptr;
+    /// The profile section the window position is kept in, also the window's caption.
+    /// Required.
+    std::string section;
     std::function<std::optional<platform::DevNames>()> defaultPrinter;
     std::function<std::vector<platform::DevNames>()> listPrinters;
     std::function<std::optional<platform::DevMode>(const platform::DevNames&)> printerSettings;
@@ -65,9 +68,6 @@ struct FrameServices {
     /// Fills every service left empty with the platform's own.
     void fillDefaults();
 };
-
-/// The profile section, also the main window's caption: string 2005, loaded at start-up.
-extern std::string g_strSection;
 
 class ListingFrame : public LayoutFrame, public ListingCommands, public PrintRunHost {
   public:
@@ -127,6 +127,7 @@ class ListingFrame : public LayoutFrame, public ListingCommands, public PrintRun
     void dropEvent(QDropEvent* event) override;
 
   private:
+    QString caption() const;
     void createStatusPane();
     void createListBox();
     void fetchDefaultPrinter();

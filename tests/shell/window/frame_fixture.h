@@ -35,6 +35,7 @@ class FrameTest : public ::testing::Test {
     TempDir dir;
     MemoryProfile profile;
     platform::Profile* frameProfile = &profile;  ///< the profile the frame is given
+    std::string section = "Reamwise";            ///< the caption and the position's section
     platform::HelpEngine help;
 
     std::optional<platform::DevNames> defaultPrinter =
@@ -56,10 +57,7 @@ class FrameTest : public ::testing::Test {
 
     std::unique_ptr<ListingFrame> frame;
 
-    void SetUp() override {
-        g_strSection = "Reamwise";
-        profile.values["AutoStart"] = "0";
-    }
+    void SetUp() override { profile.values["AutoStart"] = "0"; }
 
     void TearDown() override {
         frame.reset();
@@ -70,6 +68,7 @@ class FrameTest : public ::testing::Test {
     void Make(std::vector<std::string> arguments = {}) {
         FrameServices s;
         s.profile = frameProfile;
+        s.section = section;
         s.defaultPrinter = [this] { return defaultPrinter; };
         s.listPrinters = [this] { return printers; };
         s.printerSettings = [this](const platform::DevNames&) {

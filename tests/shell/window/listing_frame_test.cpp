@@ -479,6 +479,25 @@ TEST_F(FrameTest, a_stored_position_is_applied_unless_it_lies_off_every_screen) 
     EXPECT_NE(frame->size(), QSize(648, 488));
 }
 
+TEST_F(FrameTest, the_section_it_is_given_is_its_caption_and_holds_its_position) {
+    const std::string stored = dir.write(
+        "quill.ini", "[Reamwise]\nPosition=10,10,300,200\n[Listing]\nPosition=100,50,400,300\n");
+    platform::IniFile ini(stored);
+    frameProfile = &ini;
+    section = "Listing";
+    Make();
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Listing"));
+    EXPECT_EQ(frame->pos(), QPoint(100, 50));
+
+    frame->move(30, 40);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return ini.readString("Listing", "Position", "") == "30,40,400,300"; },
+        10 * LayoutFrame::kSaveDelayMs));
+    EXPECT_EQ(ini.readString("Reamwise", "Position", ""), "10,10,300,200");
+    frame.reset();
+    frameProfile = &profile;
+}
+
 TEST_F(FrameTest, moving_and_resizing_write_the_position_but_minimising_does_not) {
     Make();
     Pump();
