@@ -11,7 +11,6 @@ const std::vector<CommandEntry>& CommandTable() {
          Greying::Untouched},
         {IDM_ABOUT, "OnAbout", [](C& c, int) { c.OnAbout(); }, Greying::Available},
         {IDM_FILES_ADDED, "OnFilesAdded", [](C& c, int) { c.OnFilesAdded(); }, Greying::Private},
-        {IDM_COMMAND_LINE, "OnCommandLine", [](C& c, int) { c.OnCommandLine(); }, Greying::Private},
         {IDM_DESELECT, "DeselectFile", [](C& c, int) { c.OnDeselect(); }, Greying::Available},
         {IDM_EXIT, "OnCloseFrame", [](C& c, int) { c.OnCloseFrame(); }, Greying::WhilePrinting},
         {IDM_FONT, "OnFont", [](C& c, int) { c.OnFont(); }, Greying::WhilePrinting},

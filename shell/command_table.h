@@ -11,7 +11,6 @@ class ListingCommands {
     virtual void OnHelpCommand(int command) = 0;
     virtual void OnAbout() = 0;
     virtual void OnFilesAdded() = 0;
-    virtual void OnCommandLine() = 0;
     virtual void OnDeselect() = 0;
     /// Exit, and the window's close request.
     virtual void OnCloseFrame() = 0;

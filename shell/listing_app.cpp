@@ -1,6 +1,7 @@
 #include "shell/listing_app.h"
 
-#include "resources/reamwise/command_ids.h"
+#include <QTimer>
+
 #include "resources/reamwise/string_table.h"
 
 ListingApp::ListingApp(std::vector<std::string> arguments,
@@ -20,6 +21,8 @@ bool ListingApp::InitInstance() {
     m_frame = std::make_unique<ListingFrame>(std::move(services));
     if (!m_frame) return false;
     m_frame->show();
-    m_frame->PostCommand(IDM_COMMAND_LINE);
+    // The arguments are queued, and perhaps printed, once the message loop runs, with the
+    // window up.
+    QTimer::singleShot(0, m_frame.get(), &ListingFrame::startUp);
     return true;
 }

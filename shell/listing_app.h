@@ -1,5 +1,5 @@
 // The listing printer's application object: loads the section name, makes the main frame,
-// shows it and posts the command-line notification.
+// shows it and has it queue the command-line arguments once the message loop runs.
 #pragma once
 
 #include <functional>

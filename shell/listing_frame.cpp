@@ -155,12 +155,13 @@ void ListingFrame::OnMenuInit() {
 
 // The queue's three sources and Deselect.
 
-void ListingFrame::OnCommandLine() {
-    const PathExpander expander;
-    const auto unmatched = ::OnCommandLine(m_queue, expander, m_services.arguments,
-                                           [this] { PostCommand(IDM_FILES_ADDED); });
+void ListingFrame::startUp() {
+    bool given = false;
+    const auto unmatched =
+        ::OnCommandLine(m_queue, PathExpander(), m_services.arguments, [&given] { given = true; });
     for (const std::string& argument : unmatched)
         m_services.report(argument + ": no file to queue");
+    if (given) OnFilesAdded();
 }
 
 void ListingFrame::OnFilesDropped(const std::vector<std::string>& paths) {

@@ -80,6 +80,11 @@ class ListingFrame : public LayoutFrame, public ListingCommands, public PrintRun
     /// Posts command `id` to the frame itself; it is handled once the current message is done.
     void PostCommand(int id);
 
+    /// Queues the command-line arguments, each expanded as a pattern, and reports those that
+    /// matched no file; when there were arguments and automatic start is on, prints the queue.
+    /// Called once, after the window is shown.
+    void startUp();
+
     /// Queues dropped files (full paths, lower-cased with the accented capitals for showing)
     /// and posts "files added", whatever was dropped.
     void OnFilesDropped(const std::vector<std::string>& paths);
@@ -91,7 +96,6 @@ class ListingFrame : public LayoutFrame, public ListingCommands, public PrintRun
     void OnHelpCommand(int command) override;
     void OnAbout() override;
     void OnFilesAdded() override;
-    void OnCommandLine() override;
     void OnDeselect() override;
     void OnCloseFrame() override;
     void OnFont() override;

@@ -1,13 +1,12 @@
 #pragma once
 
-/// Command identifiers of the listing printer: menu items, accelerators and the two private
-/// commands the frame posts to itself. 3 and 4 equal the help engine's command codes.
+/// Command identifiers of the listing printer: menu items, accelerators and the private
+/// command the frame posts to itself. 3 and 4 equal the help engine's command codes.
 enum CommandId : int {
     IDM_HELP_INDEX = 3,
     IDM_HELP_ON_HELP = 4,
     IDM_EXIT = 1000,
     IDM_ABOUT = 1001,
-    IDM_COMMAND_LINE = 1002,  ///< private: queue the command-line files, posted once
     IDM_PRINT = 1003,
     IDM_SELECT = 1004,
     IDM_PRINTER = 1005,

@@ -13,7 +13,6 @@ class MockCommands : public ListingCommands {
     MOCK_METHOD(void, OnHelpCommand, (int), (override));
     MOCK_METHOD(void, OnAbout, (), (override));
     MOCK_METHOD(void, OnFilesAdded, (), (override));
-    MOCK_METHOD(void, OnCommandLine, (), (override));
     MOCK_METHOD(void, OnDeselect, (), (override));
     MOCK_METHOD(void, OnCloseFrame, (), (override));
     MOCK_METHOD(void, OnFont, (), (override));
@@ -32,7 +31,6 @@ void ExpectOnly(MockCommands& c, int id) {
         EXPECT_CALL(c, OnHelpCommand(_)).Times(0);
     EXPECT_CALL(c, OnAbout()).Times(id == IDM_ABOUT);
     EXPECT_CALL(c, OnFilesAdded()).Times(id == IDM_FILES_ADDED);
-    EXPECT_CALL(c, OnCommandLine()).Times(id == IDM_COMMAND_LINE);
     EXPECT_CALL(c, OnDeselect()).Times(id == IDM_DESELECT);
     EXPECT_CALL(c, OnCloseFrame()).Times(id == IDM_EXIT);
     EXPECT_CALL(c, OnFont()).Times(id == IDM_FONT);
@@ -42,9 +40,9 @@ void ExpectOnly(MockCommands& c, int id) {
     EXPECT_CALL(c, OnSelectFiles()).Times(id == IDM_SELECT);
 }
 
-const int kEveryCommand[] = {IDM_HELP_INDEX,   IDM_HELP_ON_HELP, IDM_EXIT,        IDM_ABOUT,
-                             IDM_COMMAND_LINE, IDM_PRINT,        IDM_SELECT,      IDM_PRINTER,
-                             IDM_FONT,         IDM_OPTIONS,      IDM_FILES_ADDED, IDM_DESELECT};
+const int kEveryCommand[] = {IDM_HELP_INDEX, IDM_HELP_ON_HELP, IDM_EXIT,    IDM_ABOUT,
+                             IDM_PRINT,      IDM_SELECT,       IDM_PRINTER, IDM_FONT,
+                             IDM_OPTIONS,    IDM_FILES_ADDED,  IDM_DESELECT};
 
 }  // namespace
 
@@ -57,6 +55,7 @@ TEST(CommandTable, every_identifier_reaches_its_own_handler_and_no_other) {
     }
     testing::StrictMock<MockCommands> none;
     EXPECT_EQ(DispatchCommand(none, 1010, false), DispatchResult::Unknown);
+    EXPECT_EQ(DispatchCommand(none, 1002, false), DispatchResult::Unknown);
     EXPECT_EQ(DispatchCommand(none, 0, true), DispatchResult::Unknown);
 }
 
@@ -93,7 +92,7 @@ TEST(CommandTable, every_menu_command_has_a_row_and_private_commands_have_no_ite
         ASSERT_NE(FindCommand(id), nullptr);
         EXPECT_NE(FindCommand(id)->greying, Greying::Private);
     }
-    EXPECT_EQ(inMenu.size() + 2, CommandTable().size());
-    EXPECT_EQ(FindCommand(IDM_COMMAND_LINE)->greying, Greying::Private);
+    EXPECT_EQ(inMenu.size() + 1, CommandTable().size());
+    EXPECT_EQ(FindCommand(1002), nullptr);  // the arguments are queued at start-up, not posted
     EXPECT_EQ(FindCommand(IDM_FILES_ADDED)->greying, Greying::Private);
 }

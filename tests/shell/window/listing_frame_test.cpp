@@ -61,25 +61,37 @@ TEST_F(FrameTest, the_list_fills_the_window_above_a_status_strip_one_base_unit_h
     }
 }
 
-TEST_F(FrameTest, the_command_line_queues_its_files_and_posts_files_added_only_when_given) {
-    Make();
-    frame->PostCommand(IDM_COMMAND_LINE);
-    Pump();
-    EXPECT_EQ(Handled(IDM_COMMAND_LINE), 1);
-    EXPECT_EQ(Handled(IDM_FILES_ADDED), 0);
-    EXPECT_TRUE(frame->queue().empty());
-
+TEST_F(FrameTest, start_up_queues_the_arguments_and_prints_them_at_once_only_when_given) {
     profile.values["AutoStart"] = "1";
-    const std::string a = TextFile("a.txt");
-    Make({a, dir / "*.none"});
-    frame->PostCommand(IDM_COMMAND_LINE);
+    Make();
+    frame->startUp();
     Pump();
-    EXPECT_EQ(Handled(IDM_FILES_ADDED), 1);
+    EXPECT_TRUE(frame->queue().empty());
+    EXPECT_TRUE(runs.empty());  // nothing given: no run, though automatic start is on
+    EXPECT_TRUE(reports.empty());
+
+    const std::string a = TextFile("a.txt");
+    const std::string b = TextFile("B.txt");
+    profile.values["AutoStart"] = "0";
+    Make({a, dir / "*.none", b});
+    frame->startUp();
+    EXPECT_EQ(Shown(), (std::vector<std::string>{LowerCase(a, LowerRule::Ascii),
+                                                 LowerCase(b, LowerRule::Ascii)}));
+    EXPECT_TRUE(runs.empty());
+    EXPECT_EQ(reports, std::vector<std::string>{dir / "*.none" + ": no file to queue"});
+
+    reports.clear();
+    profile.values["AutoStart"] = "1";
+    Make({a, dir / "*.none"});
+    frame->startUp();  // the run ends before start-up returns: nothing is posted
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(Printed(runs[0]), std::vector<std::string>{"a.txt"});
     EXPECT_TRUE(frame->queue().empty());
     EXPECT_EQ(reports, std::vector<std::string>{dir / "*.none" + ": no file to queue"});
     EXPECT_TRUE(warnings.empty());
+    Pump();
+    EXPECT_EQ(Handled(IDM_FILES_ADDED), 0);
+    EXPECT_EQ(runs.size(), 1u);
 }
 
 TEST_F(FrameTest, dropped_files_join_the_queue_shown_lowered_and_post_files_added_once) {
