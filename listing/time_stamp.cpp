@@ -11,13 +11,32 @@ constexpr const char* kMonths[] = {"January",   "February", "March",    "April",
                                    "May",       "June",     "July",     "August",
                                    "September", "October",  "November", "December"};
 
-// Appends to a fixed buffer, cutting what does not fit.
+// The length in bytes of the UTF-8 character that starts with byte `lead`, as far as
+// `text` (`n` bytes) holds its continuation bytes; 1 for a byte that starts none.
+std::size_t characterLength(const char* text, std::size_t n) {
+    const auto lead = static_cast<unsigned char>(text[0]);
+    std::size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    std::size_t i = 1;
+    while (i < length && i < n && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;
+    return i;
+}
+
+// Appends to a fixed buffer, cutting what does not fit between two characters: once a
+// character does not fit whole, nothing more is added.
 class Output {
   public:
     Output(char* out, std::size_t size) : m_out(out), m_limit(size ? size - 1 : 0) {}
 
     void put(const char* text, std::size_t n) {
-        for (std::size_t i = 0; i < n && m_len < m_limit; ++i) m_out[m_len++] = text[i];
+        for (std::size_t i = 0; i < n && !m_full;) {
+            const std::size_t length = characterLength(text + i, n - i);
+            if (m_len + length > m_limit) {
+                m_full = true;
+                break;
+            }
+            for (std::size_t k = 0; k < length; ++k) m_out[m_len++] = text[i + k];
+            i += length;
+        }
     }
     void put(const char* text) { put(text, std::strlen(text)); }
     void number(long long value, int digits) {
@@ -31,6 +50,7 @@ class Output {
     char* m_out;
     std::size_t m_limit;
     std::size_t m_len = 0;
+    bool m_full = false;
 };
 
 int weekday(const std::tm& t) {
@@ -138,13 +158,20 @@ void convert(Output& o, char c, const std::tm& t) {
 int FormatStamp(char* out, std::size_t size, const char* format, const std::tm& time) {
     if (size == 0) return 0;
     Output o(out, size);
-    for (const char* p = format; *p; ++p) {
+    const char* const end = format + std::strlen(format);
+    for (const char* p = format; *p;) {
+        const std::size_t length = characterLength(p, std::size_t(end - p));
         if (*p != '%') {
-            o.put(p, 1);
+            o.put(p, length);
+            p += length;
             continue;
         }
         if (!p[1]) break;  // a lone percent sign at the end gives nothing
-        convert(o, *++p, time);
+        // The conversion is the whole character after the sign: an unknown one, even of
+        // several bytes, gives nothing.
+        const std::size_t next = characterLength(p + 1, std::size_t(end - p - 1));
+        if (next == 1) convert(o, p[1], time);
+        p += 1 + next;
     }
     out[o.length()] = '\0';
     return int(o.length());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/stat.h>
+
 #include <ctime>
 #include <functional>
 #include <optional>
@@ -7,13 +9,33 @@
 
 namespace platform {
 
-/// Reads a whole (small) file into `text`. False when it cannot be opened or read.
+/// Opens `path` for reading without ever waiting: a FIFO or a device is refused before it is
+/// opened, never opened for a read that may not end. Returns the descriptor of the regular
+/// file (close-on-exec) with its status in `status`. Throws FileError with the system's
+/// reason (EISDIR for a folder), or what the file is when it is of another kind.
+int openRegularFile(const std::string& path, struct stat& status);
+
+/// Why `path` cannot be read as a regular file: the system's reason, or what it is instead
+/// ("is a FIFO, not a regular file"). Empty when it is a regular file. Never opens it.
+std::string whyNotRegularFile(const std::string& path);
+
+/// What a file of type `mode` (a stat mode) is, when it is neither a regular file nor a
+/// folder: "is a FIFO, not a regular file" and the like. Empty for a file or a folder.
+std::string notRegularReason(mode_t mode);
+
+/// Reads a whole (small) file into `text`. False when it cannot be opened or read, or is no
+/// regular file.
 bool readWholeFile(const std::string& path, std::string& text);
+
+/// Reads the whole regular file at `path` into `text`. Throws FileError as openRegularFile
+/// does, or when a read fails.
+void readRegularFile(const std::string& path, std::string& text);
 
 /// Rewrites `path` as `change(old contents)` (old contents empty when the file is missing),
 /// holding an advisory lock on "<path>.lock" against other writers, through a temporary file
 /// in the same folder that is synced and renamed over the old one. The folder is created
-/// when missing. On failure the file is unchanged and `error` says why.
+/// when missing. Neither the lock file nor the temporary file is ever opened through a link
+/// planted in its place. On failure the file is unchanged and `error` says why.
 bool updateFileAtomically(const std::string& path,
                           const std::function<std::string(const std::string&)>& change,
                           std::string& error);
@@ -24,11 +46,21 @@ std::optional<std::time_t> modificationTime(const std::string& path);
 /// True when something (a file, a folder, ...) exists at `path`.
 bool pathExists(const std::string& path);
 
+/// True when there is an entry named `path`, of any kind: a link that leads nowhere too.
+bool nameExists(const std::string& path);
+
+/// Why the folder `folder` cannot be listed (the system's reason); empty when it can.
+std::string folderError(const std::string& folder);
+
 /// True when `path` is a folder.
 bool isDirectory(const std::string& path);
 
 /// The process's current folder, or empty when it cannot be read.
 std::string currentDirectory();
+
+/// Why the process's current folder cannot be read (the system's reason, as when it has been
+/// removed); empty when it can.
+std::string currentDirectoryError();
 
 /// Opens a new file without a name in `folder` (O_TMPFILE), with permissions `mode` less the
 /// umask, and returns its descriptor with a path that reaches it (/proc/self/fd/N). Returns -1

@@ -64,12 +64,58 @@ std::optional<std::string> fullPath(std::string_view path, std::string_view base
     return out;
 }
 
+std::optional<std::string> absolutePath(std::string_view path, std::string_view base) {
+    std::string joined;
+    if (!path.empty() && path.front() == '/') {
+        joined = std::string(path);
+    } else {
+        if (base.empty() || base.front() != '/') return std::nullopt;
+        joined = std::string(base) + "/" + std::string(path);
+    }
+    std::string out;  // the components so far, each after a "/"
+    std::string_view rest = joined;
+    while (!rest.empty()) {
+        size_t slash = rest.find('/');
+        std::string_view part = rest.substr(0, slash);
+        rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+        if (part.empty() || part == ".") continue;
+        if (part == "..") {
+            if (out.empty()) continue;  // "/.." is "/"
+            // Only a real folder may be taken off with its "..": after a link the kernel goes
+            // up from where the link leads, and after anything else the name cannot be opened.
+            const size_t last = out.rfind('/');
+            struct stat st;
+            if (std::string_view(out).substr(last + 1) != ".." && ::lstat(out.c_str(), &st) == 0 &&
+                S_ISDIR(st.st_mode)) {
+                out.resize(last);
+                continue;
+            }
+        }
+        out.append("/").append(part);
+    }
+    if (out.empty()) out = "/";
+    // A path that named a folder with a trailing separator keeps it.
+    if (!path.empty() && path.back() == '/' && out.back() != '/') out += '/';
+    return out;
+}
+
 std::string_view fileTitle(std::string_view path) {
     size_t slash = path.rfind('/');
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
 namespace {
+
+// The length in bytes of the UTF-8 character that starts at `at`: 1 for a byte that starts
+// no complete character, so that any name can be matched.
+size_t characterLength(std::string_view text, size_t at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const size_t length = lead < 0xC2 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF5 ? 4 : 1;
+    if (at + length > text.size()) return 1;
+    for (size_t i = 1; i < length; ++i)
+        if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) return 1;
+    return length;
+}
 
 bool globMatch(std::string_view name, std::string_view pattern) {
     size_t n = 0, p = 0, starP = std::string_view::npos, starN = 0;
@@ -78,12 +124,17 @@ bool globMatch(std::string_view name, std::string_view pattern) {
         if (p < pattern.size() && pattern[p] == '*') {
             starP = p++;
             starN = n;
-        } else if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == name[n])) {
+        } else if (p < pattern.size() && pattern[p] == '?') {
+            n += characterLength(name, n);  // one character, however many bytes it takes
+            ++p;
+        } else if (p < pattern.size() && pattern[p] == name[n]) {
             ++n;
             ++p;
         } else if (starP != std::string_view::npos) {
+            // The star takes one more character: it never ends inside one.
             p = starP + 1;
-            n = ++starN;
+            starN += characterLength(name, starN);
+            n = starN;
         } else {
             return false;
         }

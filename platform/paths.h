@@ -27,11 +27,19 @@ std::string mergePath(const PathParts& parts);
 /// components and repeated separators removed. Nothing when `base` is needed and empty.
 std::optional<std::string> fullPath(std::string_view path, std::string_view base);
 
+/// The absolute form of `path` (relative paths resolved against `base`) that names the file the
+/// kernel opens for it, written as typed: "." components and repeated separators are removed,
+/// and a ".." is removed with the component before it only where that component is a real
+/// folder. After a symbolic link (or a name that is no folder) the ".." stays, so that it is
+/// read as the kernel reads it. Nothing when `base` is needed and is not absolute.
+std::optional<std::string> absolutePath(std::string_view path, std::string_view base);
+
 /// The last component of a path: the file's title.
 std::string_view fileTitle(std::string_view path);
 
 /// True when `name` matches the wildcard `pattern`: "*" any run of characters, "?" any one
-/// character, and a pattern ending in ".*" also matches a name without any extension.
+/// character (a whole UTF-8 character; a byte that starts none counts as one), and a pattern
+/// ending in ".*" also matches a name without any extension.
 bool wildcardMatch(std::string_view name, std::string_view pattern);
 
 /// Names (not paths) of the regular, non-hidden files in `folder` that match the wildcard

@@ -21,6 +21,18 @@ IniFile winIni() {
     return IniFile(profilePath("win.ini"));
 }
 
+// True when `device` names this printer: printer names are matched without regard to case, as
+// driver names and CUPS queues are.
+bool isThisPrinter(std::string_view device) {
+    const std::string_view name = PdfDriver::kDeviceName;
+    if (device.size() != name.size()) return false;
+    for (size_t i = 0; i < name.size(); ++i) {
+        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+        if (lower(device[i]) != lower(name[i])) return false;
+    }
+    return true;
+}
+
 int orientationOf(const DevMode& mode) {
     return (mode.fields & kDmOrientation) && mode.orientation == kOrientLandscape ? kOrientLandscape
                                                                                   : kOrientPortrait;
@@ -115,7 +127,7 @@ std::vector<DevNames> PdfDriver::printers() {
 
 int PdfDriver::extDeviceMode(DevMode* out, const std::string& device, const std::string& /*port*/,
                              const DevMode* in, int mode) {
-    if (device != kDeviceName) return -1;
+    if (!isThisPrinter(device)) return -1;
     if (mode == kDmSize) return int(sizeof(DevMode));
     const DevMode stored = storedDefaults();
     DevMode current = (mode & kDmInBuffer) && in ? mergeDevMode(stored, *in) : stored;
@@ -135,7 +147,7 @@ int PdfDriver::extDeviceMode(DevMode* out, const std::string& device, const std:
 
 std::unique_ptr<DeviceContext> PdfDriver::createDC(const std::string& device,
                                                    const std::string& port, const DevMode* mode) {
-    if (device != kDeviceName) return nullptr;
+    if (!isThisPrinter(device)) return nullptr;
     std::string folder = port.empty() ? currentDirectory() : port;
     if (folder.empty()) return nullptr;
     return std::make_unique<PrinterDeviceContext>(

@@ -1,6 +1,10 @@
 #include "platform/print_sink.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,8 +17,67 @@ std::string safeFileName(std::string_view title) {
     std::string name;
     for (char c : title) name += (c == '/' || static_cast<unsigned char>(c) < 0x20) ? '_' : c;
     if (name.find_first_not_of('.') == std::string::npos) name = "listing";
-    if (name.size() > 200) name.resize(200);  // leaves room for " (n).pdf" in a 255-byte name
+    // 200 bytes leave room for " (n).pdf" in a 255-byte name; the cut falls between two
+    // characters, never inside one.
+    if (name.size() > 200) {
+        size_t cut = 200;
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+        name.resize(cut);
+    }
     return name;
+}
+
+namespace {
+
+// The process number in a part file's name ".<title>.<pid>.<n>.part", or 0 when the name is
+// not of that form.
+pid_t partFileOwner(std::string_view name) {
+    constexpr std::string_view kSuffix = ".part";
+    if (name.size() < 2 || name.front() != '.' || name.size() <= kSuffix.size() ||
+        name.substr(name.size() - kSuffix.size()) != kSuffix)
+        return 0;
+    name.remove_suffix(kSuffix.size());
+    auto lastNumber = [&name]() -> std::string_view {
+        size_t dot = name.rfind('.');
+        if (dot == std::string_view::npos || dot + 1 == name.size()) return {};
+        std::string_view digits = name.substr(dot + 1);
+        if (digits.find_first_not_of("0123456789") != std::string_view::npos) return {};
+        name = name.substr(0, dot);
+        return digits;
+    };
+    if (lastNumber().empty()) return 0;   // the document's number
+    std::string_view pid = lastNumber();  // the process's
+    if (pid.empty() || pid.size() > 9 || name.size() < 2) return 0;
+    return pid_t(std::stol(std::string(pid)));
+}
+
+}  // namespace
+
+int removeStalePartFiles(const std::string& folder) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return 0;
+    int removed = 0;
+    const uid_t me = ::getuid();
+    while (struct dirent* entry = ::readdir(dir)) {
+        const pid_t owner = partFileOwner(entry->d_name);
+        // Its writer is gone only when no process has that number any more.
+        if (owner <= 0 || ::kill(owner, 0) == 0 || errno != ESRCH) continue;
+        const std::string path = folder + "/" + entry->d_name;
+        // Only a file of this user's that holds a PDF document or nothing yet, never through a
+        // link, and none that a writer on another machine (sharing the folder) holds locked.
+        int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st;
+        char head[5];
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == me &&
+            (st.st_size == 0 || (::pread(fd, head, sizeof head, 0) == ssize_t(sizeof head) &&
+                                 std::string_view(head, sizeof head) == "%PDF-")) &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlink(path.c_str()) == 0)
+            ++removed;
+        ::close(fd);
+    }
+    ::closedir(dir);
+    return removed;
 }
 
 TemporaryFileSink::~TemporaryFileSink() {
@@ -39,17 +102,32 @@ void TemporaryFileSink::discard(const std::string& tempPath) {
     ::unlink(tempPath.c_str());
 }
 
+FolderSink::~FolderSink() {
+    if (m_partLock >= 0) ::close(m_partLock);
+}
+
+void FolderSink::discard(const std::string& tempPath) {
+    TemporaryFileSink::discard(tempPath);
+    if (m_partLock >= 0) ::close(m_partLock);
+    m_partLock = -1;
+}
+
 bool FolderSink::open(std::string_view title, std::string& tempPath, std::string& error) {
     // The mode follows the umask, as for any file the user makes.
     return openTemporary(m_folder, 0666, tempPath, error, [&](std::string& path, std::string& why) {
-        // A hidden name of our own, created exclusively.
+        // Part files that a run killed before it could remove them left here are cleared.
+        removeStalePartFiles(m_folder);
+        // A hidden name of our own, created exclusively, and held locked while it is written
+        // so that no other run takes it for one left behind.
         const std::string stem =
             m_folder + "/." + safeFileName(title) + "." + std::to_string(::getpid());
         for (int n = 0; n < 1000; ++n) {
             std::string name = stem + "." + std::to_string(n) + ".part";
             int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (fd >= 0) {
-                ::close(fd);
+                (void)::flock(fd, LOCK_EX | LOCK_NB);
+                if (m_partLock >= 0) ::close(m_partLock);
+                m_partLock = fd;
                 path = name;
                 return true;
             }

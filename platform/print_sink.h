@@ -62,23 +62,35 @@ class TemporaryFileSink : public PrintSink {
 /// the name is taken, "<title> (2).pdf", "<title> (3).pdf" and so on. The document is written
 /// to a file in the folder that has no name until it is delivered, so nothing of it remains
 /// when it is not, whatever ends the program or happens to the folder meanwhile. Where the
-/// file system cannot make such a file, it is a hidden ".<title>.<pid>.<n>.part" instead.
+/// file system cannot make such a file, it is a hidden ".<title>.<pid>.<n>.part" instead,
+/// held locked while it is written; one that a killed run left behind is removed by the next
+/// run that makes one in the folder.
 class FolderSink : public TemporaryFileSink {
   public:
     explicit FolderSink(std::string folder) : m_folder(std::move(folder)) {}
+    ~FolderSink() override;
 
     bool open(std::string_view title, std::string& tempPath, std::string& error) override;
     bool deliver(const std::string& tempPath, std::string_view title, int pages,
                  std::string& destination, std::string& error) override;
     /// "<folder>/<title>.pdf".
     std::string shownName(std::string_view title, const std::string& tempPath) const override;
+    void discard(const std::string& tempPath) override;
 
   private:
     std::string m_folder;
+    int m_partLock = -1;  // the named part file being written, held locked
 };
 
-/// A file name made of a document title: "/" and control characters become "_", and an
-/// empty or dot-only title becomes "listing".
+/// A file name made of a document title: "/" and control characters become "_", an empty or
+/// dot-only title becomes "listing", and a long one is cut to at most 200 bytes between two
+/// UTF-8 characters.
 std::string safeFileName(std::string_view title);
+
+/// Removes from `folder` the hidden part files ".<title>.<pid>.<n>.part" that a FolderSink
+/// left when its process ended before it could (killed, or hung up): only regular files of
+/// this user's that hold a PDF document (or nothing yet), whose process is gone and which no
+/// writer holds locked. Returns how many.
+int removeStalePartFiles(const std::string& folder);
 
 }  // namespace platform

@@ -1,16 +1,15 @@
 #include "platform/profile.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
+#include <pwd.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <cstring>
+#include <optional>
 #include <vector>
 
+#include "platform/file_error.h"
 #include "platform/files.h"
 
 namespace platform {
@@ -43,9 +42,14 @@ struct Line {
     size_t end;
 };
 
+// A UTF-8 byte-order mark that some editors put at the start of a file.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 std::vector<Line> splitLines(std::string_view text) {
     std::vector<Line> lines;
-    size_t pos = 0;
+    // A byte-order mark is no part of the first line; it stays where it is when writing.
+    size_t pos =
+        text.substr(0, kByteOrderMark.size()) == kByteOrderMark ? kByteOrderMark.size() : 0;
     while (pos < text.size()) {
         size_t nl = text.find('\n', pos);
         size_t stop = nl == std::string_view::npos ? text.size() : nl + 1;
@@ -218,35 +222,107 @@ std::string IniFile::readString(std::string_view section, std::string_view key,
     return value;
 }
 
+namespace {
+
+// The file a write to `path` goes to: through symbolic links to the file they lead to, so that
+// a link (to a file kept with the user's other settings, say) stays a link, even one that
+// leads to a file not made yet. Nothing, with `error`, when a link leads into a folder that
+// does not exist or the links go round in a loop.
+std::optional<std::string> writeTarget(const std::string& path, std::string& error) {
+    if (char* real = realpath(path.c_str(), nullptr)) {
+        std::string target = real;
+        free(real);
+        return target;
+    }
+    std::string target = path;
+    for (int links = 0;; ++links) {
+        char buf[PATH_MAX];
+        const ssize_t n = ::readlink(target.c_str(), buf, sizeof buf);
+        if (n < 0) break;  // not a link (or nothing there): the file to write
+        if (links == 40) {
+            error = path + ": " + errorText(ELOOP);
+            return std::nullopt;
+        }
+        const std::string link(buf, size_t(n));
+        const size_t slash = target.rfind('/');
+        target = (!link.empty() && link.front() == '/') || slash == std::string::npos
+                     ? link
+                     : target.substr(0, slash + 1) + link;
+    }
+    if (target == path) return target;  // no link: the folder is made when missing
+    const size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+    char* real = realpath(folder.c_str(), nullptr);
+    if (!real) {
+        error = target + ": " + errorText(errno);
+        return std::nullopt;
+    }
+    std::string resolved = std::string(real) + "/" + target.substr(slash + 1);
+    free(real);
+    return resolved;
+}
+
+}  // namespace
+
 bool IniFile::writeString(std::string_view section, std::string_view key, std::string_view value) {
     m_lastError.clear();
+    if (m_path.empty()) {
+        m_lastError = "there is no folder to keep the settings in: the user has no home folder";
+        return false;
+    }
     if (!storableIniEntry(section, key, value)) {
         m_lastError = m_path + ": this section, key or value cannot be stored in an INI file";
         return false;
     }
     // Write through a symbolic link to where it points, so the link itself stays.
-    std::string target = m_path;
-    if (char* real = realpath(m_path.c_str(), nullptr)) {
-        target = real;
-        free(real);
-    }
+    const std::optional<std::string> target = writeTarget(m_path, m_lastError);
+    if (!target) return false;
     std::string error;
     bool ok = updateFileAtomically(
-        target, [&](const std::string& old) { return setIniValue(old, section, key, value); },
+        *target, [&](const std::string& old) { return setIniValue(old, section, key, value); },
         error);
     if (!ok) m_lastError = error;
     return ok;
 }
 
+std::string IniSnapshot::readString(std::string_view section, std::string_view key,
+                                    std::string_view fallback) const {
+    std::string value;
+    return findIniValue(m_text, section, key, value) ? value : std::string(fallback);
+}
+
+IniSnapshot loadIniFile(const std::string& path, std::string& error) {
+    error.clear();
+    std::string text;
+    try {
+        readRegularFile(path, text);
+    } catch (const FileError& e) {
+        if (e.code() != ENOENT) error = e.what();
+        text.clear();
+    }
+    return IniSnapshot(std::move(text));
+}
+
 std::string profileDirectory() {
+    // The XDG rules: an XDG_CONFIG_HOME that is not an absolute path is ignored, and the
+    // default is .config in the user's home: $HOME, else the home the user database gives.
+    // Never a folder relative to wherever the program runs.
     const char* xdg = getenv("XDG_CONFIG_HOME");
     if (xdg && *xdg == '/') return xdg;
     const char* home = getenv("HOME");
-    return std::string(home && *home ? home : ".") + "/.config";
+    if (home && *home == '/') return std::string(home) + "/.config";
+    passwd entry;
+    passwd* user = nullptr;
+    std::vector<char> buf(16384);
+    if (getpwuid_r(getuid(), &entry, buf.data(), buf.size(), &user) == 0 && user && user->pw_dir &&
+        user->pw_dir[0] == '/')
+        return std::string(user->pw_dir) + "/.config";
+    return {};
 }
 
 std::string profilePath(std::string_view fileName) {
-    return profileDirectory() + "/" + std::string(fileName);
+    const std::string folder = profileDirectory();
+    return folder.empty() ? std::string() : folder + "/" + std::string(fileName);
 }
 
 }  // namespace platform

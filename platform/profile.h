@@ -40,6 +40,8 @@ int parseProfileInt(std::string_view text);
 /// A profile kept in one INI file. Every write is atomic (a temporary file in the same
 /// folder renamed over the old one) and serialised against other processes by an advisory
 /// lock, so a crash or a second instance never leaves a file half written or loses a key.
+/// The lock is held on "<file>.lock" beside the file, which stays there between writes. A
+/// file that is a symbolic link stays one: writes go to the file it leads to.
 class IniFile : public Profile {
   public:
     explicit IniFile(std::string path) : m_path(std::move(path)) {}
@@ -58,7 +60,35 @@ class IniFile : public Profile {
     std::string m_lastError;
 };
 
-/// Looks `key` up in INI text. Returns false when the section or key is absent.
+/// Settings read once from an INI file's text: every read answers from that text, however the
+/// file changes afterwards, so that a series of reads costs one reading of the file and
+/// agrees with itself. Writing is refused.
+class IniSnapshot : public Profile {
+  public:
+    explicit IniSnapshot(std::string text = {}) : m_text(std::move(text)) {}
+
+    std::string readString(std::string_view section, std::string_view key,
+                           std::string_view fallback) const override;
+    bool writeString(std::string_view, std::string_view, std::string_view) override {
+        return false;
+    }
+    /// A snapshot belongs to no file, and every write to it is refused.
+    std::string location() const override { return {}; }
+    std::string lastError() const override { return "these settings are read-only"; }
+
+    const std::string& text() const { return m_text; }
+
+  private:
+    std::string m_text;
+};
+
+/// Reads the INI file at `path` once, never waiting on a FIFO. A missing file gives empty
+/// settings with `error` empty; one that cannot be read (a folder, a FIFO, no permission)
+/// gives empty settings and `error` ("<path>: <reason>").
+IniSnapshot loadIniFile(const std::string& path, std::string& error);
+
+/// Looks `key` up in INI text (a byte-order mark at its start is skipped). Returns false when
+/// the section or key is absent.
 bool findIniValue(std::string_view text, std::string_view section, std::string_view key,
                   std::string& value);
 
@@ -74,10 +104,13 @@ bool storableIniEntry(std::string_view section, std::string_view key, std::strin
 std::string setIniValue(std::string_view text, std::string_view section, std::string_view key,
                         std::string_view value);
 
-/// The folder that stands for the old Windows directory: $XDG_CONFIG_HOME, else ~/.config.
+/// The folder the profile files live in: $XDG_CONFIG_HOME when it is an
+/// absolute path, else .config in the user's home ($HOME when absolute, else the home the
+/// user database gives). Empty when the user has no home at all.
 std::string profileDirectory();
 
-/// Full path of a profile file named without a directory, such as "quill.ini".
+/// Full path of a profile file named without a directory, such as "quill.ini"; empty when
+/// there is no profile folder.
 std::string profilePath(std::string_view fileName);
 
 }  // namespace platform

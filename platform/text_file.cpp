@@ -1,7 +1,9 @@
 #include "platform/text_file.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,24 +13,38 @@
 
 namespace platform {
 
+namespace {
+
+// True when the open file belongs to one of the kernel's own file systems, whose files show
+// no size however much they hold.
+bool kernelFile(int fd) {
+    struct statfs fs;
+    if (::fstatfs(fd, &fs) != 0) return false;
+    switch (fs.f_type) {
+        case PROC_SUPER_MAGIC:
+        case SYSFS_MAGIC:
+        case DEBUGFS_MAGIC:
+        case TRACEFS_MAGIC:
+        case SECURITYFS_MAGIC:
+        case CGROUP_SUPER_MAGIC:
+        case CGROUP2_SUPER_MAGIC:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
 TextFile::TextFile(const std::string& path) : m_path(path) {
-    m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (m_fd < 0) throw FileError(path, errno, errorText(errno));
     struct stat st;
-    if (::fstat(m_fd, &st) != 0) {
-        int code = errno;
-        ::close(m_fd);
-        throw FileError(path, code, errorText(code));
-    }
-    if (S_ISDIR(st.st_mode)) {
-        ::close(m_fd);
-        throw FileError(path, EISDIR, errorText(EISDIR));
-    }
-    m_size = S_ISREG(st.st_mode) ? std::uint64_t(st.st_size) : 0;
+    m_fd = openRegularFile(path, st);  // never waits on a FIFO or a device
+    m_size = std::uint64_t(st.st_size);
     m_modified = st.st_mtim.tv_sec;
     m_modifiedNs = st.st_mtim.tv_nsec;
-    // Files of the kernel's own (/proc) show no size: they are read to their end as they come.
-    m_snapshot = m_size > 0;
+    // A file is read as it was when opened, an empty one as empty; only the kernel's own
+    // files, which show no size, are read to their end as they come.
+    m_snapshot = !(m_size == 0 && kernelFile(m_fd));
 }
 
 TextFile::~TextFile() {

@@ -12,13 +12,15 @@ namespace platform {
 /// file, and one read delivers at most `limit - 1` characters. Reads are buffered, so a
 /// line costs no system call and no allocation.
 ///
-/// What is read is the file as it was when it was opened: its size then is where it ends,
-/// and a file that is cut short, grows or is rewritten before it has been read in full
-/// throws FileError rather than mix two versions. (A file replaced by another under its
-/// name is read as it was.)
+/// What is read is the file as it was when it was opened: its size then is where it ends
+/// (a file that was empty is read as empty, whatever is added later), and a file that is cut
+/// short, grows or is rewritten before it has been read in full throws FileError rather than
+/// mix two versions. (A file replaced by another under its name is read as it was.) Only the
+/// kernel's own files (/proc, /sys), which show no size, are read to their end as they come.
 class TextFile {
   public:
-    /// Opens `path` for reading. Throws FileError when it cannot be opened or is a folder.
+    /// Opens `path` for reading. Throws FileError when it cannot be opened or is no regular
+    /// file (a folder, a FIFO, a device, a socket), without waiting on any of them.
     explicit TextFile(const std::string& path);
     ~TextFile();
     TextFile(const TextFile&) = delete;
@@ -49,7 +51,7 @@ class TextFile {
     std::uint64_t m_size = 0;
     std::time_t m_modified = 0;
     long m_modifiedNs = 0;
-    bool m_snapshot = false;   // a regular file with a size: read up to that size, unchanged
+    bool m_snapshot = false;   // read up to the size at the opening, unchanged
     std::uint64_t m_read = 0;  // bytes read from the file
     std::uint64_t m_consumed = 0;
     std::size_t m_pos = 0;

@@ -10,10 +10,12 @@
 #include "listing/print_run.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/pdf_driver.h"
 #include "platform/printers.h"
 #include "platform/profile.h"
 #include "shell/command_line.h"
 #include "shell/listing_settings.h"
+#include "shell/terminal_text.h"
 
 namespace {
 
@@ -23,16 +25,43 @@ extern "C" void onSignal(int signo) {
     g_signal = signo;
 }
 
+// The signals that cancel the run: the document being written is thrown away and the files
+// not printed are named. A hang-up (the terminal closed) is one of them.
+constexpr int kCancelSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
 void catchSignals() {
     struct sigaction action {};
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    for (int signo : kCancelSignals) sigaction(signo, &action, nullptr);
 }
 
+std::string signalName(int signo) {
+    switch (signo) {
+        case SIGINT:
+            return "SIGINT";
+        case SIGTERM:
+            return "SIGTERM";
+        case SIGHUP:
+            return "SIGHUP";
+        default:
+            return "signal " + std::to_string(signo);
+    }
+}
+
+// One line on stderr. Names in it are quoted by the caller; whatever else might reach the
+// terminal raw is shown as "?".
 void report(const std::string& text) {
-    std::fprintf(stderr, "reamwise: %s\n", text.c_str());
+    std::fprintf(stderr, "reamwise: %s\n", printableText(text).c_str());
+}
+
+// The window's status line tells how to stop a run with the keyboard; here it is Ctrl+C.
+std::string batchStatus(std::string_view text) {
+    static constexpr std::string_view kWindowHint = "Hit <ESC> to abort";
+    std::string status = printableText(text);
+    if (size_t at = status.find(kWindowHint); at != std::string::npos)
+        status.replace(at, kWindowHint.size(), "Press Ctrl+C to abort");
+    return status;
 }
 
 // The print run's host without a window: the queue has no view, the status line and the
@@ -50,7 +79,7 @@ class BatchHost : public PrintRunHost {
     void setPrinting(bool) override {}
 
     void SetStatusText(std::string_view text) override {
-        m_status = text;
+        m_status = batchStatus(text);
         m_percent = -1;
         if (text.empty()) clearProgress();
     }
@@ -80,19 +109,19 @@ class BatchHost : public PrintRunHost {
         if (printed) {
             std::string where = dc.destination();
             int pages = dc.lastDocumentPages();
-            report(entry.path + ": " +
+            report(quotedName(entry.path) + ": " +
                    (where.empty() ? std::string("empty, nothing printed")
                                   : std::to_string(pages) + (pages == 1 ? " page" : " pages") +
                                         " printed to " + where));
         } else if (!g_signal) {
-            report(entry.path + ": " + dc.lastError());
+            report(quotedName(entry.path) + ": " + dc.lastError());
             m_failed = true;
         }
     }
 
     void fileFailed(const QueueEntry& entry, const platform::FileError& error) override {
         clearProgress();
-        report(entry.path + ": " + error.reason());
+        report(quotedName(entry.path) + ": " + error.reason());
         m_failed = true;
     }
 
@@ -123,10 +152,33 @@ std::string describe(const platform::DevNames& names) {
 
 // Why an argument queued nothing, in the words of the system where it applies.
 std::string whyNothingMatched(const std::string& argument) {
-    auto full = platform::fullPath(argument, platform::currentDirectory());
-    if (full && platform::isDirectory(*full)) return platform::errorText(EISDIR);
-    if (argument.find_first_of("*?") == std::string::npos) return platform::errorText(ENOENT);
-    return "no file matches";
+    if (argument.empty()) return platform::errorText(ENOENT);
+    const auto full = platform::absolutePath(argument, platform::currentDirectory());
+    if (!full) return platform::currentDirectoryError();
+    // A name that exists, or one that is no pattern, is a file that cannot be printed.
+    if (platform::nameExists(*full) || argument.find_first_of("*?") == std::string::npos) {
+        const std::string why = platform::whyNotRegularFile(*full);
+        return why.empty() ? "no file matches" : why;
+    }
+    const std::string why = platform::folderError(platform::splitPath(*full).dir);
+    return why.empty() ? "no file matches" : why;
+}
+
+// Says once that a settings file is there but cannot be read: its settings are not used.
+void reportUnreadable(const std::string& path) {
+    std::string fault;
+    platform::loadIniFile(path, fault);
+    if (!fault.empty()) report(fault + "; the defaults are used instead");
+}
+
+// Why the printer could not be set up, when the system can say: the built-in PDF printer
+// writes into the current folder, which may be gone.
+std::string whyNoPrinter(const platform::DevNames& printer) {
+    const auto driver = platform::loadPrinterDriver(printer.driver);
+    if (!driver || driver->name() != platform::PdfDriver::kDriverName || !printer.output.empty())
+        return {};
+    const std::string why = platform::currentDirectoryError();
+    return why.empty() ? std::string() : ": the current folder: " + why;
 }
 
 }  // namespace
@@ -137,8 +189,17 @@ int RunBatch(const std::vector<std::string>& arguments) {
         return kExitUsage;
     }
     catchSignals();
-    platform::IniFile profile(platform::profilePath(kSettingsFile));
-    ListingSettings settings = LoadListingSettings(profile);
+    if (platform::profileDirectory().empty())
+        report(
+            "there is no folder for the settings (the user has no home folder); the "
+            "defaults are used instead");
+    // The settings are read once, and a file that is there but cannot be read is named.
+    std::string fault;
+    const platform::IniSnapshot stored =
+        platform::loadIniFile(platform::profilePath(kSettingsFile), fault);
+    if (!fault.empty()) report(fault + "; the defaults are used instead");
+    ListingSettings settings = LoadListingSettings(stored);
+    reportUnreadable(platform::profilePath("win.ini"));
 
     PrinterSelection printer;
     printer.names = platform::defaultPrinter();
@@ -158,23 +219,23 @@ int RunBatch(const std::vector<std::string>& arguments) {
     BatchHost host(std::move(settings), std::move(printer));
     for (const std::string& unmatched :
          OnCommandLine(host.queue(), PathExpander(), arguments, nullptr)) {
-        report(unmatched + ": " + whyNothingMatched(unmatched));
+        report(quotedName(unmatched) + ": " + whyNothingMatched(unmatched));
         host.setFailed();
     }
 
     while (!host.queue().empty() && !g_signal) {
         RunResult result = PrintQueue(host);
         if (result == RunResult::NoPrinter) {
-            report("cannot print on " + describe(printerNames));
+            report("cannot print on " + describe(printerNames) + whyNoPrinter(printerNames));
             for (const QueueEntry& entry : host.queue().entries())
-                report(entry.path + ": not printed");
+                report(quotedName(entry.path) + ": not printed");
             return kExitSomeFailed;
         }
         // A file that cannot be read stays at the head: skip it and go on with the rest.
         if (result == RunResult::FileError) host.queue().RemoveAt(0);
     }
     if (g_signal) {
-        report(std::string("cancelled by ") + (g_signal == SIGINT ? "SIGINT" : "SIGTERM"));
+        report("cancelled by " + signalName(g_signal));
         return 128 + g_signal;
     }
     return host.failed() ? kExitSomeFailed : kExitOk;

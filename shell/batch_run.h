@@ -10,6 +10,7 @@ constexpr int kExitUsage = 2;
 
 /// Prints `arguments` (files and wildcard patterns) without a window: queues them as the
 /// command line does at start-up, then prints the whole queue on the default printer with
-/// the stored settings. Reports on stderr; returns the exit status (128 + the signal's
-/// number when SIGINT or SIGTERM cancelled it).
+/// the stored settings. Reports on stderr, names quoted so that none can reach the terminal
+/// raw; returns the exit status (128 + the signal's number when SIGINT, SIGTERM or SIGHUP
+/// cancelled it).
 int RunBatch(const std::vector<std::string>& arguments);

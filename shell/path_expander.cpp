@@ -9,10 +9,12 @@ std::vector<std::string> PathExpander::ExpandPattern(std::string_view pattern) c
     std::vector<std::string> result;
     if (pattern.empty() || (m_base.empty() && pattern.front() != '/')) return result;
 
-    // The shell has usually expanded the arguments already: a name that exists is that file,
-    // not a pattern that could also pick up its siblings (Makefile beside Makefile.am).
-    if (auto full = platform::fullPath(pattern, m_base); full && platform::isRegularFile(*full)) {
-        result.push_back(*full);
+    // The shell has usually expanded the arguments already: a name that exists is that name
+    // alone, whatever it is, not a pattern that could also pick up its siblings (Makefile
+    // beside Makefile.am, docs.bak beside the folder docs). Only a regular file is queued.
+    if (auto full = platform::absolutePath(pattern, m_base);
+        full && pattern.back() != '/' && platform::nameExists(*full)) {
+        if (platform::isRegularFile(*full)) result.push_back(*full);
         return result;
     }
 
@@ -30,14 +32,14 @@ std::vector<std::string> PathExpander::ExpandPattern(std::string_view pattern) c
              parts.dir, parts.name + (parts.ext.front() == '.' ? "" : ".") + parts.ext)) {
         platform::PathParts match = platform::splitPath(found);
         match.dir = parts.dir;
-        if (auto full = platform::fullPath(platform::mergePath(match), "/"))
+        if (auto full = platform::absolutePath(platform::mergePath(match), "/"))
             result.push_back(*full);
     }
     return result;
 }
 
 std::optional<std::string> PathExpander::ResolveExisting(std::string_view name) {
-    auto full = platform::fullPath(name, platform::currentDirectory());
+    auto full = platform::absolutePath(name, platform::currentDirectory());
     if (full && platform::pathExists(*full)) return full;
     return std::nullopt;
 }

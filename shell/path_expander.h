@@ -13,8 +13,10 @@ class PathExpander {
     PathExpander();
     explicit PathExpander(std::string base) : m_base(std::move(base)) {}
 
-    /// Full paths of the regular files `pattern` names. An argument that names an existing
-    /// file gives that file alone. Otherwise it is a wildcard pattern: a missing name means
+    /// Full paths of the regular files `pattern` names, with any ".." after a linked folder
+    /// kept as typed so that they open what the shell would. An argument that names anything
+    /// that exists gives that alone: the file, or nothing when it is no regular file (a
+    /// folder, a FIFO). Otherwise it is a wildcard pattern: a missing name means
     /// "*", a missing extension ".*" (so "readme" finds readme and readme.*), a folder with a
     /// trailing "/" lists its files; folders and hidden files never match.
     std::vector<std::string> ExpandPattern(std::string_view pattern) const;

@@ -42,18 +42,34 @@ void makeFolder() {
     std::filesystem::create_symlink("nowhere", g_folder + "/dangling.c");
 }
 
-// "*" any run, "?" any one character, and a pattern ending in ".*" also takes a name with no
-// dot at all: matching by the book, by trying every split.
+// The bytes of the UTF-8 character at `at` in `name`: a lead byte and the continuation bytes
+// its value calls for, or 1 for a byte that starts no complete character.
+size_t characterBytes(std::string_view name, size_t at) {
+    const auto lead = static_cast<unsigned char>(name[at]);
+    size_t length = 1;
+    if (lead >= 0xC2 && lead <= 0xDF) length = 2;
+    if (lead >= 0xE0 && lead <= 0xEF) length = 3;
+    if (lead >= 0xF0 && lead <= 0xF4) length = 4;
+    if (at + length > name.size()) return 1;
+    for (size_t i = 1; i < length; ++i)
+        if ((static_cast<unsigned char>(name[at + i]) & 0xC0) != 0x80) return 1;
+    return length;
+}
+
+// "*" any run of characters, "?" any one character, and a pattern ending in ".*" also takes a
+// name with no dot at all: matching by the book, by trying every split between characters.
 bool reference(std::string_view name, std::string_view pattern) {
     std::vector<std::vector<char>> memo(name.size() + 1, std::vector<char>(pattern.size() + 1, -1));
     auto match = [&](auto& self, size_t n, size_t p) -> bool {
         char& m = memo[n][p];
         if (m >= 0) return m;
         if (p == pattern.size()) return m = n == name.size();
-        if (pattern[p] == '*')
-            return m = self(self, n, p + 1) || (n < name.size() && self(self, n + 1, p));
-        return m = n < name.size() && (pattern[p] == '?' || pattern[p] == name[n]) &&
-                   self(self, n + 1, p + 1);
+        if (n < name.size() && pattern[p] == '*')
+            return m = self(self, n, p + 1) || self(self, n + characterBytes(name, n), p);
+        if (pattern[p] == '*') return m = self(self, n, p + 1);
+        if (n < name.size() && pattern[p] == '?')
+            return m = self(self, n + characterBytes(name, n), p + 1);
+        return m = n < name.size() && pattern[p] == name[n] && self(self, n + 1, p + 1);
     };
     if (match(match, 0, 0)) return true;
     if (pattern.size() < 2 || pattern.substr(pattern.size() - 2) != ".*" ||
@@ -92,11 +108,14 @@ void checkExpansion(const std::string& pattern, bool absolute) {
     // Relative to the folder, or made absolute with no base folder at all.
     const std::string base = absolute ? std::string() : g_folder;
     const std::string argument = absolute ? g_folder + "/" + pattern : pattern;
-    auto full = platform::fullPath(argument, base);
-    if (!full || full->rfind(g_folder + "/", 0) != 0) return;  // stays in the fixed folder
+    // The name as the kernel reads it: a ".." after a link stays and is not followed here.
+    auto full = platform::absolutePath(argument, base);
+    if (!full || full->rfind(g_folder + "/", 0) != 0 ||
+        (*full + "/").find("/../") != std::string::npos)
+        return;  // stays in the fixed folder
     const std::vector<std::string> found = PathExpander(base).ExpandPattern(argument);
 
-    if (platform::isRegularFile(*full)) {
+    if (platform::isRegularFile(*full) && full->back() != '/') {
         FUZZ_CHECK(found == std::vector<std::string>{*full});
         return;
     }
@@ -106,7 +125,7 @@ void checkExpansion(const std::string& pattern, bool absolute) {
     std::set<std::string> seen;
     for (const std::string& path : found) {
         FUZZ_CHECK(seen.insert(path).second);
-        FUZZ_CHECK(platform::fullPath(path, "") == path);
+        FUZZ_CHECK(platform::absolutePath(path, "") == path);
         FUZZ_CHECK(path.rfind(g_folder + "/", 0) == 0);
         FUZZ_CHECK(platform::isRegularFile(path));
         const std::string title(platform::fileTitle(path));

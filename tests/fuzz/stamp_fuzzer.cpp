@@ -28,6 +28,23 @@ bool sharedWithStrftime(const std::string& format) {
     return true;
 }
 
+// True when `text` is well-formed UTF-8.
+bool validUtf8(const std::string& text) {
+    for (size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const size_t length = lead < 0x80                    ? 1
+                              : lead >= 0xC2 && lead <= 0xDF ? 2
+                              : lead >= 0xE0 && lead <= 0xEF ? 3
+                              : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                             : 0;
+        if (length == 0 || i + length > text.size()) return false;
+        for (size_t k = 1; k < length; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+        i += length;
+    }
+    return true;
+}
+
 std::string stamp(const std::string& format, size_t size, const std::tm& time) {
     std::vector<char> out(size, '\x55');  // exactly `size` bytes: a longer write is an overflow
     const int n = FormatStamp(out.data(), size, format.c_str(), time);
@@ -69,10 +86,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string format = in.ConsumeRemainingBytesAsString().c_str();
     if (format.size() > 256) format.resize(256);
 
-    // Cut at any size, the stamp is the start of the whole stamp.
+    // Cut at any size, the stamp is the start of the whole stamp, short of it only by a
+    // character that did not fit whole, and never split inside a character.
     const std::string whole = stamp(format, 8192, time);
     const std::string cut = stamp(format, limit, time);
-    FUZZ_CHECK(cut == whole.substr(0, limit - 1));
+    FUZZ_CHECK(cut == whole.substr(0, cut.size()));
+    FUZZ_CHECK(cut.size() <= limit - 1);
+    FUZZ_CHECK(cut.size() == std::min(whole.size(), limit - 1) || cut.size() + 4 > limit - 1);
+    if (validUtf8(whole)) FUZZ_CHECK(validUtf8(cut));
     if (format.find('%') == std::string::npos) FUZZ_CHECK(whole == format);
 
     if (fromClock && time.tm_year >= 0 && time.tm_year <= 8099 && sharedWithStrftime(format)) {

@@ -120,4 +120,29 @@ TEST(FormatStamp, AMissingZoneNameGivesNothing) {
     EXPECT_EQ(stamp("[%z]", t), "[]");
 }
 
+TEST(FormatStamp, NeverSplitsACharacter) {
+    const std::string e = "\xC3\xA9";  // two bytes
+    std::tm zoned = fixedTime();
+    zoned.tm_zone = "\xC3\x84ST";
+    struct Case {
+        std::string format;
+        std::string expected;
+        std::tm time;
+    } cases[] = {
+        // An unknown conversion takes the whole character after the percent sign.
+        {"%" + e + "x", "x", fixedTime()},
+        {"%\xE6\x97\xA5|", "|", fixedTime()},
+        {"a%\xF0\x9F\x98\x80"
+         "b",
+         "ab", fixedTime()},
+        // The cut falls before a character that does not fit whole, and nothing follows it.
+        {std::string(125, 'a') + e, std::string(125, 'a') + e, fixedTime()},
+        {std::string(126, 'a') + e, std::string(126, 'a'), fixedTime()},
+        {std::string(126, 'a') + e + "b", std::string(126, 'a'), fixedTime()},
+        {std::string(124, 'a') + "%z", std::string(124, 'a') + "\xC3\x84S", zoned},
+        {std::string(126, 'a') + "%zb", std::string(126, 'a'), zoned},
+    };
+    for (const Case& c : cases) EXPECT_EQ(stamp(c.format, c.time), c.expected) << c.format;
+}
+
 }  // namespace

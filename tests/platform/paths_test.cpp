@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <fstream>
 
 #include "support/temp_dir.h"
 
@@ -132,6 +133,69 @@ TEST(Paths, DataDirectoriesComeFromTheEnvironment) {
         else
             ::unsetenv(s.name);
     }
+}
+
+TEST(Paths, QuestionMarkMatchesOneCharacterOfAnyLength) {
+    struct Case {
+        const char* name;
+        const char* pattern;
+        bool match;
+    } cases[] = {
+        {"\xC3\xA9.c", "?.c", true},  // é: two bytes, one character
+        {"\xC3\xA9.c", "??.c", false},
+        {"\xE6\x97\xA5\xE6\x9C\xAC.txt", "??.txt", true},  // 日本: three bytes each
+        {"\xE6\x97\xA5\xE6\x9C\xAC.txt", "?.txt", false},
+        {"\xF0\x9F\x93\x84", "?", true},  // a four-byte character
+        {"a\xC3\xA9"
+         "b",
+         "a?b", true},
+        {"x\xC3\xA9\xC3\xA9", "*??", true},
+        {"\xC3\xA9", "*??", false},
+        {"\xC3\xA9\xC3\xA9.c", "*?\xC3\xA9.c", true},
+        {"\xC3\xA9.c", "*\xA9.c", false},  // a star never ends inside a character
+        {"\xFF.c", "?.c", true},           // a byte that is no character counts as one
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(wildcardMatch(c.name, c.pattern), c.match) << c.name << " ~ " << c.pattern;
+}
+
+// The first line of the file at `path`, or "(cannot open)".
+std::string firstLine(const std::string& path) {
+    std::ifstream in(path);
+    std::string line;
+    return in && std::getline(in, line) ? line : "(cannot open)";
+}
+
+TEST(Paths, AbsolutePathReadsDotDotAfterALinkAsTheKernelDoes) {
+    TempDir dir;
+    dir.write("work/notes.txt", "work notes\n");
+    dir.write("other/notes.txt", "other notes\n");
+    std::filesystem::create_directories(dir / "other/inner");
+    std::filesystem::create_directories(dir / "work/src");
+    std::filesystem::create_symlink(dir / "other/inner", dir / "work/ext");
+    const std::string work = dir / "work";
+    struct Case {
+        const char* path;
+        std::string absolute;
+        const char* opens;  // the first line of the file it names
+    } cases[] = {
+        {"notes.txt", work + "/notes.txt", "work notes"},
+        {"./src/../notes.txt", work + "/notes.txt", "work notes"},
+        {"ext/../notes.txt", work + "/ext/../notes.txt", "other notes"},
+        {"ext/./../../other/notes.txt", work + "/ext/../../other/notes.txt", "other notes"},
+        {"missing/../notes.txt", work + "/missing/../notes.txt", "(cannot open)"},
+        {"notes.txt/../notes.txt", work + "/notes.txt/../notes.txt", "(cannot open)"},
+        {"src//..//notes.txt", work + "/notes.txt", "work notes"},
+    };
+    for (const Case& c : cases) {
+        const std::string absolute = absolutePath(c.path, work).value_or("?");
+        EXPECT_EQ(absolute, c.absolute) << c.path;
+        EXPECT_EQ(firstLine(absolute), c.opens) << c.path;
+        EXPECT_EQ(firstLine(absolute), firstLine(work + "/" + c.path)) << c.path;
+    }
+    EXPECT_EQ(absolutePath("/..", "").value_or("?"), "/");
+    EXPECT_EQ(absolutePath("src/", work).value_or("?"), work + "/src/");
+    EXPECT_FALSE(absolutePath("relative", "").has_value());
 }
 
 }  // namespace

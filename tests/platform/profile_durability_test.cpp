@@ -106,7 +106,7 @@ TEST(ProfileDurability, AWriterKilledAtAnyMomentLeavesTheFileAsItWasOrAsItBecame
         ASSERT_GE(last, start);
         ASSERT_EQ(now, platform::setIniValue(initial, "Reamwise", "Counter", value))
             << "round " << rounds << ": the file is not a state any write left";
-        // A killed writer leaves at most its one temporary file, which the next write reuses.
+        // A killed writer leaves at most its one temporary file, which the next write replaces.
         const auto stray = strayFiles(dir.path());
         ASSERT_LE(stray.size(), 1u);
         if (!stray.empty()) {

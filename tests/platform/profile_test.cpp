@@ -1,10 +1,16 @@
 #include "platform/profile.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <optional>
 
+#include "support/deadline.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -56,6 +62,21 @@ TEST(IniText, ValuesWithBlanksAtAnEndOrInQuotesReadBackAsWritten) {
     }
     EXPECT_EQ(setIniValue("", "S", "k", " x"), "[S]\nk=\" x\"\n");
     EXPECT_EQ(setIniValue("", "S", "k", "x y"), "[S]\nk=x y\n");
+}
+
+TEST(IniText, ALeadingByteOrderMarkIsNotPartOfTheFirstSection) {
+    const std::string bom = "\xEF\xBB\xBF";
+    std::string value;
+    ASSERT_TRUE(findIniValue(bom + "[Reamwise]\nColumns=3\n", "Reamwise", "Columns", value));
+    EXPECT_EQ(value, "3");
+    // A write keeps the mark and changes the section that is there instead of adding one.
+    EXPECT_EQ(setIniValue(bom + "[Reamwise]\nColumns=3\n", "Reamwise", "Columns", "1"),
+              bom + "[Reamwise]\nColumns=1\n");
+    EXPECT_EQ(setIniValue(bom + "[Reamwise]\nColumns=3\n", "Reamwise", "Tabs", "4"),
+              bom + "[Reamwise]\nColumns=3\nTabs=4\n");
+    // Only at the very start is it a mark.
+    EXPECT_FALSE(
+        findIniValue("[A]\n" + bom + "[Reamwise]\nColumns=3\n", "Reamwise", "Columns", value));
 }
 
 TEST(ProfileInt, ReadsTheSignedNumberAtTheStartOrZero) {
@@ -169,6 +190,161 @@ TEST(IniFile, WritingThroughASymbolicLinkKeepsTheLink) {
     ASSERT_TRUE(ini.writeString("Reamwise", "Tabs", "2"));
     EXPECT_TRUE(std::filesystem::is_symlink(dir / "quill.ini"));
     EXPECT_EQ(dir.read("dotfiles/quill.ini"), "[Reamwise]\nTabs=2\n");
+}
+
+TEST(IniFile, AWriteNeverFollowsALinkPlantedAtItsTemporaryName) {
+    TempDir dir;
+    const std::string victim = dir.write("elsewhere/victim.txt", "keep me\n");
+    const std::string path = dir.write("config/quill.ini", "[Reamwise]\nColumns=3\n");
+    std::filesystem::create_symlink(victim, dir / "config/.quill.ini.tmp");
+    IniFile ini(path);
+    ASSERT_TRUE(ini.writeString("Reamwise", "Columns", "4")) << ini.lastError();
+    EXPECT_EQ(dir.read("elsewhere/victim.txt"), "keep me\n");
+    EXPECT_FALSE(std::filesystem::is_symlink(path)) << "the settings became a link";
+    EXPECT_EQ(dir.read("config/quill.ini"), "[Reamwise]\nColumns=4\n");
+    EXPECT_FALSE(
+        std::filesystem::exists(std::filesystem::symlink_status(dir / "config/.quill.ini.tmp")));
+}
+
+TEST(IniFile, AWriteNeverFollowsALinkPlantedAtItsLockFile) {
+    // A link to a file that does not exist yet (which opening it would create), and one to a
+    // file that does.
+    for (bool targetExists : {false, true}) {
+        TempDir dir;
+        const std::string victim = dir / "elsewhere/victim.txt";
+        std::filesystem::create_directories(dir / "elsewhere");
+        if (targetExists) dir.write("elsewhere/victim.txt", "keep me\n");
+        const std::string path = dir.write("config/quill.ini", "[Reamwise]\nColumns=3\n");
+        std::filesystem::create_symlink(victim, dir / "config/quill.ini.lock");
+        IniFile ini(path);
+        EXPECT_FALSE(ini.writeString("Reamwise", "Columns", "4")) << targetExists;
+        EXPECT_NE(ini.lastError().find("quill.ini.lock: is a symbolic link"), std::string::npos)
+            << ini.lastError();
+        EXPECT_EQ(std::filesystem::exists(victim), targetExists);
+        if (targetExists) {
+            EXPECT_EQ(dir.read("elsewhere/victim.txt"), "keep me\n");
+        }
+        EXPECT_EQ(dir.read("config/quill.ini"), "[Reamwise]\nColumns=3\n");
+    }
+}
+
+TEST(IniFile, ADanglingLinkStaysAndTheFileIsMadeWhereItPoints) {
+    TempDir dir;
+    std::filesystem::create_directories(dir / "dotfiles");
+    std::filesystem::create_directories(dir / "config");
+    std::filesystem::create_symlink("../dotfiles/win.ini", dir / "config/win.ini");
+    IniFile ini(dir / "config/win.ini");
+    ASSERT_TRUE(ini.writeString("windows", "Device", "Print to PDF,PDF,")) << ini.lastError();
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "config/win.ini"));
+    EXPECT_EQ(dir.read("dotfiles/win.ini"), "[windows]\nDevice=Print to PDF,PDF,\n");
+    EXPECT_EQ(ini.readString("windows", "Device", ""), "Print to PDF,PDF,");
+}
+
+TEST(IniFile, ALinkIntoAFolderThatIsGoneFailsAndStays) {
+    TempDir dir;
+    std::filesystem::create_directories(dir / "config");
+    std::filesystem::create_symlink(dir / "unmounted/win.ini", dir / "config/win.ini");
+    IniFile ini(dir / "config/win.ini");
+    EXPECT_FALSE(ini.writeString("windows", "Device", "Print to PDF,PDF,"));
+    EXPECT_NE(ini.lastError().find("No such file or directory"), std::string::npos)
+        << ini.lastError();
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "config/win.ini"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "unmounted"));
+}
+
+TEST(IniFile, AFifoInPlaceOfTheFileIsReportedAndNeverWaitedOn) {
+    TempDir dir;
+    ASSERT_EQ(::mkfifo((dir / "quill.ini").c_str(), 0600), 0);
+    Deadline deadline(20);
+    IniFile ini(dir / "quill.ini");
+    EXPECT_EQ(ini.readInt("Reamwise", "Columns", 2), 2);
+    EXPECT_FALSE(ini.writeString("Reamwise", "Columns", "3"));
+    EXPECT_NE(ini.lastError().find("quill.ini: is a FIFO"), std::string::npos) << ini.lastError();
+}
+
+TEST(IniFile, LoadingReadsTheFileOnceAndSaysWhyWhenItCannot) {
+    TempDir dir;
+    std::filesystem::create_directory(dir / "folder.ini");
+    ASSERT_EQ(::mkfifo((dir / "fifo.ini").c_str(), 0600), 0);
+    dir.write("bom.ini", "\xEF\xBB\xBF[Reamwise]\nColumns=3\n");
+    dir.write("locked.ini", "[Reamwise]\nColumns=3\n");
+    ::chmod((dir / "locked.ini").c_str(), 0);
+    struct Case {
+        const char* name;
+        int columns;
+        const char* error;  // what follows the path
+    } cases[] = {
+        {"missing.ini", 2, ""},
+        {"bom.ini", 3, ""},
+        {"folder.ini", 2, "Is a directory"},
+        {"fifo.ini", 2, "is a FIFO, not a regular file"},
+        {"locked.ini", 2, "Permission denied"},
+    };
+    Deadline deadline(20);
+    for (const Case& c : cases) {
+        if (std::string(c.name) == "locked.ini" && ::geteuid() == 0) continue;  // root reads it
+        std::string error;
+        const platform::IniSnapshot settings = platform::loadIniFile(dir / c.name, error);
+        EXPECT_EQ(settings.readInt("Reamwise", "Columns", 2), c.columns) << c.name;
+        EXPECT_EQ(error, *c.error ? dir / c.name + ": " + c.error : "") << c.name;
+    }
+    // What was read is what answers, whatever happens to the file afterwards.
+    std::string error;
+    const platform::IniSnapshot bom = platform::loadIniFile(dir / "bom.ini", error);
+    std::filesystem::remove(dir / "bom.ini");
+    EXPECT_EQ(bom.readInt("Reamwise", "Columns", 2), 3);
+}
+
+// Sets or clears environment variables for one test and puts the old values back.
+class EnvironmentGuard {
+  public:
+    void set(const char* name, std::optional<std::string> value) {
+        if (m_saved.emplace(name, std::nullopt).second)
+            if (const char* old = std::getenv(name)) m_saved[name] = old;
+        if (value)
+            ::setenv(name, value->c_str(), 1);
+        else
+            ::unsetenv(name);
+    }
+    ~EnvironmentGuard() {
+        for (const auto& [name, value] : m_saved)
+            if (value)
+                ::setenv(name.c_str(), value->c_str(), 1);
+            else
+                ::unsetenv(name.c_str());
+    }
+
+  private:
+    std::map<std::string, std::optional<std::string>> m_saved;
+};
+
+TEST(ProfileDirectory, FollowsTheXdgRulesAndNeverTheCurrentFolder) {
+    const passwd* user = ::getpwuid(::getuid());
+    ASSERT_NE(user, nullptr);
+    const std::string account = user->pw_dir;
+    struct Case {
+        std::optional<std::string> xdg;
+        std::optional<std::string> home;
+        std::string folder;
+    } cases[] = {
+        {"/x/config", "/h", "/x/config"},
+        {std::nullopt, "/h", "/h/.config"},
+        {"", "/h", "/h/.config"},
+        {"relative/config", "/h", "/h/.config"},  // a relative XDG_CONFIG_HOME is ignored
+        {std::nullopt, std::nullopt, account + "/.config"},
+        {std::nullopt, "", account + "/.config"},
+        {std::nullopt, "relative", account + "/.config"},
+        {".config", std::nullopt, account + "/.config"},
+    };
+    for (const Case& c : cases) {
+        EnvironmentGuard env;
+        env.set("XDG_CONFIG_HOME", c.xdg);
+        env.set("HOME", c.home);
+        EXPECT_EQ(platform::profileDirectory(), c.folder)
+            << "XDG_CONFIG_HOME=" << c.xdg.value_or("(unset)")
+            << " HOME=" << c.home.value_or("(unset)");
+        EXPECT_EQ(platform::profilePath("quill.ini"), c.folder + "/quill.ini");
+    }
 }
 
 }  // namespace

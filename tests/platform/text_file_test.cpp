@@ -1,6 +1,10 @@
 #include "platform/text_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,6 +13,7 @@
 #include <vector>
 
 #include "platform/file_error.h"
+#include "support/deadline.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -115,6 +120,64 @@ TEST(TextFile, AReadThatFailsRaisesTheFileError) {
     platform::TextFile file("/proc/self/mem");
     char buf[260];
     EXPECT_THROW(file.readLine(buf, 259), platform::FileError);
+}
+
+TEST(TextFile, AFileThatWasEmptyWhenOpenedIsReadAsEmptyWhateverIsAddedLater) {
+    TempDir dir;
+    const std::string path = dir.write("growing.log", "");
+    platform::TextFile file(path);
+    std::ofstream(path, std::ios::app) << "added after the opening\n";
+    char buf[260];
+    EXPECT_FALSE(file.readLine(buf, 259));
+    EXPECT_EQ(file.position(), 0u);
+}
+
+// The reason TextFile gives for `path`, or "opened" when it opens.
+std::string whyNotOpened(const std::string& path) {
+    try {
+        platform::TextFile file(path);
+        return "opened";
+    } catch (const platform::FileError& e) {
+        EXPECT_EQ(e.path(), path);
+        return e.reason();
+    }
+}
+
+TEST(TextFile, WhatIsNotARegularFileIsRefusedAtOnceWithItsReason) {
+    TempDir dir;
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(sock, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = dir / "socket";
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    socketPath.copy(address.sun_path, socketPath.size());
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    std::filesystem::create_symlink("loop", dir / "loop");
+    dir.write("closed/inside.c", "text\n");
+    ::chmod((dir / "closed").c_str(), 0);
+
+    struct Case {
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {dir / "fifo", "is a FIFO, not a regular file"},
+        {dir / "socket", "is a socket, not a regular file"},
+        {"/dev/zero", "is a character device, not a regular file"},
+        {dir / "loop", "Too many levels of symbolic links"},
+        {dir / std::string(5000, 'x'), "File name too long"},
+        {dir / "closed/inside.c", "Permission denied"},
+        {dir.path(), "Is a directory"},
+        {"", "No such file or directory"},
+    };
+    Deadline deadline(20);
+    for (const Case& c : cases) {
+        if (c.path == dir / "closed/inside.c" && ::geteuid() == 0) continue;  // root enters
+        EXPECT_EQ(whyNotOpened(c.path), c.reason) << c.path.substr(0, 80);
+    }
+    ::close(sock);
+    ::chmod((dir / "closed").c_str(), 0700);  // so that the folder can be removed
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include "shell/path_expander.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -39,7 +41,7 @@ TEST_F(PathExpanderTest, ExpandsPatternsAgainstTheBaseFolder) {
         std::vector<std::string> expected;
     } cases[] = {
         {"src/", paths({"src/x.c", "src/y.h"})},
-        {"src", paths({"src.txt"})},
+        {"src", {}},  // an existing name is taken alone, even a folder: never its siblings
         {"*",
          paths({"Makefile", "Makefile.am", "Makefile.in", "a.c", "b.c", "notes.txt", "src.txt"})},
         {"*.c", paths({"a.c", "b.c"})},
@@ -79,6 +81,51 @@ TEST_F(PathExpanderTest, RelativePatternsResolveFromAnyBaseIncludingTheRoot) {
     EXPECT_EQ(PathExpander("").ExpandPattern(dir / "*.c"), paths({"a.c", "b.c"}));
 }
 
+TEST_F(PathExpanderTest, AnExistingNameOfAnyKindIsTakenAloneAndNeverStandsForItsSiblings) {
+    dir.write("docs.bak", "old\n");
+    dir.write("pipe.txt", "text\n");
+    std::filesystem::create_directory(dir / "docs");
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    std::filesystem::create_symlink("nowhere", dir / "dangling");
+    dir.write("dangling.c", "text\n");
+    std::filesystem::create_symlink(dir / "a.c", dir / "link");
+    dir.write("link.h", "text\n");
+    const PathExpander expander(dir.path());
+    struct Case {
+        const char* name;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"docs", {}},
+        {"pipe", {}},
+        {"dangling", {}},
+        {"link", paths({"link"})},
+        {"docs/", {}},                    // the folder's own files: it has none
+        {"docs.*", paths({"docs.bak"})},  // as a pattern it finds the files, not the folder
+    };
+    for (const Case& c : cases) EXPECT_EQ(expander.ExpandPattern(c.name), c.expected) << c.name;
+}
+
+// The first line of the file at `path`, or "(cannot open)".
+std::string firstLine(const std::string& path) {
+    std::ifstream in(path);
+    std::string line;
+    return in && std::getline(in, line) ? line : "(cannot open)";
+}
+
+TEST_F(PathExpanderTest, DotDotAfterALinkedFolderNamesTheFileTheShellWouldOpen) {
+    dir.write("elsewhere/notes.txt", "the other notes\n");
+    dir.write("notes.txt", "these notes\n");
+    std::filesystem::create_directories(dir / "elsewhere/inner");
+    std::filesystem::create_symlink(dir / "elsewhere/inner", dir / "ext");
+    const PathExpander expander(dir.path());
+    for (const char* pattern : {"ext/../notes.txt", "ext/../*.txt", "ext/../notes"}) {
+        const std::vector<std::string> found = expander.ExpandPattern(pattern);
+        ASSERT_EQ(found.size(), 1u) << pattern;
+        EXPECT_EQ(found[0], dir / "ext/../notes.txt") << pattern;
+        EXPECT_EQ(firstLine(found[0]), "the other notes") << pattern;
+    }
+}
+
 // Changes the process's current folder for one test.
 class InFolder {
   public:
@@ -99,6 +146,9 @@ TEST_F(PathExpanderTest, TheBaseAndResolvedNamesComeFromTheCurrentFolder) {
     EXPECT_EQ(PathExpander::ResolveExisting("src"), dir / "src") << "a folder exists too";
     EXPECT_EQ(PathExpander::ResolveExisting(dir / "b.c"), dir / "b.c");
     EXPECT_EQ(PathExpander::ResolveExisting("missing.c"), std::nullopt);
+    std::filesystem::create_symlink(dir / "src/sub.c", dir / "ext");
+    EXPECT_EQ(PathExpander::ResolveExisting("ext/../x.c"), dir / "ext/../x.c");
+    EXPECT_EQ(PathExpander::ResolveExisting("ext/../a.c"), std::nullopt) << "src/a.c is missing";
 }
 
 }  // namespace

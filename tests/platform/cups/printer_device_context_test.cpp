@@ -6,6 +6,7 @@
 
 #include "platform/cups/private_cupsd.h"
 #include "platform/pdf_driver.h"
+#include "platform/printers.h"
 #include "platform/profile.h"
 #include "support/temp_dir.h"
 
@@ -78,6 +79,22 @@ TEST_F(PdfPrinterTest, orientation_escape_refuses_bad_input_and_other_escapes) {
     EXPECT_EQ(dc->escape(kEscGetSetPaperOrient, &tooShort, sizeof tooShort), -1);
     EXPECT_EQ(dc->escape(kEscGetSetPaperOrient, nullptr, 0), kOrientPortrait);
     EXPECT_EQ(dc->escape(31, nullptr, 0), 0);
+}
+
+TEST_F(PdfPrinterTest, the_printer_is_found_whatever_the_case_of_its_name) {
+    m_config.write("win.ini", "[Print to PDF]\nOrientation=2\n");
+    for (const char* name : {"Print to PDF", "print to pdf", "PRINT TO PDF", "Print To Pdf"}) {
+        DevMode mode;
+        EXPECT_EQ(PdfDriver().extDeviceMode(&mode, name, "", nullptr, kDmOutBuffer), kDmOk) << name;
+        EXPECT_EQ(mode.orientation, kOrientLandscape) << name;
+        EXPECT_TRUE(PdfDriver().createDC(name, m_out.path(), nullptr)) << name;
+        EXPECT_TRUE(printerSettings(DevNames{"pdf", name, ""}).has_value()) << name;
+    }
+    for (const char* name : {"Print to PDF ", "Print-to-PDF", ""}) {
+        DevMode mode;
+        EXPECT_LT(PdfDriver().extDeviceMode(&mode, name, "", nullptr, kDmOutBuffer), 0) << name;
+        EXPECT_FALSE(PdfDriver().createDC(name, m_out.path(), nullptr)) << name;
+    }
 }
 
 TEST_F(PdfPrinterTest, storing_defaults_writes_only_the_keys_that_change) {

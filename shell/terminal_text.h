@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+/// `name` as it can be shown on a terminal or in a log line: unchanged when it holds only
+/// printable characters; else quoted as `ls` quotes for a shell, in single quotes with each
+/// run of control characters (and of bytes that are no UTF-8) as $'...' escapes, so that no
+/// name can move the cursor, clear the screen or start a line of its own. An empty name is ''.
+std::string quotedName(std::string_view name);
+
+/// `text` with every control character (and every byte that is no UTF-8) replaced by "?".
+std::string printableText(std::string_view text);
