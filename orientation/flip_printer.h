@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/printers.h"
+#include "platform/printer_drivers.h"
 
 namespace orientation {
 

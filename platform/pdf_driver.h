@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/printers.h"
+#include "platform/printer_drivers.h"
 
 namespace platform {
 

@@ -10,7 +10,7 @@
 #include "listing/print_run.h"
 #include "platform/files.h"
 #include "platform/paths.h"
-#include "platform/printers.h"
+#include "platform/printer_drivers.h"
 #include "platform/profile.h"
 #include "shell/command_line.h"
 #include "shell/listing_settings.h"

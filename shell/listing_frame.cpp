@@ -23,6 +23,7 @@
 #include "layout/status_pane.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/printer_drivers.h"
 #include "platform/widgets/help_viewer.h"
 #include "platform/widgets/message.h"
 #include "platform/widgets/message_pump.h"

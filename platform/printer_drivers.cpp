@@ -1,4 +1,4 @@
-#include "platform/printers.h"
+#include "platform/printer_drivers.h"
 
 #include <functional>
 
