@@ -22,6 +22,11 @@ constexpr int kDmInBuffer = 8;
 /// Result of extDeviceMode for the modes other than the size query.
 constexpr int kDmOk = 1;
 
+/// The printer escape that reads and sets the paper orientation on the device contexts the
+/// built-in drivers make. Its input record starts with the new orientation as a 32-bit
+/// unsigned value (1 portrait, 2 landscape); with no input it only reads.
+constexpr int kEscGetSetPaperOrient = 30;
+
 /// A printer driver built into the program. Drivers are found by name, never loaded from a
 /// path read out of a settings file.
 class PrinterDriver {
@@ -62,6 +67,11 @@ std::vector<DevNames> listPrinters();
 /// absent, the CUPS default destination if a server answers, else the built-in PDF printer.
 /// An explicitly empty entry means there is no default printer.
 std::optional<DevNames> defaultPrinter();
+
+/// The default printer's entry as text: the "Device" entry of section "windows" of win.ini as
+/// written; when that key is absent, the printer defaultPrinter() falls back to, written as
+/// "device,driver,port". An explicitly empty entry stays empty.
+std::string defaultPrinterEntry();
 
 /// The printer's current settings, as its driver reports them.
 std::optional<DevMode> printerSettings(const DevNames& printer);
