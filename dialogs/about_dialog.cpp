@@ -7,12 +7,12 @@
 #include "dialogs/about_text.h"
 #include "platform/clock.h"
 #include "platform/files.h"
-#include "platform/widgets/resource_widgets.h"
 #include "resources/reamwise/command_ids.h"
+#include "resources/reamwise/resource_widgets.h"
 
 AboutDialog::AboutDialog(QString programPath, QWidget* parent)
     : QDialog(parent), m_programPath(std::move(programPath)) {
-    m_controls = platform::BuildDialog(this, *LoadDialogTemplate(IDD_ABOUT));
+    m_controls = BuildDialog(this, *LoadDialogTemplate(IDD_ABOUT));
     auto* ok = static_cast<QPushButton*>(control(IDOK));
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     ok->setFocus();

@@ -5,8 +5,8 @@
 #include <QPushButton>
 
 #include "dialogs/options_values.h"
-#include "platform/widgets/resource_widgets.h"
 #include "resources/reamwise/command_ids.h"
+#include "resources/reamwise/resource_widgets.h"
 
 OptionsDialog::OptionsDialog(int* columns, int* tabs, int* header, int* lineNumbers, int* autoStart,
                              std::function<void()> beep, QWidget* parent)
@@ -17,7 +17,7 @@ OptionsDialog::OptionsDialog(int* columns, int* tabs, int* header, int* lineNumb
       m_pLineNumbers(lineNumbers),
       m_pAutoStart(autoStart),
       m_beep(std::move(beep)) {
-    m_controls = platform::BuildDialog(this, *LoadDialogTemplate(IDD_OPTIONS));
+    m_controls = BuildDialog(this, *LoadDialogTemplate(IDD_OPTIONS));
     connect(static_cast<QPushButton*>(control(IDOK)), &QPushButton::clicked, this,
             &OptionsDialog::accept);
     connect(static_cast<QPushButton*>(control(IDCANCEL)), &QPushButton::clicked, this,

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "platform/printers.h"
+#include "platform/printer_records.h"
 #include "platform/profile.h"
 #include "shell/listing_settings.h"
 

@@ -5,95 +5,69 @@ namespace orientation {
 namespace {
 
 // Reports a failure under the switch's caption.
-void Error(SwitchPlatform& platform, const char* text) {
-    platform.messageBox(text, kCaption);
+void Error(const SwitchServices& services, const char* text) {
+    services.messageBox(text, kCaption);
 }
 
 }  // namespace
 
-std::optional<PrintDriver> ParseDeviceEntry(std::string_view entry) {
+std::optional<platform::DevNames> GetPrinterDriver(std::string_view entry) {
     if (entry.empty()) return std::nullopt;
-    PrintDriver driver;
-    std::optional<size_t> driverStart, portStart;
-    size_t deviceEnd = entry.size(), driverEnd = entry.size();
-    // At each comma the field before it ends and the blanks after it are skipped. The first
-    // comma starts the driver field, whose first character is examined in turn (so ",," gives
-    // an empty driver); the second starts the port, which runs to the end of the entry.
-    for (size_t i = 0; i < entry.size();) {
-        if (entry[i] != ',') {
-            ++i;
-            continue;
-        }
-        (driverStart ? driverEnd : deviceEnd) = i;
-        ++i;
-        while (i < entry.size() && entry[i] == ' ') ++i;
-        if (driverStart) {
-            portStart = i;
-            break;
-        }
-        driverStart = i;
-    }
-    driver.pPrintType = std::string(entry.substr(0, deviceEnd));
-    std::string_view field =
-        driverStart ? entry.substr(*driverStart, driverEnd - *driverStart) : std::string_view();
-    if (portStart) driver.pPrintPort = std::string(entry.substr(*portStart));
+    platform::DevNames printer = platform::splitDeviceEntry(entry);
     // A driver named without an extension is the file NAME.DRV; one with a "." is used as
     // written.
-    driver.pPrintDriver = std::string(field);
-    if (field.find('.') == std::string_view::npos) driver.pPrintDriver += ".DRV";
-    return driver;
+    if (printer.driver.find('.') == std::string::npos) printer.driver += ".DRV";
+    return printer;
 }
 
-std::optional<PrintDriver> GetPrinterDriver(SwitchPlatform& platform) {
-    return ParseDeviceEntry(platform.deviceEntry());
-}
-
-int FlipPrinterExtDeviceMode(SwitchPlatform& platform, short sNewOrient,
-                             const PrintDriver& driver) {
-    std::unique_ptr<DriverLibrary> library = platform.loadLibrary(driver.pPrintDriver);
-    if (!library) return -1;
-    ExtDeviceModeProc* extDeviceMode = library->extDeviceMode();
-    if (!extDeviceMode) return -1;
-    const std::string& device = driver.pPrintType;
-    const std::string& port = driver.pPrintPort;
+int FlipPrinterExtDeviceMode(const SwitchServices& services, short sNewOrient,
+                             const platform::DevNames& printer) {
+    std::unique_ptr<platform::PrinterDriver> driver = services.loadDriver(printer.driver);
+    if (!driver) return -1;
+    const std::string& device = printer.device;
+    const std::string& port = printer.output;
 
     // A driver without a settings record cannot take an orientation this way; the caller
     // then tries the escape.
-    if (extDeviceMode->call(nullptr, device, port, nullptr, DM_SIZE) < 1) return -1;
+    if (driver->extDeviceMode(nullptr, device, port, nullptr, platform::kDmSize) < 1) return -1;
     platform::DevMode devMode;
-    extDeviceMode->call(&devMode, device, port, nullptr, DM_OUT_BUFFER);
+    driver->extDeviceMode(&devMode, device, port, nullptr, platform::kDmOutBuffer);
     if (devMode.orientation != sNewOrient) {
         devMode.orientation = sNewOrient;
-        extDeviceMode->call(nullptr, device, port, &devMode, DM_IN_BUFFER | DM_OUT_DEFAULT);
-        extDeviceMode->call(&devMode, device, port, &devMode, DM_OUT_BUFFER);
+        driver->extDeviceMode(nullptr, device, port, &devMode,
+                              platform::kDmInBuffer | platform::kDmOutDefault);
+        driver->extDeviceMode(&devMode, device, port, &devMode, platform::kDmOutBuffer);
     }
     return devMode.orientation;
 }
 
-int FlipPrinterEscape(SwitchPlatform& platform, short sNewOrient, const PrintDriver& driver) {
-    std::unique_ptr<PrinterDC> dc =
-        platform.createDC(driver.pPrintDriver, driver.pPrintType, driver.pPrintPort);
+int FlipPrinterEscape(const SwitchServices& services, short sNewOrient,
+                      const platform::DevNames& printer) {
+    std::unique_ptr<platform::PrinterDriver> driver = services.loadDriver(printer.driver);
+    if (!driver) return -1;
+    std::unique_ptr<platform::DeviceContext> dc =
+        driver->createDC(printer.device, printer.output, nullptr);
     if (!dc) return -1;
-    int orientation = dc->escape(GETSETPAPERORIENT, nullptr, 0);
+    int orientation = dc->escape(platform::kEscGetSetPaperOrient, nullptr, 0);
     if (orientation != sNewOrient) {
         OrientRecord record;
         record.Orientation = static_cast<std::uint32_t>(static_cast<std::int32_t>(sNewOrient));
-        dc->escape(GETSETPAPERORIENT, &record, sizeof record);
-        orientation = dc->escape(GETSETPAPERORIENT, nullptr, 0);
+        dc->escape(platform::kEscGetSetPaperOrient, &record, sizeof record);
+        orientation = dc->escape(platform::kEscGetSetPaperOrient, nullptr, 0);
     }
     return orientation;
 }
 
-int FlipPrinter(SwitchPlatform& platform, short sNewOrient) {
-    std::optional<PrintDriver> driver = GetPrinterDriver(platform);
-    if (!driver) {
-        Error(platform, kNoPrinterMessage);
+int FlipPrinter(const SwitchServices& services, short sNewOrient) {
+    std::optional<platform::DevNames> printer = GetPrinterDriver(services.deviceEntry);
+    if (!printer) {
+        Error(services, kNoPrinterMessage);
         return -1;
     }
-    int result = FlipPrinterExtDeviceMode(platform, sNewOrient, *driver);
-    if (result < 0) result = FlipPrinterEscape(platform, sNewOrient, *driver);
+    int result = FlipPrinterExtDeviceMode(services, sNewOrient, *printer);
+    if (result < 0) result = FlipPrinterEscape(services, sNewOrient, *printer);
     if (IsValidOrientation(result)) return result;
-    Error(platform, kDriverMessage);
+    Error(services, kDriverMessage);
     return result;
 }
 

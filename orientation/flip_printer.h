@@ -1,32 +1,22 @@
 // The orientation switch as plain logic: reading the default-printer entry, setting the
 // orientation through the printer's driver, judging the outcome and reporting a failure.
-// The platform operations it needs come in through SwitchPlatform.
+// The drivers, the entry and the message box come in through SwitchServices.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "platform/printers.h"
+#include "platform/printer_drivers.h"
 
 namespace orientation {
 
 /// Orientation values, as the device-mode record and the orientation escape carry them.
 constexpr short DMORIENT_PORTRAIT = platform::kOrientPortrait;
 constexpr short DMORIENT_LANDSCAPE = platform::kOrientLandscape;
-
-/// The printer escape that reads and sets the paper orientation.
-constexpr int GETSETPAPERORIENT = 30;
-
-/// ExtDeviceMode modes: 0 asks for the size of the settings record; DM_OUT_BUFFER reads the
-/// settings; DM_IN_BUFFER with DM_OUT_DEFAULT merges a record in and stores the defaults.
-constexpr int DM_SIZE = platform::kDmSize;
-constexpr int DM_OUT_DEFAULT = platform::kDmOutDefault;
-constexpr int DM_OUT_BUFFER = platform::kDmOutBuffer;
-constexpr int DM_IN_BUFFER = platform::kDmInBuffer;
 
 /// Caption and texts of the failure messages; the landscape build uses the same caption.
 inline constexpr const char* kCaption = "PORTRAIT";
@@ -41,78 +31,38 @@ struct OrientRecord {
 };
 static_assert(sizeof(OrientRecord) == 20);
 
-/// The parsed default-printer entry: device, driver file and port names.
-struct PrintDriver {
-    std::string pPrintType;
-    std::string pPrintDriver;
-    std::string pPrintPort;
-    bool operator==(const PrintDriver&) const = default;
-};
-
-/// A driver's settings entry point: mode DM_SIZE returns the size of its settings record,
-/// DM_OUT_BUFFER copies the current settings to `out`, DM_IN_BUFFER | DM_OUT_DEFAULT merges
-/// `in` into them and stores them as the printer's defaults.
-class ExtDeviceModeProc {
-  public:
-    virtual ~ExtDeviceModeProc() = default;
-    virtual int call(platform::DevMode* out, const std::string& device, const std::string& port,
-                     const platform::DevMode* in, int mode) = 0;
-};
-
-/// A loaded driver library; destroying it releases the library.
-class DriverLibrary {
-  public:
-    virtual ~DriverLibrary() = default;
-    /// The library's "ExtDeviceMode" export; null when it has none.
-    virtual ExtDeviceModeProc* extDeviceMode() = 0;
-};
-
-/// A printer device context; destroying it deletes the context.
-class PrinterDC {
-  public:
-    virtual ~PrinterDC() = default;
-    /// Sends escape `code` with an optional input record; returns the escape's result.
-    virtual int escape(int code, const void* input, std::size_t inputSize) = 0;
-};
-
-/// The platform operations the switch relies on.
-class SwitchPlatform {
-  public:
-    virtual ~SwitchPlatform() = default;
-    /// The text of entry "Device" of section "windows" of the system profile; empty when
-    /// there is no such entry or it is empty.
-    virtual std::string deviceEntry() = 0;
-    /// Loads the driver file `fileName`; null when it cannot be loaded.
-    virtual std::unique_ptr<DriverLibrary> loadLibrary(const std::string& fileName) = 0;
-    /// Makes a device context for the printer; null when none can be made.
-    virtual std::unique_ptr<PrinterDC> createDC(const std::string& driver,
-                                                const std::string& device,
-                                                const std::string& port) = 0;
+/// What the switch takes from outside: the default printer's entry, the printer drivers and
+/// a message box.
+struct SwitchServices {
+    /// The default printer's "device,driver,port" entry; empty when there is none.
+    std::string deviceEntry;
+    /// The driver with the driver file name given; null when there is none
+    /// (platform::loadPrinterDriver).
+    std::function<std::unique_ptr<platform::PrinterDriver>(std::string_view fileName)> loadDriver;
     /// Shows a failure message with the stop icon and an OK button.
-    virtual void messageBox(const std::string& text, const std::string& caption) = 0;
+    std::function<void(const std::string& text, const std::string& caption)> messageBox;
 };
 
-/// Parses a default-printer entry "device,driver,port": blanks after a comma are skipped, the
-/// port keeps any further commas, a driver named without "." gets ".DRV". Nothing when the
-/// entry is empty.
-std::optional<PrintDriver> ParseDeviceEntry(std::string_view entry);
+/// The printer a default-printer entry names: its device, driver and port as
+/// platform::splitDeviceEntry gives them, with the driver as a file name (a driver named
+/// without "." gets ".DRV"). Nothing when the entry is empty.
+std::optional<platform::DevNames> GetPrinterDriver(std::string_view entry);
 
-/// The default printer's parsed entry; nothing when the profile names none.
-std::optional<PrintDriver> GetPrinterDriver(SwitchPlatform& platform);
-
-/// Sets the orientation through the driver's ExtDeviceMode, storing it as the printer's
-/// default. Returns the orientation read back, or -1 when the driver or its ExtDeviceMode
-/// cannot be had or it reports no settings record.
-int FlipPrinterExtDeviceMode(SwitchPlatform& platform, short sNewOrient, const PrintDriver& driver);
+/// Sets the orientation through the driver's settings interface (extDeviceMode), storing it
+/// as the printer's default. Returns the orientation read back, or -1 when the driver cannot
+/// be loaded or reports no settings record.
+int FlipPrinterExtDeviceMode(const SwitchServices& services, short sNewOrient,
+                             const platform::DevNames& printer);
 
 /// Sets the orientation through the orientation escape on a device context of the printer.
 /// Returns the orientation the escape reports last, or -1 when no device context can be made.
-int FlipPrinterEscape(SwitchPlatform& platform, short sNewOrient, const PrintDriver& driver);
+int FlipPrinterEscape(const SwitchServices& services, short sNewOrient,
+                      const platform::DevNames& printer);
 
 /// Sets the default printer's orientation to `sNewOrient`, reporting a failure through the
-/// platform's message box. Returns the orientation the driver reports (1 or 2 on success),
-/// -1 when there is no default printer, or the failing value.
-int FlipPrinter(SwitchPlatform& platform, short sNewOrient);
+/// message box. Returns the orientation the driver reports (1 or 2 on success), -1 when there
+/// is no default printer, or the failing value.
+int FlipPrinter(const SwitchServices& services, short sNewOrient);
 
 /// True when FlipPrinter's result is a valid orientation, which counts as success.
 bool IsValidOrientation(int result);

@@ -9,7 +9,7 @@
 
 #include "orientation/command_line.h"
 #include "orientation/flip_printer.h"
-#include "orientation/platform_switch.h"
+#include "platform/printer_drivers.h"
 
 namespace {
 
@@ -63,8 +63,9 @@ int main(int argc, char** argv) {
             break;
     }
 
-    orientation::PlatformSwitch platform(report);
-    const int result = orientation::FlipPrinter(platform, NEW_ORIENTATION);
+    const orientation::SwitchServices services{platform::defaultPrinterEntry(),
+                                               platform::loadPrinterDriver, report};
+    const int result = orientation::FlipPrinter(services, NEW_ORIENTATION);
     return orientation::IsValidOrientation(result) ? orientation::kExitOk
                                                    : orientation::kExitFailed;
 }

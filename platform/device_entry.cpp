@@ -1,21 +1,26 @@
-#include "platform/printers.h"
+#include "platform/printer_records.h"
 
 namespace platform {
 
-std::optional<DevNames> parseDeviceEntry(std::string_view entry) {
+DevNames splitDeviceEntry(std::string_view entry) {
     auto skipBlanks = [](std::string_view s) {
         while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
         return s;
     };
-    size_t first = entry.find(',');
-    if (first == std::string_view::npos) return std::nullopt;
     DevNames names;
+    const size_t first = entry.find(',');
     names.device = std::string(entry.substr(0, first));
-    std::string_view rest = skipBlanks(entry.substr(first + 1));
-    size_t second = rest.find(',');
+    if (first == std::string_view::npos) return names;
+    const std::string_view rest = skipBlanks(entry.substr(first + 1));
+    const size_t second = rest.find(',');
     names.driver = std::string(rest.substr(0, second));
     if (second != std::string_view::npos)
         names.output = std::string(skipBlanks(rest.substr(second + 1)));
+    return names;
+}
+
+std::optional<DevNames> parseDeviceEntry(std::string_view entry) {
+    DevNames names = splitDeviceEntry(entry);
     if (names.device.empty() || names.driver.empty()) return std::nullopt;
     return names;
 }

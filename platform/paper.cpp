@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/printers.h"
+#include "platform/printer_records.h"
 
 namespace platform {
 

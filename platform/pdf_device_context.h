@@ -10,7 +10,7 @@
 #include "platform/device_context.h"
 #include "platform/pdf_writer.h"
 #include "platform/print_sink.h"
-#include "platform/printers.h"
+#include "platform/printer_records.h"
 
 namespace platform {
 

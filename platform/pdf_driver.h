@@ -4,14 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/printers.h"
+#include "platform/printer_drivers.h"
 
 namespace platform {
-
-/// The printer escape that reads and sets the paper orientation. Its input record starts with
-/// the new orientation as a 32-bit unsigned value (1 portrait, 2 landscape); with no input it
-/// only reads.
-constexpr int kEscGetSetPaperOrient = 30;
 
 /// The device context the built-in drivers hand out: documents are drawn by a device context
 /// made for the current settings, and the orientation escape reads and changes the

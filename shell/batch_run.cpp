@@ -11,7 +11,7 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/pdf_driver.h"
-#include "platform/printers.h"
+#include "platform/printer_drivers.h"
 #include "platform/profile.h"
 #include "shell/command_line.h"
 #include "shell/listing_settings.h"

@@ -20,15 +20,16 @@
 #include "layout/status_pane.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/printer_drivers.h"
 #include "platform/widgets/help_viewer.h"
 #include "platform/widgets/message.h"
 #include "platform/widgets/message_pump.h"
 #include "platform/widgets/print_dialog.h"
-#include "platform/widgets/program_icon.h"
-#include "platform/widgets/resource_widgets.h"
 #include "resources/reamwise/accelerators.h"
 #include "resources/reamwise/command_ids.h"
 #include "resources/reamwise/menu.h"
+#include "resources/reamwise/program_icon.h"
+#include "resources/reamwise/resource_widgets.h"
 #include "resources/reamwise/string_table.h"
 #include "shell/command_line.h"
 #include "shell/list_box_view.h"
@@ -69,16 +70,16 @@ ListingFrame::ListingFrame(FrameServices services, QWidget* parent)
     m_services.fillDefaults();
     m_help = m_services.help;
     if (!m_help) {
-        m_ownHelp = std::make_unique<platform::HelpEngine>();
+        m_ownHelp = std::make_unique<platform::HelpEngine>(ProgramIcon(IDI_MAIN));
         m_help = m_ownHelp.get();
     }
     const auto dispatch = [this](int id) { OnCommand(id); };
-    platform::BuildAccelerators(this, LoadAccelerators("MainAccelTable"), dispatch);
+    BuildAccelerators(this, LoadAccelerators("MainAccelTable"), dispatch);
     m_bPrinting = false;
 
     setWindowTitle(caption());
-    setWindowIcon(platform::ProgramIcon(IDI_MAIN));
-    m_actions = platform::BuildMenuBar(menuBar(), LoadMenu("MainMenu"), dispatch);
+    setWindowIcon(ProgramIcon(IDI_MAIN));
+    m_actions = BuildMenuBar(menuBar(), LoadMenu("MainMenu"), dispatch);
     resize(640, 480);
 
     SetPositionProfile(*m_services.profile, m_services.section, "Position");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/printers.h"
+#include "platform/printer_drivers.h"
 
 namespace platform {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/print_sink.h"
-#include "platform/printers.h"
+#include "platform/printer_records.h"
 
 namespace platform {
 

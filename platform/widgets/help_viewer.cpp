@@ -7,8 +7,6 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "platform/widgets/program_icon.h"
-
 namespace platform {
 
 namespace {
@@ -33,7 +31,6 @@ opened it ends.</p>)";
 
 HelpWindow::HelpWindow() : m_browser(new QTextBrowser) {
     setWindowTitle(QStringLiteral("Help"));
-    setWindowIcon(ProgramIcon(2));
     setAttribute(Qt::WA_DeleteOnClose);
     m_browser->setOpenExternalLinks(true);
 
@@ -88,12 +85,17 @@ void HelpWindow::showHelpOnHelp() {
     setWindowTitle(QStringLiteral("Help: Using Help"));
 }
 
+HelpEngine::HelpEngine(QIcon icon) : m_icon(std::move(icon)) {}
+
 HelpEngine::~HelpEngine() {
     delete m_window.data();
 }
 
 HelpWindow* HelpEngine::openWindow() {
-    if (!m_window) m_window = new HelpWindow;
+    if (!m_window) {
+        m_window = new HelpWindow;
+        m_window->setWindowIcon(m_icon);
+    }
     m_window->show();
     m_window->raise();
     m_window->activateWindow();

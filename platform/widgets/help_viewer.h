@@ -2,6 +2,7 @@
 // the engine's own page on using help.
 #pragma once
 
+#include <QIcon>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -38,6 +39,8 @@ class HelpWindow : public QWidget {
 /// command; results tell whether the command was understood.
 class HelpEngine {
   public:
+    /// An engine whose help window shows `icon`, the icon of the program it serves.
+    explicit HelpEngine(QIcon icon = {});
     ~HelpEngine();
 
     /// Carries out `command` for `file`: kHelpIndex and kHelpHelpOnHelp open (or raise) the
@@ -50,6 +53,7 @@ class HelpEngine {
   private:
     HelpWindow* openWindow();
 
+    QIcon m_icon;
     QPointer<HelpWindow> m_window;
 };
 

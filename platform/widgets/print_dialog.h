@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/printers.h"
+#include "platform/printer_records.h"
 
 class QComboBox;
 class QFormLayout;

@@ -18,7 +18,7 @@
 
 #include "listing/print_run.h"
 #include "platform/pdf_driver.h"
-#include "platform/printers.h"
+#include "platform/printer_records.h"
 #include "support/pdf_text.h"
 #include "support/reporting_host.h"
 #include "support/temp_dir.h"

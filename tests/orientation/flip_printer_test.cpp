@@ -1,21 +1,27 @@
-// The orientation switch's logic against test doubles of the driver loader and device
-// contexts.
+// The orientation switch's logic against test doubles of the platform's printer driver and
+// device context.
 #include "orientation/flip_printer.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/recording_device_context.h"
 
 namespace {
 
 using namespace orientation;
 
-TEST(ParseDeviceEntry, splits_device_driver_and_port) {
+TEST(GetPrinterDriver, splits_device_driver_and_port) {
+    struct Fields {
+        std::string device, driver, port;
+    };
     struct Case {
         const char* entry;
-        PrintDriver parsed;
+        Fields parsed;
     };
     const Case cases[] = {
         {"Office Laser,LASER,LPT1:", {"Office Laser", "LASER.DRV", "LPT1:"}},
@@ -37,32 +43,32 @@ TEST(ParseDeviceEntry, splits_device_driver_and_port) {
         {"Laser,A.B.C,", {"Laser", "A.B.C", ""}},
     };
     for (const Case& c : cases) {
-        std::optional<PrintDriver> parsed = ParseDeviceEntry(c.entry);
+        std::optional<platform::DevNames> parsed = GetPrinterDriver(c.entry);
         ASSERT_TRUE(parsed) << c.entry;
-        EXPECT_EQ(parsed->pPrintType, c.parsed.pPrintType) << c.entry;
-        EXPECT_EQ(parsed->pPrintDriver, c.parsed.pPrintDriver) << c.entry;
-        EXPECT_EQ(parsed->pPrintPort, c.parsed.pPrintPort) << c.entry;
+        EXPECT_EQ(parsed->device, c.parsed.device) << c.entry;
+        EXPECT_EQ(parsed->driver, c.parsed.driver) << c.entry;
+        EXPECT_EQ(parsed->output, c.parsed.port) << c.entry;
     }
-    EXPECT_FALSE(ParseDeviceEntry(""));
+    EXPECT_FALSE(GetPrinterDriver(""));
 }
 
-TEST(ParseDeviceEntry, keeps_an_entry_longer_than_79_characters_whole) {
+TEST(GetPrinterDriver, keeps_an_entry_longer_than_79_characters_whole) {
     const std::string device(100, 'q');
-    std::optional<PrintDriver> parsed = ParseDeviceEntry(device + ",CUPS,");
+    std::optional<platform::DevNames> parsed = GetPrinterDriver(device + ",CUPS,");
     ASSERT_TRUE(parsed);
-    EXPECT_EQ(parsed->pPrintType, device);
-    EXPECT_EQ(parsed->pPrintDriver, "CUPS.DRV");
+    EXPECT_EQ(parsed->device, device);
+    EXPECT_EQ(parsed->driver, "CUPS.DRV");
 }
 
-// A platform whose one driver and one device context behave as each test sets up, and which
-// records every operation in order.
-class FakePlatform : public SwitchPlatform {
+// One printer driver and its device context that behave as each test sets up; every call on
+// them is recorded in order.
+class FakePrinter {
   public:
     std::string entry = "Office Laser,LASER,LPT1:";
 
-    // The driver library.
-    bool libraryLoads = true;
-    bool hasExtDeviceMode = true;
+    // The driver.
+    bool driverLoads = true;
+    bool answersSettings = true;  ///< false: every extDeviceMode call fails
     int sizeResult = int(sizeof(platform::DevMode));
     int driverOrientation = DMORIENT_PORTRAIT;
     bool driverStoresChanges = true;
@@ -75,156 +81,166 @@ class FakePlatform : public SwitchPlatform {
     std::vector<std::string> calls;
     std::vector<std::string> messages;  // "caption|text"
 
-    std::string deviceEntry() override { return entry; }
-
-    std::unique_ptr<DriverLibrary> loadLibrary(const std::string& fileName) override {
-        calls.push_back("LoadLibrary " + fileName);
-        if (!libraryLoads) return nullptr;
-        return std::make_unique<Library>(*this);
-    }
-
-    std::unique_ptr<PrinterDC> createDC(const std::string& driver, const std::string& device,
-                                        const std::string& port) override {
-        calls.push_back("CreateDC " + driver + "|" + device + "|" + port);
-        if (!dcCreated) return nullptr;
-        return std::make_unique<DC>(*this);
-    }
-
-    void messageBox(const std::string& text, const std::string& caption) override {
-        messages.push_back(caption + "|" + text);
+    /// The switch's services on this printer, with the entry as set now.
+    SwitchServices services() {
+        return {entry,
+                [this](std::string_view fileName) -> std::unique_ptr<platform::PrinterDriver> {
+                    calls.push_back("loadPrinterDriver " + std::string(fileName));
+                    if (!driverLoads) return nullptr;
+                    return std::make_unique<Driver>(*this);
+                },
+                [this](const std::string& text, const std::string& caption) {
+                    messages.push_back(caption + "|" + text);
+                }};
     }
 
   private:
-    struct Proc : ExtDeviceModeProc {
-        explicit Proc(FakePlatform& p) : fake(p) {}
-        int call(platform::DevMode* out, const std::string& device, const std::string& port,
-                 const platform::DevMode* in, int mode) override {
+    struct Driver : platform::PrinterDriver {
+        explicit Driver(FakePrinter& p) : fake(p) {}
+        ~Driver() override { fake.calls.push_back("~PrinterDriver"); }
+        std::string name() const override { return "LASER"; }
+        std::vector<platform::DevNames> printers() override { return {}; }
+        int extDeviceMode(platform::DevMode* out, const std::string& device,
+                          const std::string& port, const platform::DevMode* in, int mode) override {
             fake.calls.push_back(
-                "ExtDeviceMode " + std::to_string(mode) + " " + device + "|" + port +
-                (in && mode != DM_OUT_BUFFER ? " in=" + std::to_string(in->orientation) : ""));
-            if (mode == DM_SIZE) return fake.sizeResult;
-            if ((mode & DM_IN_BUFFER) && in && fake.driverStoresChanges)
+                "extDeviceMode " + std::to_string(mode) + " " + device + "|" + port +
+                (in && mode != platform::kDmOutBuffer ? " in=" + std::to_string(in->orientation)
+                                                      : ""));
+            if (!fake.answersSettings) return -1;
+            if (mode == platform::kDmSize) return fake.sizeResult;
+            if ((mode & platform::kDmInBuffer) && in && fake.driverStoresChanges)
                 fake.driverOrientation = in->orientation;
-            if ((mode & DM_OUT_BUFFER) && out) out->orientation = fake.driverOrientation;
-            return 1;
+            if ((mode & platform::kDmOutBuffer) && out) out->orientation = fake.driverOrientation;
+            return platform::kDmOk;
         }
-        FakePlatform& fake;
-    };
-    struct Library : DriverLibrary {
-        explicit Library(FakePlatform& p) : fake(p), proc(p) {}
-        ~Library() override { fake.calls.push_back("FreeLibrary"); }
-        ExtDeviceModeProc* extDeviceMode() override {
-            fake.calls.push_back("GetProcAddress ExtDeviceMode");
-            return fake.hasExtDeviceMode ? &proc : nullptr;
+        std::unique_ptr<platform::DeviceContext> createDC(const std::string& device,
+                                                          const std::string& port,
+                                                          const platform::DevMode* mode) override {
+            fake.calls.push_back("createDC " + device + "|" + port + (mode ? " with mode" : ""));
+            if (!fake.dcCreated) return nullptr;
+            return std::make_unique<DC>(fake);
         }
-        FakePlatform& fake;
-        Proc proc;
+        FakePrinter& fake;
     };
-    struct DC : PrinterDC {
-        explicit DC(FakePlatform& p) : fake(p) {}
-        ~DC() override { fake.calls.push_back("DeleteDC"); }
+    struct DC : platform::RecordingDeviceContext {
+        explicit DC(FakePrinter& p) : fake(p) {}
+        ~DC() override { fake.calls.push_back("~DeviceContext"); }
         int escape(int code, const void* input, std::size_t size) override {
             if (!input) {
-                fake.calls.push_back("Escape " + std::to_string(code));
+                fake.calls.push_back("escape " + std::to_string(code));
                 return fake.dcOrientation;
             }
             OrientRecord record;
             std::memcpy(&record, input, sizeof record);
-            fake.calls.push_back("Escape " + std::to_string(code) +
+            fake.calls.push_back("escape " + std::to_string(code) +
                                  " in=" + std::to_string(record.Orientation) +
                                  " size=" + std::to_string(size));
             if (fake.dcTakesChanges) fake.dcOrientation = int(record.Orientation);
             return 1;
         }
-        FakePlatform& fake;
+        FakePrinter& fake;
     };
 };
 
 using Calls = std::vector<std::string>;
 const std::string kDriverFailure = std::string("PORTRAIT|") + kDriverMessage;
 
-TEST(FlipPrinter, changes_the_orientation_through_ExtDeviceMode_and_stores_it) {
-    FakePlatform fake;
-    EXPECT_EQ(FlipPrinter(fake, DMORIENT_LANDSCAPE), DMORIENT_LANDSCAPE);
-    EXPECT_EQ(fake.calls,
-              (Calls{"LoadLibrary LASER.DRV", "GetProcAddress ExtDeviceMode",
-                     "ExtDeviceMode 0 Office Laser|LPT1:", "ExtDeviceMode 2 Office Laser|LPT1:",
-                     "ExtDeviceMode 9 Office Laser|LPT1: in=2",
-                     "ExtDeviceMode 2 Office Laser|LPT1:", "FreeLibrary"}));
+// The calls of a switch that reads the settings record's size, finds none, and sets the
+// orientation through the escape on the printer's device context.
+const Calls kThroughEscape = {"loadPrinterDriver LASER.DRV",
+                              "extDeviceMode 0 Office Laser|LPT1:",
+                              "~PrinterDriver",
+                              "loadPrinterDriver LASER.DRV",
+                              "createDC Office Laser|LPT1:",
+                              "escape 30",
+                              "escape 30 in=2 size=20",
+                              "escape 30",
+                              "~DeviceContext",
+                              "~PrinterDriver"};
+
+TEST(FlipPrinter, changes_the_orientation_through_extDeviceMode_and_stores_it) {
+    FakePrinter fake;
+    EXPECT_EQ(FlipPrinter(fake.services(), DMORIENT_LANDSCAPE), DMORIENT_LANDSCAPE);
+    EXPECT_EQ(
+        fake.calls,
+        (Calls{"loadPrinterDriver LASER.DRV", "extDeviceMode 0 Office Laser|LPT1:",
+               "extDeviceMode 2 Office Laser|LPT1:", "extDeviceMode 9 Office Laser|LPT1: in=2",
+               "extDeviceMode 2 Office Laser|LPT1:", "~PrinterDriver"}));
     EXPECT_TRUE(fake.messages.empty());
 }
 
 TEST(FlipPrinter, a_printer_already_in_the_orientation_is_only_read) {
-    FakePlatform fake;
+    FakePrinter fake;
     fake.driverOrientation = DMORIENT_LANDSCAPE;
-    EXPECT_EQ(FlipPrinter(fake, DMORIENT_LANDSCAPE), DMORIENT_LANDSCAPE);
-    EXPECT_EQ(fake.calls, (Calls{"LoadLibrary LASER.DRV", "GetProcAddress ExtDeviceMode",
-                                 "ExtDeviceMode 0 Office Laser|LPT1:",
-                                 "ExtDeviceMode 2 Office Laser|LPT1:", "FreeLibrary"}));
+    EXPECT_EQ(FlipPrinter(fake.services(), DMORIENT_LANDSCAPE), DMORIENT_LANDSCAPE);
+    EXPECT_EQ(fake.calls,
+              (Calls{"loadPrinterDriver LASER.DRV", "extDeviceMode 0 Office Laser|LPT1:",
+                     "extDeviceMode 2 Office Laser|LPT1:", "~PrinterDriver"}));
     EXPECT_TRUE(fake.messages.empty());
 
-    FakePlatform escapeOnly;
-    escapeOnly.libraryLoads = false;
+    FakePrinter escapeOnly;
+    escapeOnly.sizeResult = 0;
     escapeOnly.dcOrientation = DMORIENT_PORTRAIT;
-    EXPECT_EQ(FlipPrinter(escapeOnly, DMORIENT_PORTRAIT), DMORIENT_PORTRAIT);
-    EXPECT_EQ(escapeOnly.calls,
-              (Calls{"LoadLibrary LASER.DRV", "CreateDC LASER.DRV|Office Laser|LPT1:", "Escape 30",
-                     "DeleteDC"}));
+    EXPECT_EQ(FlipPrinter(escapeOnly.services(), DMORIENT_PORTRAIT), DMORIENT_PORTRAIT);
+    EXPECT_EQ(escapeOnly.calls, (Calls{"loadPrinterDriver LASER.DRV",
+                                       "extDeviceMode 0 Office Laser|LPT1:", "~PrinterDriver",
+                                       "loadPrinterDriver LASER.DRV", "createDC Office Laser|LPT1:",
+                                       "escape 30", "~DeviceContext", "~PrinterDriver"}));
 }
 
-TEST(FlipPrinter, falls_back_to_the_escape_when_the_driver_or_its_entry_point_is_missing) {
-    for (bool loads : {false, true}) {
-        FakePlatform fake;
-        fake.libraryLoads = loads;
-        fake.hasExtDeviceMode = false;
-        EXPECT_EQ(FlipPrinter(fake, DMORIENT_LANDSCAPE), DMORIENT_LANDSCAPE);
-        Calls expected = {"LoadLibrary LASER.DRV"};
-        if (loads) expected.insert(expected.end(), {"GetProcAddress ExtDeviceMode", "FreeLibrary"});
-        expected.insert(expected.end(), {"CreateDC LASER.DRV|Office Laser|LPT1:", "Escape 30",
-                                         "Escape 30 in=2 size=20", "Escape 30", "DeleteDC"});
-        EXPECT_EQ(fake.calls, expected) << "library loads: " << loads;
+// A driver keeps no settings record when it reports none (0), fails the size query (-1), or
+// answers no settings call at all; the switch then sets the orientation through the escape.
+TEST(FlipPrinter, a_driver_without_a_settings_record_is_tried_through_the_escape) {
+    struct Case {
+        int sizeResult;
+        bool answersSettings;
+    };
+    for (const Case& c : {Case{0, true}, Case{-1, true}, Case{1, false}}) {
+        FakePrinter fake;
+        fake.sizeResult = c.sizeResult;
+        fake.answersSettings = c.answersSettings;
+        EXPECT_EQ(FlipPrinter(fake.services(), DMORIENT_LANDSCAPE), DMORIENT_LANDSCAPE);
+        EXPECT_EQ(fake.calls, kThroughEscape) << c.sizeResult << " " << c.answersSettings;
         EXPECT_TRUE(fake.messages.empty());
     }
 }
 
 TEST(FlipPrinter, reports_a_missing_default_printer_without_loading_a_driver) {
-    FakePlatform fake;
+    FakePrinter fake;
     fake.entry = "";
-    EXPECT_EQ(FlipPrinter(fake, DMORIENT_LANDSCAPE), -1);
+    EXPECT_EQ(FlipPrinter(fake.services(), DMORIENT_LANDSCAPE), -1);
     EXPECT_TRUE(fake.calls.empty());
     EXPECT_EQ(fake.messages, (Calls{"PORTRAIT|Can't find default printer."}));
 }
 
+// Neither way works when no driver has the entry's name, or when the driver keeps no settings
+// record and makes no device context.
 TEST(FlipPrinter, reports_a_driver_that_can_do_neither) {
-    FakePlatform fake;
-    fake.entry = "Nameless";
-    fake.libraryLoads = false;
-    fake.dcCreated = false;
-    EXPECT_EQ(FlipPrinter(fake, DMORIENT_PORTRAIT), -1);
-    EXPECT_EQ(fake.calls, (Calls{"LoadLibrary .DRV", "CreateDC .DRV|Nameless|"}));
-    EXPECT_EQ(fake.messages, (Calls{kDriverFailure}));
+    FakePrinter missing;
+    missing.entry = "Nameless";
+    missing.driverLoads = false;
+    EXPECT_EQ(FlipPrinter(missing.services(), DMORIENT_PORTRAIT), -1);
+    EXPECT_EQ(missing.calls, (Calls{"loadPrinterDriver .DRV", "loadPrinterDriver .DRV"}));
+    EXPECT_EQ(missing.messages, (Calls{kDriverFailure}));
+
+    FakePrinter unable;
+    unable.entry = "Nameless";
+    unable.sizeResult = 0;
+    unable.dcCreated = false;
+    EXPECT_EQ(FlipPrinter(unable.services(), DMORIENT_PORTRAIT), -1);
+    EXPECT_EQ(unable.calls,
+              (Calls{"loadPrinterDriver .DRV", "extDeviceMode 0 Nameless|", "~PrinterDriver",
+                     "loadPrinterDriver .DRV", "createDC Nameless|", "~PrinterDriver"}));
+    EXPECT_EQ(unable.messages, (Calls{kDriverFailure}));
 }
 
 TEST(FlipPrinter, an_orientation_of_0_from_the_driver_fails_without_trying_the_escape) {
-    FakePlatform fake;
+    FakePrinter fake;
     fake.driverOrientation = 0;
     fake.driverStoresChanges = false;
-    EXPECT_EQ(FlipPrinter(fake, DMORIENT_LANDSCAPE), 0);
-    for (const std::string& call : fake.calls) EXPECT_EQ(call.find("CreateDC"), std::string::npos);
+    EXPECT_EQ(FlipPrinter(fake.services(), DMORIENT_LANDSCAPE), 0);
+    for (const std::string& call : fake.calls) EXPECT_EQ(call.find("createDC"), std::string::npos);
     EXPECT_EQ(fake.messages, (Calls{kDriverFailure}));
-}
-
-TEST(FlipPrinter, a_driver_without_a_settings_record_is_tried_through_the_escape) {
-    for (int size : {0, -1}) {
-        FakePlatform fake;
-        fake.sizeResult = size;
-        EXPECT_EQ(FlipPrinter(fake, DMORIENT_LANDSCAPE), DMORIENT_LANDSCAPE);
-        EXPECT_EQ(fake.calls, (Calls{"LoadLibrary LASER.DRV", "GetProcAddress ExtDeviceMode",
-                                     "ExtDeviceMode 0 Office Laser|LPT1:", "FreeLibrary",
-                                     "CreateDC LASER.DRV|Office Laser|LPT1:", "Escape 30",
-                                     "Escape 30 in=2 size=20", "Escape 30", "DeleteDC"}))
-            << size;
-    }
 }
 
 // Success is any valid orientation, even one the driver kept instead of the one asked for;
@@ -244,13 +260,13 @@ TEST(FlipPrinter, judges_the_orientation_reported_last) {
         {true, -3, -3, true},
     };
     for (const Case& c : cases) {
-        FakePlatform fake;
-        fake.libraryLoads = !c.throughEscape;
+        FakePrinter fake;
+        if (c.throughEscape) fake.sizeResult = 0;
         fake.driverOrientation = c.reported;
         fake.driverStoresChanges = false;
         fake.dcOrientation = c.reported;
         fake.dcTakesChanges = false;
-        EXPECT_EQ(FlipPrinter(fake, DMORIENT_LANDSCAPE), c.result) << c.reported;
+        EXPECT_EQ(FlipPrinter(fake.services(), DMORIENT_LANDSCAPE), c.result) << c.reported;
         EXPECT_EQ(fake.messages, c.message ? Calls{kDriverFailure} : Calls{}) << c.reported;
         EXPECT_EQ(IsValidOrientation(c.result), !c.message);
     }

@@ -67,6 +67,22 @@ TEST_F(CupsDriverTest, lists_every_destination_and_names_the_default) {
     ASSERT_TRUE(loadPrinterDriver("cups.drv"));
 }
 
+// The entry text keeps what win.ini says, even an entry that names no printer; only an absent
+// key falls back to the system's default printer.
+TEST_F(CupsDriverTest, the_default_printer_entry_is_win_ini_s_as_written_else_the_cups_default) {
+    EXPECT_EQ(defaultPrinterEntry(), "testq,CUPS,");
+
+    config().write("win.ini", "[windows]\nDevice=other, CUPS, \n");
+    EXPECT_EQ(defaultPrinterEntry(), "other, CUPS,");
+    EXPECT_EQ(defaultPrinter(), (DevNames{"CUPS", "other", ""}));
+
+    for (const std::string entry : {"Nameless", ""}) {
+        config().write("win.ini", "[windows]\nDevice=" + entry + "\n");
+        EXPECT_EQ(defaultPrinterEntry(), entry);
+        EXPECT_FALSE(defaultPrinter()) << entry;
+    }
+}
+
 TEST_F(CupsDriverTest, stores_only_the_changed_orientation_and_keeps_every_other_destination) {
     // The user's own default destination, and an option of another destination.
     ASSERT_EQ(runCommand({"lpoptions", "-d", "other"}).status, 0);

@@ -19,7 +19,7 @@
 
 #include "listing/print_run.h"
 #include "platform/cups/private_cupsd.h"
-#include "platform/printers.h"
+#include "platform/printer_drivers.h"
 #include "support/reporting_host.h"
 #include "support/temp_dir.h"
 

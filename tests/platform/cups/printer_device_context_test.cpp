@@ -6,7 +6,7 @@
 
 #include "platform/cups/private_cupsd.h"
 #include "platform/pdf_driver.h"
-#include "platform/printers.h"
+#include "platform/printer_drivers.h"
 #include "platform/profile.h"
 #include "support/temp_dir.h"
 

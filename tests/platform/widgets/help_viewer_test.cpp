@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QPixmap>
 #include <QTextBrowser>
 
 #include "support/temp_dir.h"
@@ -32,6 +34,24 @@ TEST(HelpViewer, index_shows_the_document_help_on_help_the_engines_page_and_quit
     EXPECT_FALSE(engine.WinHelp(nullptr, file, 99, 0));
     EXPECT_TRUE(engine.WinHelp(nullptr, file, kHelpQuit, 0));
     EXPECT_TRUE(!engine.window() || !engine.window()->isVisible());
+}
+
+TEST(HelpViewer, the_help_window_shows_the_icon_of_the_program_it_serves) {
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::darkCyan);
+    const QIcon icon(pixmap);
+    HelpEngine engine(icon);
+    engine.WinHelp(nullptr, QStringLiteral("/nowhere/reamwise.html"), kHelpHelpOnHelp, 0);
+    ASSERT_NE(engine.window(), nullptr);
+    EXPECT_EQ(engine.window()->windowIcon().cacheKey(), icon.cacheKey());
+
+    // Closing deletes the window; the next one shows the icon too.
+    engine.WinHelp(nullptr, QString(), kHelpQuit, 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(engine.window(), nullptr);
+    engine.WinHelp(nullptr, QStringLiteral("/nowhere/reamwise.html"), kHelpIndex, 0);
+    ASSERT_NE(engine.window(), nullptr);
+    EXPECT_EQ(engine.window()->windowIcon().cacheKey(), icon.cacheKey());
 }
 
 TEST(HelpViewer, a_missing_help_file_is_reported_in_the_help_window) {

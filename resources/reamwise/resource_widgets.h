@@ -1,4 +1,5 @@
-// Turns the programs' resources (menus, accelerators, dialog templates) into Qt objects.
+// Turns the listing printer's resources (menus, accelerators, dialog templates) into Qt
+// objects.
 #pragma once
 
 #include <QKeySequence>
@@ -17,8 +18,6 @@ class QDialog;
 class QMenuBar;
 class QShortcut;
 class QWidget;
-
-namespace platform {
 
 /// The key sequence of an accelerator.
 QKeySequence KeySequenceOf(const Accelerator& accelerator);
@@ -55,5 +54,3 @@ DialogUnits DialogUnitsOf(const QWidget* dialog);
 /// client area. Labels give their mnemonic to the control after them. Returns the controls
 /// with an identifier by that identifier.
 std::map<int, QWidget*> BuildDialog(QDialog* dialog, const DialogTemplate& templ);
-
-}  // namespace platform

@@ -1,9 +1,10 @@
-#include "platform/widgets/resource_widgets.h"
+#include "resources/reamwise/resource_widgets.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QDialog>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -11,8 +12,7 @@
 #include <QShortcut>
 
 #include "resources/reamwise/command_ids.h"
-
-using namespace platform;
+#include "resources/reamwise/program_icon.h"
 
 TEST(ResourceWidgets, the_main_menu_has_its_popups_items_and_commands_in_order) {
     QMainWindow window;
@@ -76,4 +76,23 @@ TEST(ResourceWidgets, dialog_units_scale_by_a_quarter_and_an_eighth_rounded) {
     EXPECT_EQ(du.x(2), 4);  // 3.5 rounds up
     EXPECT_EQ(du.y(8), 15);
     EXPECT_EQ(du.y(12), 23);  // 22.5 rounds up
+}
+
+// The icons are built into the program: the main icon draws in every size, and the About box's
+// icon control shows it.
+TEST(ResourceWidgets, the_main_icon_is_built_in_and_the_about_box_shows_it) {
+    const QIcon icon = ProgramIcon(IDI_MAIN);
+    for (int size : {16, 32, 48, 256}) {
+        const QPixmap pixmap = icon.pixmap(size, size);
+        ASSERT_FALSE(pixmap.isNull()) << size;
+        EXPECT_EQ(pixmap.width(), size);
+    }
+    EXPECT_TRUE(ProgramIcon(IDI_MAIN + 1).isNull());
+
+    QDialog dialog;
+    BuildDialog(&dialog, *LoadDialogTemplate(IDD_ABOUT));
+    int icons = 0;
+    for (const QLabel* label : dialog.findChildren<QLabel*>())
+        if (!label->pixmap().isNull()) ++icons;
+    EXPECT_EQ(icons, 1);
 }

@@ -1,4 +1,4 @@
-#include "platform/widgets/resource_widgets.h"
+#include "resources/reamwise/resource_widgets.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -13,9 +13,7 @@
 #include <QShortcut>
 #include <algorithm>
 
-#include "platform/widgets/program_icon.h"
-
-namespace platform {
+#include "resources/reamwise/program_icon.h"
 
 namespace {
 
@@ -172,5 +170,3 @@ std::map<int, QWidget*> BuildDialog(QDialog* dialog, const DialogTemplate& templ
     }
     return controls;
 }
-
-}  // namespace platform

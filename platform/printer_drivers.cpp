@@ -1,4 +1,4 @@
-#include "platform/printers.h"
+#include "platform/printer_drivers.h"
 
 #include <functional>
 
@@ -37,6 +37,25 @@ bool sameNameIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+// The "Device" entry of section "windows" of win.ini as written; nothing when the key is
+// absent.
+std::optional<std::string> winIniDeviceEntry() {
+    // A value no profile line can hold tells an absent key from an empty one.
+    static constexpr std::string_view kAbsent = "\n";
+    IniFile ini(profilePath("win.ini"));
+    std::string entry = ini.readString("windows", "Device", kAbsent);
+    if (entry == kAbsent) return std::nullopt;
+    return entry;
+}
+
+// The printer the system names as its default: the first driver's that knows one, else the
+// built-in PDF printer.
+DevNames systemDefaultPrinter() {
+    for (const BuiltInDriver& d : builtInDrivers())
+        if (std::optional<DevNames> chosen = d.make()->systemDefault()) return *chosen;
+    return PdfDriver().printers().front();
+}
+
 }  // namespace
 
 std::unique_ptr<PrinterDriver> loadPrinterDriver(std::string_view fileName) {
@@ -58,17 +77,14 @@ std::vector<DevNames> listPrinters() {
 }
 
 std::optional<DevNames> defaultPrinter() {
-    static constexpr std::string_view kAbsent =
-        "\x01"
-        "absent";
-    IniFile ini(profilePath("win.ini"));
-    std::string entry = ini.readString("windows", "Device", kAbsent);
-    if (entry == kAbsent) {
-        for (const BuiltInDriver& d : builtInDrivers())
-            if (auto chosen = d.make()->systemDefault()) return chosen;
-        return PdfDriver().printers().front();
-    }
-    return parseDeviceEntry(entry);
+    if (std::optional<std::string> entry = winIniDeviceEntry()) return parseDeviceEntry(*entry);
+    return systemDefaultPrinter();
+}
+
+std::string defaultPrinterEntry() {
+    if (std::optional<std::string> entry = winIniDeviceEntry()) return *entry;
+    const DevNames printer = systemDefaultPrinter();
+    return printer.device + "," + printer.driver + "," + printer.output;
 }
 
 std::optional<DevMode> printerSettings(const DevNames& printer) {

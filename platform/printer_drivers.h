@@ -1,6 +1,7 @@
+// The printer drivers built into the programs: the driver interface, finding a driver by
+// name, the printers they serve, the default printer, and device contexts for printing.
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,43 +9,9 @@
 #include <vector>
 
 #include "platform/device_context.h"
+#include "platform/printer_records.h"
 
 namespace platform {
-
-/// Field bits of the device-mode record: which settings the printer supports.
-constexpr std::uint32_t kDmOrientation = 0x0001;
-constexpr std::uint32_t kDmPaperSize = 0x0002;
-constexpr std::uint32_t kDmCopies = 0x0100;
-
-/// Orientation values of the device-mode record.
-constexpr int kOrientPortrait = 1;
-constexpr int kOrientLandscape = 2;
-
-/// Paper-size codes of the device-mode record.
-constexpr int kPaperLetter = 1;
-constexpr int kPaperLegal = 5;
-constexpr int kPaperA3 = 8;
-constexpr int kPaperA4 = 9;
-constexpr int kPaperA5 = 11;
-
-/// One printer's settings for a document: orientation, paper and copies, each valid when
-/// its bit is set in `fields`.
-struct DevMode {
-    std::string deviceName;
-    std::uint32_t fields = 0;
-    int orientation = kOrientPortrait;
-    int paperSize = kPaperA4;
-    int copies = 1;
-    bool operator==(const DevMode&) const = default;
-};
-
-/// Which printer: the driver that serves it, its device name and its output (port).
-struct DevNames {
-    std::string driver;
-    std::string device;
-    std::string output;
-    bool operator==(const DevNames&) const = default;
-};
 
 /// Modes of PrinterDriver::extDeviceMode, combinable as in mode 9 (in-buffer, out-default).
 constexpr int kDmSize = 0;
@@ -54,6 +21,11 @@ constexpr int kDmInBuffer = 8;
 
 /// Result of extDeviceMode for the modes other than the size query.
 constexpr int kDmOk = 1;
+
+/// The printer escape that reads and sets the paper orientation on the device contexts the
+/// built-in drivers make. Its input record starts with the new orientation as a 32-bit
+/// unsigned value (1 portrait, 2 landscape); with no input it only reads.
+constexpr int kEscGetSetPaperOrient = 30;
 
 /// A printer driver built into the program. Drivers are found by name, never loaded from a
 /// path read out of a settings file.
@@ -96,27 +68,16 @@ std::vector<DevNames> listPrinters();
 /// An explicitly empty entry means there is no default printer.
 std::optional<DevNames> defaultPrinter();
 
+/// The default printer's entry as text: the "Device" entry of section "windows" of win.ini as
+/// written; when that key is absent, the printer defaultPrinter() falls back to, written as
+/// "device,driver,port". An explicitly empty entry stays empty.
+std::string defaultPrinterEntry();
+
 /// The printer's current settings, as its driver reports them.
 std::optional<DevMode> printerSettings(const DevNames& printer);
 
 /// A device context for `printer` with `mode`; null when the driver is unknown or the
 /// context cannot be made.
 std::unique_ptr<DeviceContext> createPrinterDC(const DevNames& printer, const DevMode* mode);
-
-/// Parses a "device,driver,port" entry: blanks after a comma are skipped, the port keeps
-/// any further commas. Nothing when the entry lacks a device or a driver.
-std::optional<DevNames> parseDeviceEntry(std::string_view entry);
-
-/// The system's default paper: /etc/papersize, else the locale's LC_PAPER, else A4.
-int systemPaperSize();
-
-/// The paper code for a paper name ("a4", "letter", ...), or 0 when unknown.
-int paperSizeFromName(std::string_view name);
-
-/// True for the paper codes the printers know.
-bool isKnownPaperSize(int paperSize);
-
-/// The width and height of a paper code, in millimetres (A4 for unknown codes).
-void paperDimensions(int paperSize, double& widthMm, double& heightMm);
 
 }  // namespace platform

@@ -1,8 +1,6 @@
-#include "platform/widgets/program_icon.h"
+#include "resources/reamwise/program_icon.h"
 
 #include "resources/reamwise/command_ids.h"
-
-namespace platform {
 
 QIcon ProgramIcon(int id) {
     if (id != IDI_MAIN) return {};
@@ -11,5 +9,3 @@ QIcon ProgramIcon(int id) {
         icon.addFile(QStringLiteral(":/reamwise/reamwise-%1.png").arg(size), QSize(size, size));
     return icon;
 }
-
-}  // namespace platform
