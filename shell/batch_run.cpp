@@ -12,8 +12,8 @@
 #include "platform/paths.h"
 #include "platform/printers.h"
 #include "platform/profile.h"
-#include "shell/command_line.h"
-#include "shell/listing_settings.h"
+#include "queue/command_line.h"
+#include "settings/listing_settings.h"
 
 namespace {
 

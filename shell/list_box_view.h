@@ -3,7 +3,7 @@
 
 #include <QListWidget>
 
-#include "shell/file_queue.h"
+#include "queue/file_queue.h"
 
 class ListBoxView : public QueueView {
   public:

@@ -29,13 +29,13 @@
 #include "platform/widgets/print_dialog.h"
 #include "platform/widgets/program_icon.h"
 #include "platform/widgets/resource_widgets.h"
+#include "queue/command_line.h"
+#include "queue/path_expander.h"
 #include "resources/reamwise/accelerators.h"
 #include "resources/reamwise/command_ids.h"
 #include "resources/reamwise/menu.h"
 #include "resources/reamwise/string_table.h"
-#include "shell/command_line.h"
 #include "shell/list_box_view.h"
-#include "shell/path_expander.h"
 #include "shell/select_files.h"
 
 std::string g_strSection;

@@ -1,4 +1,4 @@
-#include "shell/file_queue.h"
+#include "queue/file_queue.h"
 
 #include <gtest/gtest.h>
 

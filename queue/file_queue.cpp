@@ -1,4 +1,4 @@
-#include "shell/file_queue.h"
+#include "queue/file_queue.h"
 
 std::string LowerCase(std::string_view text, LowerRule rule) {
     std::string out(text);
