@@ -50,7 +50,42 @@ long long yearOfCentury(const std::tm& t) {
     return (year(t) % 100 + 100) % 100;
 }
 
+// A conversion that prints a number, zero-padded to at least `digits` digits.
+struct NumberConversion {
+    char conversion;
+    int digits;
+    long long (*value)(const std::tm&);
+};
+
+constexpr NumberConversion kNumbers[] = {
+    {'d', 2, [](const std::tm& t) -> long long { return t.tm_mday; }},
+    {'H', 2, [](const std::tm& t) -> long long { return t.tm_hour; }},
+    {'I', 2,
+     [](const std::tm& t) -> long long { return t.tm_hour % 12 == 0 ? 12 : t.tm_hour % 12; }},
+    {'j', 3, [](const std::tm& t) { return t.tm_yday + 1LL; }},
+    {'m', 2, [](const std::tm& t) { return t.tm_mon + 1LL; }},
+    {'M', 2, [](const std::tm& t) -> long long { return t.tm_min; }},
+    {'S', 2, [](const std::tm& t) -> long long { return t.tm_sec; }},
+    // Week of the year, weeks starting on Sunday (U) or Monday (W); days before the first
+    // such day are in week 0.
+    {'U', 2, [](const std::tm& t) { return (t.tm_yday + 7LL - weekday(t)) / 7; }},
+    {'w', 1, [](const std::tm& t) -> long long { return weekday(t); }},
+    {'W', 2, [](const std::tm& t) { return (t.tm_yday + 7LL - (weekday(t) + 6) % 7) / 7; }},
+    {'y', 2, yearOfCentury},
+    {'Y', 4, year},
+};
+
+void convertFormat(Output& o, const char* format, const std::tm& t);
+
+// Appends conversion `c` (the letter after a percent sign) of `t`; an unknown one gives
+// nothing.
 void convert(Output& o, char c, const std::tm& t) {
+    for (const NumberConversion& n : kNumbers) {
+        if (n.conversion == c) {
+            o.number(n.value(t), n.digits);
+            return;
+        }
+    }
     switch (c) {
         case 'a':
             o.put(kDays[weekday(t)], 3);
@@ -64,63 +99,8 @@ void convert(Output& o, char c, const std::tm& t) {
         case 'B':
             o.put(kMonths[month(t)]);
             break;
-        case 'c':
-            convert(o, 'x', t);
-            o.put(" ");
-            convert(o, 'X', t);
-            break;
-        case 'd':
-            o.number(t.tm_mday, 2);
-            break;
-        case 'H':
-            o.number(t.tm_hour, 2);
-            break;
-        case 'I':
-            o.number(t.tm_hour % 12 == 0 ? 12 : t.tm_hour % 12, 2);
-            break;
-        case 'j':
-            o.number(t.tm_yday + 1LL, 3);
-            break;
-        case 'm':
-            o.number(t.tm_mon + 1LL, 2);
-            break;
-        case 'M':
-            o.number(t.tm_min, 2);
-            break;
         case 'p':
             o.put(t.tm_hour < 12 ? "AM" : "PM");
-            break;
-        case 'S':
-            o.number(t.tm_sec, 2);
-            break;
-        case 'U':
-            o.number((t.tm_yday + 7LL - weekday(t)) / 7, 2);
-            break;
-        case 'w':
-            o.number(weekday(t), 1);
-            break;
-        case 'W':
-            o.number((t.tm_yday + 7LL - (weekday(t) + 6) % 7) / 7, 2);
-            break;
-        case 'x':
-            o.number(t.tm_mon + 1LL, 2);
-            o.put("/");
-            o.number(t.tm_mday, 2);
-            o.put("/");
-            o.number(yearOfCentury(t), 2);
-            break;
-        case 'X':
-            o.number(t.tm_hour, 2);
-            o.put(":");
-            o.number(t.tm_min, 2);
-            o.put(":");
-            o.number(t.tm_sec, 2);
-            break;
-        case 'y':
-            o.number(yearOfCentury(t), 2);
-            break;
-        case 'Y':
-            o.number(year(t), 4);
             break;
         case 'z':
             o.put(t.tm_zone ? t.tm_zone : "");
@@ -128,8 +108,28 @@ void convert(Output& o, char c, const std::tm& t) {
         case '%':
             o.put("%");
             break;
-        default:
-            break;  // an unknown conversion gives nothing
+        case 'c':
+            convertFormat(o, "%x %X", t);
+            break;
+        case 'x':
+            convertFormat(o, "%m/%d/%y", t);
+            break;
+        case 'X':
+            convertFormat(o, "%H:%M:%S", t);
+            break;
+    }
+}
+
+// Appends `format` with its conversions replaced; a lone percent sign at the end gives
+// nothing.
+void convertFormat(Output& o, const char* format, const std::tm& t) {
+    for (const char* p = format; *p; ++p) {
+        if (*p != '%') {
+            o.put(p, 1);
+            continue;
+        }
+        if (!p[1]) break;
+        convert(o, *++p, t);
     }
 }
 
@@ -138,14 +138,7 @@ void convert(Output& o, char c, const std::tm& t) {
 int FormatStamp(char* out, std::size_t size, const char* format, const std::tm& time) {
     if (size == 0) return 0;
     Output o(out, size);
-    for (const char* p = format; *p; ++p) {
-        if (*p != '%') {
-            o.put(p, 1);
-            continue;
-        }
-        if (!p[1]) break;  // a lone percent sign at the end gives nothing
-        convert(o, *++p, time);
-    }
+    convertFormat(o, format, time);
     out[o.length()] = '\0';
     return int(o.length());
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/recording_device_context.h"
+#include "support/scripted_pump.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -62,7 +63,7 @@ class TrackedDC : public RecordingDeviceContext {
 };
 
 // The program around a run: the queue and its list, the printing state, the status line,
-// a printer that records, and what the run reported back.
+// the message pump, a printer that records, and what the run reported back.
 class FakeHost : public PrintRunHost {
   public:
     ListingSettings listing;
@@ -71,6 +72,7 @@ class FakeHost : public PrintRunHost {
     bool hasPrinter = true;
     std::function<void(RecordingDeviceContext&)> setUpDC;
     DcRecord dc;
+    ScriptedPump pump;
 
     std::vector<bool> printingStates;
     std::vector<std::string> statusTexts;
@@ -82,7 +84,7 @@ class FakeHost : public PrintRunHost {
     const ListingSettings& settings() const override { return listing; }
     void SetStatusText(std::string_view text) override { statusTexts.emplace_back(text); }
     void setProgress(std::uint64_t, std::uint64_t) override {}
-    PumpResult pumpMessages() override { return PumpResult::Continue; }
+    PumpResult pumpMessages() override { return pump(); }
     FileQueue& queue() override { return files; }
     void setPrinting(bool printing) override { printingStates.push_back(printing); }
     std::unique_ptr<platform::DeviceContext> createPrinterDC() override {
@@ -118,7 +120,7 @@ class PrintQueueTest : public ::testing::Test {
 TEST_F(PrintQueueTest, ACancelledFileLeavesTheQueueAndEndsTheRun) {
     const std::string a = file("a.c"), b = file("b.c"), c = file("c.c");
     host.files.AddToQueue({a, b, c});
-    host.setUpDC = [](RecordingDeviceContext& dc) { dc.cancelAfterLines = 3; };  // in b.c
+    host.pump.cancelAtPump = 3;  // in b.c
 
     EXPECT_EQ(PrintQueue(host), RunResult::Stopped);
 
@@ -177,10 +179,8 @@ TEST_F(PrintQueueTest, AFileDeletedBeforeItsTurnStaysQueuedWithThoseBehindIt) {
 TEST_F(PrintQueueTest, FilesAddedDuringTheRunArePrintedByIt) {
     const std::string a = file("a.c"), b = file("b.c"), late = file("late.c");
     host.files.AddToQueue({a, b});
-    host.setUpDC = [this, late](RecordingDeviceContext& dc) {
-        dc.onLine = [this, late](int line) {
-            if (line == 1) host.files.AddToQueue({late});
-        };
+    host.pump.onPump = [this, late](int line) {
+        if (line == 1) host.files.AddToQueue({late});
     };
 
     EXPECT_EQ(PrintQueue(host), RunResult::Completed);

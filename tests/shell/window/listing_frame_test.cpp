@@ -184,7 +184,7 @@ TEST_F(FrameTest, a_print_run_greys_commands_and_prints_files_dropped_meanwhile)
         ++dialogs;
         return int(QDialog::Rejected);
     };
-    prepareContext = [&](platform::RecordingDeviceContext& dc) {
+    prepareContext = [&](KeptRecording& dc) {
         dc.onLine = [&](int line) {
             if (line != 2) return;
             for (int id : {IDM_EXIT, IDM_ABOUT, IDM_PRINT, IDM_SELECT, IDM_PRINTER, IDM_FONT,
@@ -222,7 +222,7 @@ TEST_F(FrameTest, a_print_run_greys_commands_and_prints_files_dropped_meanwhile)
 
 TEST_F(FrameTest, deselect_during_a_run_removes_a_waiting_file_which_is_then_skipped) {
     profile.values["AutoStart"] = "1";
-    prepareContext = [&](platform::RecordingDeviceContext& dc) {
+    prepareContext = [&](KeptRecording& dc) {
         dc.onLine = [&](int line) {
             if (line != 1) return;
             frame->listBox()->setCurrentRow(1);
@@ -239,7 +239,7 @@ TEST_F(FrameTest, deselect_during_a_run_removes_a_waiting_file_which_is_then_ski
 
 TEST_F(FrameTest, esc_cancels_the_file_being_printed_and_leaves_the_rest_queued) {
     profile.values["AutoStart"] = "1";
-    prepareContext = [&](platform::RecordingDeviceContext& dc) {
+    prepareContext = [&](KeptRecording& dc) {
         dc.onLine = [&](int line) {
             if (line == 5)  // the second line of b.txt
                 QCoreApplication::postEvent(frame->listBox(),
@@ -268,7 +268,7 @@ TEST_F(FrameTest, closing_during_a_run_cancels_the_file_and_closes_once_the_run_
     profile.values["AutoStart"] = "1";
     bool visibleAfterClose = false;
     bool printingAfterClose = false;
-    prepareContext = [&](platform::RecordingDeviceContext& dc) {
+    prepareContext = [&](KeptRecording& dc) {
         dc.onLine = [&](int line) {
             if (line != 2) return;
             frame->close();
@@ -496,7 +496,7 @@ TEST_F(FrameTest, the_status_pane_names_the_file_printed_and_shows_how_much_is_d
     profile.values["AutoStart"] = "1";
     QString text;
     layout::Fraction during;
-    prepareContext = [&](platform::RecordingDeviceContext& dc) {
+    prepareContext = [&](KeptRecording& dc) {
         dc.onLine = [&](int line) {
             if (line != 5) return;
             text = frame->statusPane()->text();
