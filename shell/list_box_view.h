@@ -14,8 +14,6 @@ class ListBoxView : public QueueView {
     void deleteString(int index) override;
     int currentSelection() const override;
     void setCurrentSelection(int index) override;
-    void invalidate() override;
-    void update() override;
 
   private:
     QListWidget* m_list;

@@ -15,19 +15,16 @@ namespace {
 
 using platform::RecordingDeviceContext;
 
-// A list that mirrors the queue: the lines it holds, and how often it was repainted.
+// A list that mirrors the queue: the lines it holds.
 class ListView : public QueueView {
   public:
     std::vector<std::string> lines;
-    int updates = 0;
 
     void setRedraw(bool) override {}
     void addString(std::string_view text) override { lines.emplace_back(text); }
     void deleteString(int index) override { lines.erase(lines.begin() + index); }
     int currentSelection() const override { return -1; }
     void setCurrentSelection(int) override {}
-    void invalidate() override {}
-    void update() override { ++updates; }
 };
 
 // What is left of a run's device context once the run has released it.
@@ -77,6 +74,7 @@ class FakeHost : public PrintRunHost {
     std::vector<bool> printingStates;
     std::vector<std::string> statusTexts;
     std::vector<std::pair<std::string, bool>> done;
+    std::vector<std::vector<std::string>> shownAtDone;  // the list's lines as each file is done
     std::vector<std::string> failed;
 
     FakeHost() { listing.m_strTimeFormat = "stamp"; }
@@ -95,6 +93,7 @@ class FakeHost : public PrintRunHost {
     }
     void fileDone(const QueueEntry& entry, bool printed, const platform::DeviceContext&) override {
         done.emplace_back(entry.path, printed);
+        shownAtDone.push_back(view.lines);
     }
     void fileFailed(const QueueEntry& entry, const platform::FileError&) override {
         failed.push_back(entry.path);
@@ -127,7 +126,10 @@ TEST_F(PrintQueueTest, ACancelledFileLeavesTheQueueAndEndsTheRun) {
     EXPECT_EQ(host.done, (std::vector<std::pair<std::string, bool>>{{a, true}, {b, false}}));
     EXPECT_EQ(host.queuedPaths(), std::vector<std::string>{c});
     EXPECT_EQ(host.view.lines, std::vector<std::string>{LowerCase(c, LowerRule::Ascii)});
-    EXPECT_GE(host.view.updates, 2) << "the list is repainted after each removal";
+    const std::string shownB = LowerCase(b, LowerRule::Ascii);
+    const std::string shownC = LowerCase(c, LowerRule::Ascii);
+    EXPECT_EQ(host.shownAtDone, (std::vector<std::vector<std::string>>{{shownB, shownC}, {shownC}}))
+        << "the list loses each file as it leaves the queue";
     EXPECT_EQ(host.dc.documents(), (std::vector<std::string>{"a.c", "b.c"}));
     EXPECT_EQ(host.statusTexts.back(), "");
     EXPECT_EQ(host.printingStates, (std::vector<bool>{true, false}));

@@ -220,6 +220,26 @@ TEST_F(FrameTest, a_print_run_greys_commands_and_prints_files_dropped_meanwhile)
     EXPECT_TRUE(frame->statusPane()->text().isEmpty());
 }
 
+TEST_F(FrameTest, the_list_loses_each_file_as_the_run_finishes_it) {
+    profile.values["AutoStart"] = "1";
+    std::map<int, std::vector<std::string>> shownAtLine;
+    prepareContext = [&](KeptRecording& dc) {
+        dc.onLine = [&](int line) { shownAtLine[line] = Shown(); };
+    };
+    Make();
+    const std::string a = TextFile("a.txt", 2);
+    const std::string b = TextFile("b.txt", 2);
+    frame->OnFilesDropped({a, b});
+    Pump();
+
+    const std::string shownA = LowerCase(a, LowerRule::Ansi);
+    const std::string shownB = LowerCase(b, LowerRule::Ansi);
+    const std::map<int, std::vector<std::string>> expected = {
+        {1, {shownA, shownB}}, {2, {shownA, shownB}}, {3, {shownB}}, {4, {shownB}}};
+    EXPECT_EQ(shownAtLine, expected);
+    EXPECT_TRUE(Shown().empty());
+}
+
 TEST_F(FrameTest, deselect_during_a_run_removes_a_waiting_file_which_is_then_skipped) {
     profile.values["AutoStart"] = "1";
     prepareContext = [&](KeptRecording& dc) {
