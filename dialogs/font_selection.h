@@ -2,7 +2,7 @@
 
 #include "platform/log_font.h"
 #include "platform/profile.h"
-#include "shell/listing_settings.h"
+#include "settings/listing_settings.h"
 
 /// `a` × `b` / `c` with a 64-bit product, rounded to the nearest integer, halves away from
 /// zero; -1 when `c` is 0.

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "platform/profile.h"
-#include "shell/listing_settings.h"
+#include "settings/listing_settings.h"
 
 /// The five settings the Options dialog edits.
 struct OptionsValues {

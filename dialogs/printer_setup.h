@@ -4,7 +4,7 @@
 
 #include "platform/printer_records.h"
 #include "platform/profile.h"
-#include "shell/listing_settings.h"
+#include "settings/listing_settings.h"
 
 /// The printer the listing printer prints on: its names and its settings for documents.
 /// Empty when there is no default printer and none has been chosen.

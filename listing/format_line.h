@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/listing_settings.h"
+#include "settings/listing_settings.h"
 
 /// Formats one line as read from a listed file into `output` (`size` bytes, always
 /// NUL-terminated): the "%4d: " line number when LineNumbers is on, the printable ASCII

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "shell/listing_settings.h"
+#include "settings/listing_settings.h"
 
 /// What the message pump found between two printed lines.
 enum class PumpResult {

@@ -1,10 +1,10 @@
 #include "listing/print_file.h"
 
-#include <algorithm>
 #include <climits>
 #include <cstdio>
-#include <cstring>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "listing/format_line.h"
 #include "listing/time_stamp.h"
@@ -26,38 +26,94 @@ std::string headingPrefix(const platform::TextFile& file, const ListingSettings&
     return std::string("Version dated ") + stamp + "     Page ";
 }
 
+// Lays one document's lines out on pages: column after column, page after page, each page
+// under its heading when there is one. The document itself is started and ended by the
+// caller; this draws between its start and its end.
+class PageWriter {
+  public:
+    // `heading` is the right-hand heading without its page number; empty prints no heading.
+    PageWriter(platform::DeviceContext& dc, platform::DeviceContext::FontId font,
+               const ListingLayout& layout, const std::string& shownPath, std::string heading)
+        : m_dc(dc),
+          m_font(font),
+          m_layout(layout),
+          m_shownPath(shownPath),
+          m_heading(std::move(heading)),
+          m_pageFieldAt(m_heading.size()) {}
+
+    // Draws `text` as the next line, first moving to the next column, or ending the page
+    // and starting another, when the current column is full. False when a page could not
+    // be ended.
+    bool drawLine(std::string_view text) {
+        if (m_pageOpen && m_row == m_layout.linesPerColumn) {
+            if (m_column < m_layout.columns)
+                ejectColumn();
+            else if (!ejectPage())
+                return false;
+        }
+        if (!m_pageOpen) startPage();
+        const platform::Rect line = m_layout.lineRect(m_column, m_row++);
+        m_dc.extTextOutClipped(line.left, line.top, line, text);
+        return true;
+    }
+
+    // Ends the page still open, if any. False when it could not be ended.
+    bool finish() { return !m_pageOpen || ejectPage(); }
+
+  private:
+    // A new page, in the listing font, under its heading, filled from its first column.
+    void startPage() {
+        m_dc.startPage();
+        m_dc.selectFont(m_font);
+        m_pageOpen = true;
+        m_column = 1;
+        m_row = 0;
+        if (!m_heading.empty()) drawHeading();
+    }
+
+    // The shown path at the top left and "Version dated ... Page n" at the top right.
+    void drawHeading() {
+        m_dc.textOut(0, 0, m_shownPath);
+        if (m_pageNumber < INT_MAX) ++m_pageNumber;
+        char number[24];
+        std::snprintf(number, sizeof number, "%2d", m_pageNumber);
+        m_heading.resize(m_pageFieldAt);
+        m_heading += number;
+        m_dc.drawTextRight(m_heading, platform::Rect{0, 0, m_layout.width, m_layout.height});
+    }
+
+    // The next line goes to the top of the next column of the same page.
+    void ejectColumn() {
+        ++m_column;
+        m_row = 0;
+    }
+
+    // Ends the page; false when it could not be ended.
+    bool ejectPage() {
+        m_pageOpen = false;
+        return m_dc.endPage() >= 0;
+    }
+
+    platform::DeviceContext& m_dc;
+    const platform::DeviceContext::FontId m_font;
+    const ListingLayout& m_layout;
+    const std::string& m_shownPath;
+    std::string m_heading;
+    const size_t m_pageFieldAt;  // where the page number starts in m_heading
+    bool m_pageOpen = false;
+    int m_column = 1;      // 1-based column of the open page
+    int m_row = 0;         // 0-based row of the next line in the column
+    int m_pageNumber = 0;  // counts on to INT_MAX and stays there
+};
+
 }  // namespace
 
-bool AbortProc(ListingContext& context, int code) {
-    if (code != platform::kAbortCodeNone && code != platform::kAbortCodeOutOfDisk) return false;
+bool cancelRequested(ListingContext& context) {
     try {
-        return context.pumpMessages() != PumpResult::Cancel;
+        return context.pumpMessages() == PumpResult::Cancel;
     } catch (...) {
-        return false;
+        return true;
     }
-}
-
-platform::Rect ListingLayout::lineRect(int column, int row) const {
-    platform::Rect r;
-    r.left = (column - 1) * columnWidth;
-    r.right = r.left + columnWidth - columnGap;
-    r.top = firstRow + row * lineHeight;
-    r.bottom = r.top + lineHeight;
-    return r;
-}
-
-ListingLayout ComputeListingLayout(int width, int height, const platform::TextMetrics& metrics,
-                                   const ListingSettings& settings) {
-    ListingLayout l;
-    l.width = width;
-    l.height = height;
-    l.lineHeight = std::max(1, metrics.height + metrics.internalLeading + metrics.externalLeading);
-    l.columns = std::max(1, settings.m_nColumns);
-    l.columnWidth = width / l.columns;
-    l.columnGap = metrics.aveCharWidth;
-    l.firstRow = settings.m_bHeader ? 2 * l.lineHeight : 0;
-    l.linesPerColumn = std::max(1, (height - l.firstRow) / l.lineHeight);
-    return l;
 }
 
 bool PrintFile(platform::DeviceContext& dc, platform::DeviceContext::FontId font,
@@ -66,72 +122,25 @@ bool PrintFile(platform::DeviceContext& dc, platform::DeviceContext::FontId font
     const int width = dc.horzRes();
     const int height = dc.vertRes();
     platform::TextFile file(path);  // throws before anything else has happened
-
-    const platform::Rect headingRect{0, 0, width, height};
-    std::string heading;
-    if (settings.m_bHeader) heading = headingPrefix(file, settings);
-    const size_t pageFieldAt = heading.size();
+    std::string heading = settings.m_bHeader ? headingPrefix(file, settings) : std::string();
 
     dc.selectFont(font);
     const ListingLayout layout = ComputeListingLayout(width, height, dc.textMetrics(), settings);
-
     const std::string title(platform::fileTitle(shownPath));
     context.SetStatusText("Printing " + title + ".  Hit <ESC> to abort and stop printing.");
-    dc.setAbortProc([&context](int code) { return AbortProc(context, code); });
+    if (dc.startDoc(title) < 0) return false;
 
-    bool ok = dc.startDoc(title) >= 0;
-    bool pageOpen = false;
-    bool resetPending = false;
-    int column = 0;
-    int lineNumber = 0;  // wider than the 16-bit counters they stand for: no wrap at 32,767
-    int pageNumber = 0;
-    platform::Rect line;
+    PageWriter pages(dc, font, layout, shownPath, std::move(heading));
     char text[kLineBuffer];
     char formatted[kLineBuffer];
-
-    while (ok) {
-        if (!file.readLine(text, kLineLimit)) break;
-        if (pageOpen && line.bottom > height) {
-            if (++column <= layout.columns) {
-                resetPending = true;
-            } else {
-                ok = dc.endPage() >= 0;
-                pageOpen = false;
-                if (!ok) break;
-            }
-        }
-        if (!pageOpen) {
-            dc.startPage();
-            dc.selectFont(font);
-            pageOpen = true;
-            resetPending = true;
-            column = 1;
-            if (settings.m_bHeader) {
-                dc.textOut(0, 0, shownPath);
-                char number[24];
-                if (pageNumber < INT_MAX) ++pageNumber;
-                std::snprintf(number, sizeof number, "%2d", pageNumber);
-                heading.resize(pageFieldAt);
-                heading += number;
-                dc.drawTextRight(heading, headingRect);
-            }
-        }
-        if (resetPending) {
-            resetPending = false;
-            line = layout.lineRect(column, 0);
-        }
+    int lineNumber = 0;  // counts on to INT_MAX and stays there
+    while (file.readLine(text, kLineLimit)) {
         if (lineNumber < INT_MAX) ++lineNumber;
-        int n = FormatLine(text, formatted, kLineBuffer, lineNumber, settings);
-        dc.extTextOutClipped(line.left, line.top, line, std::string_view(formatted, size_t(n)));
-        line.top += layout.lineHeight;
-        line.bottom += layout.lineHeight;
+        const int n = FormatLine(text, formatted, kLineBuffer, lineNumber, settings);
+        if (!pages.drawLine(std::string_view(formatted, size_t(n)))) return false;
         context.setProgress(file.position(), file.size());
-        ok = ok && dc.queryAbort();
+        if (cancelRequested(context)) return false;
     }
-    if (ok) {
-        if (pageOpen) ok = dc.endPage() >= 0;
-        // A document that cannot be finished (written out, delivered) is a file not printed.
-        if (ok) ok = dc.endDoc() >= 0;
-    }
-    return ok;
+    // A document that cannot be finished (written out, delivered) is a file not printed.
+    return pages.finish() && dc.endDoc() >= 0;
 }

@@ -37,7 +37,6 @@ RunResult PrintQueue(PrintRunHost& host) {
             break;
         }
         queue.RemoveAt(0);
-        if (QueueView* view = queue.view()) view->update();
         host.fileDone(entry, printed, *dc);
         if (!printed) result = RunResult::Stopped;
     }

@@ -6,7 +6,7 @@
 #include "listing/listing_context.h"
 #include "platform/device_context.h"
 #include "platform/file_error.h"
-#include "shell/file_queue.h"
+#include "queue/file_queue.h"
 
 /// How a print run ended.
 enum class RunResult {

@@ -70,7 +70,42 @@ long long yearOfCentury(const std::tm& t) {
     return (year(t) % 100 + 100) % 100;
 }
 
+// A conversion that prints a number, zero-padded to at least `digits` digits.
+struct NumberConversion {
+    char conversion;
+    int digits;
+    long long (*value)(const std::tm&);
+};
+
+constexpr NumberConversion kNumbers[] = {
+    {'d', 2, [](const std::tm& t) -> long long { return t.tm_mday; }},
+    {'H', 2, [](const std::tm& t) -> long long { return t.tm_hour; }},
+    {'I', 2,
+     [](const std::tm& t) -> long long { return t.tm_hour % 12 == 0 ? 12 : t.tm_hour % 12; }},
+    {'j', 3, [](const std::tm& t) { return t.tm_yday + 1LL; }},
+    {'m', 2, [](const std::tm& t) { return t.tm_mon + 1LL; }},
+    {'M', 2, [](const std::tm& t) -> long long { return t.tm_min; }},
+    {'S', 2, [](const std::tm& t) -> long long { return t.tm_sec; }},
+    // Week of the year, weeks starting on Sunday (U) or Monday (W); days before the first
+    // such day are in week 0.
+    {'U', 2, [](const std::tm& t) { return (t.tm_yday + 7LL - weekday(t)) / 7; }},
+    {'w', 1, [](const std::tm& t) -> long long { return weekday(t); }},
+    {'W', 2, [](const std::tm& t) { return (t.tm_yday + 7LL - (weekday(t) + 6) % 7) / 7; }},
+    {'y', 2, yearOfCentury},
+    {'Y', 4, year},
+};
+
+void convertFormat(Output& o, const char* format, const std::tm& t);
+
+// Appends conversion `c` (the letter after a percent sign) of `t`; an unknown one gives
+// nothing.
 void convert(Output& o, char c, const std::tm& t) {
+    for (const NumberConversion& n : kNumbers) {
+        if (n.conversion == c) {
+            o.number(n.value(t), n.digits);
+            return;
+        }
+    }
     switch (c) {
         case 'a':
             o.put(kDays[weekday(t)], 3);
@@ -84,63 +119,8 @@ void convert(Output& o, char c, const std::tm& t) {
         case 'B':
             o.put(kMonths[month(t)]);
             break;
-        case 'c':
-            convert(o, 'x', t);
-            o.put(" ");
-            convert(o, 'X', t);
-            break;
-        case 'd':
-            o.number(t.tm_mday, 2);
-            break;
-        case 'H':
-            o.number(t.tm_hour, 2);
-            break;
-        case 'I':
-            o.number(t.tm_hour % 12 == 0 ? 12 : t.tm_hour % 12, 2);
-            break;
-        case 'j':
-            o.number(t.tm_yday + 1LL, 3);
-            break;
-        case 'm':
-            o.number(t.tm_mon + 1LL, 2);
-            break;
-        case 'M':
-            o.number(t.tm_min, 2);
-            break;
         case 'p':
             o.put(t.tm_hour < 12 ? "AM" : "PM");
-            break;
-        case 'S':
-            o.number(t.tm_sec, 2);
-            break;
-        case 'U':
-            o.number((t.tm_yday + 7LL - weekday(t)) / 7, 2);
-            break;
-        case 'w':
-            o.number(weekday(t), 1);
-            break;
-        case 'W':
-            o.number((t.tm_yday + 7LL - (weekday(t) + 6) % 7) / 7, 2);
-            break;
-        case 'x':
-            o.number(t.tm_mon + 1LL, 2);
-            o.put("/");
-            o.number(t.tm_mday, 2);
-            o.put("/");
-            o.number(yearOfCentury(t), 2);
-            break;
-        case 'X':
-            o.number(t.tm_hour, 2);
-            o.put(":");
-            o.number(t.tm_min, 2);
-            o.put(":");
-            o.number(t.tm_sec, 2);
-            break;
-        case 'y':
-            o.number(yearOfCentury(t), 2);
-            break;
-        case 'Y':
-            o.number(year(t), 4);
             break;
         case 'z':
             o.put(t.tm_zone ? t.tm_zone : "");
@@ -148,16 +128,22 @@ void convert(Output& o, char c, const std::tm& t) {
         case '%':
             o.put("%");
             break;
-        default:
-            break;  // an unknown conversion gives nothing
+        case 'c':
+            convertFormat(o, "%x %X", t);
+            break;
+        case 'x':
+            convertFormat(o, "%m/%d/%y", t);
+            break;
+        case 'X':
+            convertFormat(o, "%H:%M:%S", t);
+            break;
     }
 }
 
-}  // namespace
-
-int FormatStamp(char* out, std::size_t size, const char* format, const std::tm& time) {
-    if (size == 0) return 0;
-    Output o(out, size);
+// Appends `format` with its conversions replaced. Text is copied a whole UTF-8 character at a
+// time; the conversion is the whole character after the sign, so an unknown one, even of
+// several bytes, gives nothing, and so does a lone percent sign at the end.
+void convertFormat(Output& o, const char* format, const std::tm& t) {
     const char* const end = format + std::strlen(format);
     for (const char* p = format; *p;) {
         const std::size_t length = characterLength(p, std::size_t(end - p));
@@ -166,13 +152,19 @@ int FormatStamp(char* out, std::size_t size, const char* format, const std::tm& 
             p += length;
             continue;
         }
-        if (!p[1]) break;  // a lone percent sign at the end gives nothing
-        // The conversion is the whole character after the sign: an unknown one, even of
-        // several bytes, gives nothing.
+        if (!p[1]) break;
         const std::size_t next = characterLength(p + 1, std::size_t(end - p - 1));
-        if (next == 1) convert(o, p[1], time);
+        if (next == 1) convert(o, p[1], t);
         p += 1 + next;
     }
+}
+
+}  // namespace
+
+int FormatStamp(char* out, std::size_t size, const char* format, const std::tm& time) {
+    if (size == 0) return 0;
+    Output o(out, size);
+    convertFormat(o, format, time);
     out[o.length()] = '\0';
     return int(o.length());
 }

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -27,18 +26,11 @@ struct TextMetrics {
     int aveCharWidth = 0;
 };
 
-/// Codes an abort procedure is called with.
-constexpr int kAbortCodeNone = 0;
-constexpr int kAbortCodeOutOfDisk = -4;
-
 /// The surface a print document is drawn on: one document of pages, text drawn in a font
-/// selected by handle, with an abort procedure asked between lines. Units are device dots,
-/// origin at the top left of the printable area.
+/// selected by handle. Units are device dots, origin at the top left of the printable area.
 class DeviceContext {
   public:
     using FontId = int;
-    /// Returns true to go on printing, false to cancel.
-    using AbortProc = std::function<bool(int code)>;
 
     virtual ~DeviceContext() = default;
 
@@ -73,23 +65,12 @@ class DeviceContext {
     /// 0 when the device does not support it.
     virtual int escape(int /*code*/, const void* /*input*/, std::size_t /*inputSize*/) { return 0; }
 
-    void setAbortProc(AbortProc proc) { m_abortProc = std::move(proc); }
-    /// Asks the abort procedure; true (go on) when none is set.
-    virtual bool queryAbort() { return m_abortProc ? m_abortProc(kAbortCodeNone) : true; }
-
     /// Where the last finished document went (a file path, a print job), for the user.
     virtual std::string destination() const = 0;
     /// Why the last document could not start or a page could not end, for the user.
     virtual std::string lastError() const = 0;
     /// Pages of the last finished document.
     virtual int lastDocumentPages() const = 0;
-
-  protected:
-    /// For implementations that call the abort procedure themselves (while spooling).
-    bool callAbortProc(int code) { return m_abortProc ? m_abortProc(code) : true; }
-
-  private:
-    AbortProc m_abortProc;
 };
 
 }  // namespace platform

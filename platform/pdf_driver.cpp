@@ -52,9 +52,7 @@ DevMode mergeDevMode(DevMode current, const DevMode& in) {
 }
 
 PrinterDeviceContext::PrinterDeviceContext(const DevMode& mode, Maker make)
-    : m_mode(mode), m_make(std::move(make)), m_dc(m_make(m_mode)) {
-    m_dc->setAbortProc([this](int code) { return callAbortProc(code); });
-}
+    : m_mode(mode), m_make(std::move(make)), m_dc(m_make(m_mode)) {}
 
 DeviceContext::FontId PrinterDeviceContext::createFont(const LogFont& font) {
     m_fonts.push_back(font);
@@ -100,7 +98,6 @@ int PrinterDeviceContext::escape(int code, const void* input, std::size_t inputS
 bool PrinterDeviceContext::remake() {
     std::unique_ptr<DeviceContext> dc = m_make(m_mode);
     if (!dc) return false;
-    dc->setAbortProc([this](int code) { return callAbortProc(code); });
     for (const LogFont& font : m_fonts) dc->createFont(font);
     dc->selectFont(m_selected);
     m_dc = std::move(dc);

@@ -4,14 +4,6 @@ namespace platform {
 
 RecordingDeviceContext::RecordingDeviceContext() = default;
 
-bool RecordingDeviceContext::queryAbort() {
-    // The registered procedure (the program's own check) runs as on a real printer; the
-    // knobs of the test come on top of it, since a printer's caller replaces the procedure.
-    if (onLine) onLine(m_lines);
-    const bool goOn = DeviceContext::queryAbort();
-    return goOn && (cancelAfterLines == 0 || m_lines < cancelAfterLines);
-}
-
 DeviceContext::FontId RecordingDeviceContext::createFont(const LogFont& font) {
     fonts.push_back(font);
     calls.push_back({"createFont", font.faceName, 0, 0, {}, font.height});
@@ -58,7 +50,6 @@ void RecordingDeviceContext::drawTextRight(std::string_view text, const Rect& re
 
 void RecordingDeviceContext::extTextOutClipped(int x, int y, const Rect& clip,
                                                std::string_view text) {
-    ++m_lines;
     calls.push_back({"extTextOut", std::string(text), x, y, clip, 0});
 }
 

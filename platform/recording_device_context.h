@@ -8,7 +8,7 @@
 namespace platform {
 
 /// A device context for tests: records every call with its geometry and text, answers with
-/// fixed capabilities and metrics, and can be told to fail a call or to cancel after a line.
+/// fixed capabilities and metrics, and can be told to fail a call.
 class RecordingDeviceContext : public DeviceContext {
   public:
     struct Call {
@@ -30,12 +30,6 @@ class RecordingDeviceContext : public DeviceContext {
     int startDocResult = 1;
     /// endPage fails (returns -1) for the page with this 1-based number; 0 never.
     int failEndPageNumber = 0;
-    /// The abort check answers false (as for ESC) after this many lines; 0 never. The abort
-    /// procedure a caller registered is still asked first.
-    int cancelAfterLines = 0;
-    /// Runs at every abort check, with the lines drawn so far, as the message pump would
-    /// (for example to add files).
-    std::function<void(int line)> onLine;
 
     std::vector<Call> calls;
     std::vector<LogFont> fonts;
@@ -59,8 +53,6 @@ class RecordingDeviceContext : public DeviceContext {
     void drawTextRight(std::string_view text, const Rect& rect) override;
     void extTextOutClipped(int x, int y, const Rect& clip, std::string_view text) override;
 
-    bool queryAbort() override;
-
     std::string destination() const override { return "recording"; }
     std::string lastError() const override { return "recorded failure"; }
     int lastDocumentPages() const override { return m_pages; }
@@ -73,7 +65,6 @@ class RecordingDeviceContext : public DeviceContext {
   private:
     FontId m_selected = 0;
     int m_pages = 0;
-    int m_lines = 0;
 };
 
 }  // namespace platform

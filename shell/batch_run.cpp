@@ -13,8 +13,8 @@
 #include "platform/pdf_driver.h"
 #include "platform/printer_drivers.h"
 #include "platform/profile.h"
-#include "shell/command_line.h"
-#include "shell/listing_settings.h"
+#include "queue/command_line.h"
+#include "settings/listing_settings.h"
 #include "shell/terminal_text.h"
 
 namespace {

@@ -2,6 +2,7 @@
 
 void ListBoxView::setRedraw(bool on) {
     m_list->setUpdatesEnabled(on);
+    if (on) m_list->viewport()->update();
 }
 
 void ListBoxView::addString(std::string_view text) {
@@ -24,12 +25,4 @@ void ListBoxView::setCurrentSelection(int index) {
     } else {
         m_list->setCurrentRow(index);
     }
-}
-
-void ListBoxView::invalidate() {
-    m_list->viewport()->update();
-}
-
-void ListBoxView::update() {
-    m_list->viewport()->repaint();
 }

@@ -3,7 +3,7 @@
 
 #include <QListWidget>
 
-#include "shell/file_queue.h"
+#include "queue/file_queue.h"
 
 class ListBoxView : public QueueView {
   public:
@@ -14,8 +14,6 @@ class ListBoxView : public QueueView {
     void deleteString(int index) override;
     int currentSelection() const override;
     void setCurrentSelection(int index) override;
-    void invalidate() override;
-    void update() override;
 
   private:
     QListWidget* m_list;

@@ -25,15 +25,15 @@
 #include "platform/widgets/message.h"
 #include "platform/widgets/message_pump.h"
 #include "platform/widgets/print_dialog.h"
+#include "queue/command_line.h"
+#include "queue/path_expander.h"
 #include "resources/reamwise/accelerators.h"
 #include "resources/reamwise/command_ids.h"
 #include "resources/reamwise/menu.h"
 #include "resources/reamwise/program_icon.h"
 #include "resources/reamwise/resource_widgets.h"
 #include "resources/reamwise/string_table.h"
-#include "shell/command_line.h"
 #include "shell/list_box_view.h"
-#include "shell/path_expander.h"
 #include "shell/select_files.h"
 
 namespace {

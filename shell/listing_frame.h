@@ -18,9 +18,9 @@
 #include "platform/printer_records.h"
 #include "platform/profile.h"
 #include "platform/widgets/open_files.h"
+#include "queue/file_queue.h"
+#include "settings/listing_settings.h"
 #include "shell/command_table.h"
-#include "shell/file_queue.h"
-#include "shell/listing_settings.h"
 
 class QAction;
 class QDialog;

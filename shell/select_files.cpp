@@ -1,6 +1,6 @@
 #include "shell/select_files.h"
 
-#include "shell/path_expander.h"
+#include "queue/path_expander.h"
 
 std::vector<FileFilter> ParseFilterList(std::string_view filters) {
     std::vector<FileFilter> result;

@@ -13,7 +13,7 @@
 
 #include "fuzz/fuzz_check.h"
 #include "platform/paths.h"
-#include "shell/path_expander.h"
+#include "queue/path_expander.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/file_error.h"
 #include "platform/recording_device_context.h"
+#include "support/scripted_pump.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -28,22 +28,14 @@ class FakeContext : public ListingContext {
   public:
     ListingSettings listing;
     std::vector<std::string> statusTexts;
-    int pumps = 0;
-    int cancelAtPump = 0;  // 0: never
-    int throwAtPump = 0;   // 0: never
-    PumpResult answer = PumpResult::Continue;
+    ScriptedPump pump;
 
     FakeContext() { listing.m_strTimeFormat = "stamp"; }
 
     const ListingSettings& settings() const override { return listing; }
     void SetStatusText(std::string_view text) override { statusTexts.emplace_back(text); }
     void setProgress(std::uint64_t, std::uint64_t) override {}
-    PumpResult pumpMessages() override {
-        ++pumps;
-        if (pumps == throwAtPump) throw std::runtime_error("a handler failed");
-        if (pumps == cancelAtPump) return PumpResult::Cancel;
-        return answer;
-    }
+    PumpResult pumpMessages() override { return pump(); }
 };
 
 std::string numberedLines(int count) {
@@ -81,7 +73,7 @@ class PrintFileTest : public ::testing::Test {
 };
 
 TEST_F(PrintFileTest, ColumnsHoldTheLinesBelowTheHeadingOrFromTheTop) {
-    // H 600 and LH 10: 58 lines a column under the heading (Y0 = 20), 60 without it.
+    // A page 600 high, lines 10 high: 58 lines a column below the two-line heading, 60 without.
     struct Case {
         int header;
         int perColumn;
@@ -103,7 +95,7 @@ TEST_F(PrintFileTest, ColumnsHoldTheLinesBelowTheHeadingOrFromTheTop) {
 }
 
 TEST_F(PrintFileTest, LineHeightCountsTheInternalLeadingTwice) {
-    dc.metrics = {8, 2, 1, 8};  // LH = 8 + 2 + 1
+    dc.metrics = {8, 2, 1, 8};  // lines 8 + 2 + 1 high
     context.listing.m_bHeader = 1;
     ASSERT_TRUE(print("one\ntwo\n"));
     EXPECT_EQ(lines()[0].rect, (Rect{0, 22, 392, 33}));
@@ -197,27 +189,34 @@ TEST_F(PrintFileTest, AnEmptyFileIsADocumentWithoutPages) {
 }
 
 TEST_F(PrintFileTest, EscapeWhileAPageIsOpenLeavesThePageAndDocumentUnfinished) {
-    context.cancelAtPump = 3;
+    context.pump.cancelAtPump = 3;
     EXPECT_FALSE(print(numberedLines(10)));
     EXPECT_EQ(lines().size(), 3u) << "the line before the check is drawn";
     EXPECT_EQ(dc.count("endPage"), 0);
     EXPECT_EQ(dc.count("endDoc"), 0);
 }
 
-TEST_F(PrintFileTest, TheRecordingContextCancelsAfterItsLineCount) {
-    dc.cancelAfterLines = 2;
-    int seen = 0;
-    dc.onLine = [&](int line) { seen = line; };
+TEST_F(PrintFileTest, TheCancelCheckFollowsEachDrawnLine) {
+    context.pump.cancelAtPump = 2;
+    std::vector<size_t> drawnAtPump;
+    context.pump.onPump = [&](int) { drawnAtPump.push_back(lines().size()); };
     EXPECT_FALSE(print(numberedLines(10)));
     EXPECT_EQ(lines().size(), 2u);
-    EXPECT_EQ(seen, 2);
-    EXPECT_EQ(context.pumps, 2) << "the program's own abort check still runs";
+    EXPECT_EQ(drawnAtPump, (std::vector<size_t>{1, 2})) << "asked once after each line";
+    EXPECT_EQ(context.pump.pumps, 2);
     EXPECT_EQ(dc.count("endPage"), 0);
     EXPECT_EQ(dc.count("endDoc"), 0);
 }
 
+TEST_F(PrintFileTest, TheProgramQuittingLetsTheListingRunOn) {
+    context.pump.answer = PumpResult::Quit;
+    EXPECT_TRUE(print(numberedLines(3)));
+    EXPECT_EQ(lines().size(), 3u);
+    EXPECT_EQ(dc.count("endDoc"), 1);
+}
+
 TEST_F(PrintFileTest, AFailingMessageHandlerCancelsLikeEscape) {
-    context.throwAtPump = 1;
+    context.pump.throwAtPump = 1;
     EXPECT_FALSE(print(numberedLines(3)));
     EXPECT_EQ(lines().size(), 1u);
     EXPECT_EQ(dc.count("endDoc"), 0);
@@ -234,7 +233,7 @@ TEST_F(PrintFileTest, WithoutTheHeadingTextStartsAtTheTopAndNothingElseIsDrawn) 
 }
 
 TEST_F(PrintFileTest, AColumnShorterThanALineStillTakesOneLine) {
-    dc.height = 25;  // H - Y0 = 5 < LH = 10
+    dc.height = 25;  // 5 left below the heading, for lines 10 high
     context.listing.m_nColumns = 2;
     ASSERT_TRUE(print("one\ntwo\nthree\n"));
     auto drawn = lines();
@@ -337,27 +336,26 @@ TEST_F(PrintFileTest, LineAndPageNumbersDoNotWrapPast32767) {
     EXPECT_EQ(dc.callsOf("drawTextRight").back().text, "Version dated      Page 32770");
 }
 
-TEST(AbortProc, GoesOnOnlyForCodesZeroAndOutOfDiskWhenThePumpAgrees) {
+TEST(CancelRequested, StopsOnlyWhenThePumpCancelsOrAHandlerThrows) {
     struct Case {
-        int code;
-        PumpResult pump;
-        bool goOn;
-        int pumps;
+        const char* what;
+        PumpResult answer;
+        bool throws;
+        bool stop;
     } cases[] = {
-        {0, PumpResult::Continue, true, 1},   {-4, PumpResult::Continue, true, 1},
-        {0, PumpResult::Quit, true, 1},       {0, PumpResult::Cancel, false, 1},
-        {-4, PumpResult::Cancel, false, 1},   {1, PumpResult::Continue, false, 0},
-        {-1, PumpResult::Continue, false, 0}, {-3, PumpResult::Continue, false, 0},
+        {"continue", PumpResult::Continue, false, false},
+        {"quit", PumpResult::Quit, false, false},
+        {"cancel", PumpResult::Cancel, false, true},
+        {"a handler throws", PumpResult::Continue, true, true},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         FakeContext context;
-        context.answer = c.pump;
-        EXPECT_EQ(AbortProc(context, c.code), c.goOn) << c.code;
-        EXPECT_EQ(context.pumps, c.pumps) << c.code;
+        context.pump.answer = c.answer;
+        if (c.throws) context.pump.throwAtPump = 1;
+        EXPECT_EQ(cancelRequested(context), c.stop);
+        EXPECT_EQ(context.pump.pumps, 1) << "the pump runs once per check";
     }
-    FakeContext failing;
-    failing.throwAtPump = 1;
-    EXPECT_FALSE(AbortProc(failing, 0));
 }
 
 }  // namespace

@@ -8,25 +8,23 @@
 #include <vector>
 
 #include "platform/recording_device_context.h"
+#include "support/scripted_pump.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 using platform::RecordingDeviceContext;
 
-// A list that mirrors the queue: the lines it holds, and how often it was repainted.
+// A list that mirrors the queue: the lines it holds.
 class ListView : public QueueView {
   public:
     std::vector<std::string> lines;
-    int updates = 0;
 
     void setRedraw(bool) override {}
     void addString(std::string_view text) override { lines.emplace_back(text); }
     void deleteString(int index) override { lines.erase(lines.begin() + index); }
     int currentSelection() const override { return -1; }
     void setCurrentSelection(int) override {}
-    void invalidate() override {}
-    void update() override { ++updates; }
 };
 
 // What is left of a run's device context once the run has released it.
@@ -62,7 +60,7 @@ class TrackedDC : public RecordingDeviceContext {
 };
 
 // The program around a run: the queue and its list, the printing state, the status line,
-// a printer that records, and what the run reported back.
+// the message pump, a printer that records, and what the run reported back.
 class FakeHost : public PrintRunHost {
   public:
     ListingSettings listing;
@@ -71,10 +69,12 @@ class FakeHost : public PrintRunHost {
     bool hasPrinter = true;
     std::function<void(RecordingDeviceContext&)> setUpDC;
     DcRecord dc;
+    ScriptedPump pump;
 
     std::vector<bool> printingStates;
     std::vector<std::string> statusTexts;
     std::vector<std::pair<std::string, bool>> done;
+    std::vector<std::vector<std::string>> shownAtDone;  // the list's lines as each file is done
     std::vector<std::string> failed;
 
     FakeHost() { listing.m_strTimeFormat = "stamp"; }
@@ -82,7 +82,7 @@ class FakeHost : public PrintRunHost {
     const ListingSettings& settings() const override { return listing; }
     void SetStatusText(std::string_view text) override { statusTexts.emplace_back(text); }
     void setProgress(std::uint64_t, std::uint64_t) override {}
-    PumpResult pumpMessages() override { return PumpResult::Continue; }
+    PumpResult pumpMessages() override { return pump(); }
     FileQueue& queue() override { return files; }
     void setPrinting(bool printing) override { printingStates.push_back(printing); }
     std::unique_ptr<platform::DeviceContext> createPrinterDC() override {
@@ -93,6 +93,7 @@ class FakeHost : public PrintRunHost {
     }
     void fileDone(const QueueEntry& entry, bool printed, const platform::DeviceContext&) override {
         done.emplace_back(entry.path, printed);
+        shownAtDone.push_back(view.lines);
     }
     void fileFailed(const QueueEntry& entry, const platform::FileError&) override {
         failed.push_back(entry.path);
@@ -118,14 +119,17 @@ class PrintQueueTest : public ::testing::Test {
 TEST_F(PrintQueueTest, ACancelledFileLeavesTheQueueAndEndsTheRun) {
     const std::string a = file("a.c"), b = file("b.c"), c = file("c.c");
     host.files.AddToQueue({a, b, c});
-    host.setUpDC = [](RecordingDeviceContext& dc) { dc.cancelAfterLines = 3; };  // in b.c
+    host.pump.cancelAtPump = 3;  // in b.c
 
     EXPECT_EQ(PrintQueue(host), RunResult::Stopped);
 
     EXPECT_EQ(host.done, (std::vector<std::pair<std::string, bool>>{{a, true}, {b, false}}));
     EXPECT_EQ(host.queuedPaths(), std::vector<std::string>{c});
     EXPECT_EQ(host.view.lines, std::vector<std::string>{LowerCase(c, LowerRule::Ascii)});
-    EXPECT_GE(host.view.updates, 2) << "the list is repainted after each removal";
+    const std::string shownB = LowerCase(b, LowerRule::Ascii);
+    const std::string shownC = LowerCase(c, LowerRule::Ascii);
+    EXPECT_EQ(host.shownAtDone, (std::vector<std::vector<std::string>>{{shownB, shownC}, {shownC}}))
+        << "the list loses each file as it leaves the queue";
     EXPECT_EQ(host.dc.documents(), (std::vector<std::string>{"a.c", "b.c"}));
     EXPECT_EQ(host.statusTexts.back(), "");
     EXPECT_EQ(host.printingStates, (std::vector<bool>{true, false}));
@@ -177,10 +181,8 @@ TEST_F(PrintQueueTest, AFileDeletedBeforeItsTurnStaysQueuedWithThoseBehindIt) {
 TEST_F(PrintQueueTest, FilesAddedDuringTheRunArePrintedByIt) {
     const std::string a = file("a.c"), b = file("b.c"), late = file("late.c");
     host.files.AddToQueue({a, b});
-    host.setUpDC = [this, late](RecordingDeviceContext& dc) {
-        dc.onLine = [this, late](int line) {
-            if (line == 1) host.files.AddToQueue({late});
-        };
+    host.pump.onPump = [this, late](int line) {
+        if (line == 1) host.files.AddToQueue({late});
     };
 
     EXPECT_EQ(PrintQueue(host), RunResult::Completed);

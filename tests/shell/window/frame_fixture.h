@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QListWidget>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -26,8 +27,23 @@ class KeptRecording : public platform::RecordingDeviceContext {
     explicit KeptRecording(std::vector<Call>* keep) : m_keep(keep) {}
     ~KeptRecording() override { *m_keep = calls; }
 
+    /// Runs between two printed lines, with the lines drawn so far: each drawn line posts it
+    /// as a message, which the frame's pump delivers once the line has been reported.
+    std::function<void(int line)> onLine;
+
+    void extTextOutClipped(int x, int y, const platform::Rect& clip,
+                           std::string_view text) override {
+        RecordingDeviceContext::extTextOutClipped(x, y, clip, text);
+        ++m_lines;
+        if (onLine)
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [hook = onLine, line = m_lines] { hook(line); },
+                Qt::QueuedConnection);
+    }
+
   private:
     std::vector<Call>* m_keep;
+    int m_lines = 0;
 };
 
 class FrameTest : public ::testing::Test {
@@ -50,7 +66,7 @@ class FrameTest : public ::testing::Test {
     std::vector<QString> warnings;
     std::vector<std::string> reports;  ///< what the frame told outside any window
     std::deque<std::vector<platform::RecordingDeviceContext::Call>> runs;  ///< one per context
-    std::function<void(platform::RecordingDeviceContext&)> prepareContext;
+    std::function<void(KeptRecording&)> prepareContext;
     std::function<int(QDialog&)> answerDialog = [](QDialog&) { return int(QDialog::Rejected); };
     std::optional<std::vector<std::string>> chosenFiles;
     int fileDialogs = 0;

@@ -198,7 +198,7 @@ TEST_F(FrameTest, a_print_run_greys_commands_and_prints_files_dropped_meanwhile)
         ++dialogs;
         return int(QDialog::Rejected);
     };
-    prepareContext = [&](platform::RecordingDeviceContext& dc) {
+    prepareContext = [&](KeptRecording& dc) {
         dc.onLine = [&](int line) {
             if (line != 2) return;
             for (int id : {IDM_EXIT, IDM_ABOUT, IDM_PRINT, IDM_SELECT, IDM_PRINTER, IDM_FONT,
@@ -234,9 +234,29 @@ TEST_F(FrameTest, a_print_run_greys_commands_and_prints_files_dropped_meanwhile)
     EXPECT_TRUE(frame->statusPane()->text().isEmpty());
 }
 
+TEST_F(FrameTest, the_list_loses_each_file_as_the_run_finishes_it) {
+    profile.values["AutoStart"] = "1";
+    std::map<int, std::vector<std::string>> shownAtLine;
+    prepareContext = [&](KeptRecording& dc) {
+        dc.onLine = [&](int line) { shownAtLine[line] = Shown(); };
+    };
+    Make();
+    const std::string a = TextFile("a.txt", 2);
+    const std::string b = TextFile("b.txt", 2);
+    frame->OnFilesDropped({a, b});
+    Pump();
+
+    const std::string shownA = LowerCase(a, LowerRule::Ansi);
+    const std::string shownB = LowerCase(b, LowerRule::Ansi);
+    const std::map<int, std::vector<std::string>> expected = {
+        {1, {shownA, shownB}}, {2, {shownA, shownB}}, {3, {shownB}}, {4, {shownB}}};
+    EXPECT_EQ(shownAtLine, expected);
+    EXPECT_TRUE(Shown().empty());
+}
+
 TEST_F(FrameTest, deselect_during_a_run_removes_a_waiting_file_which_is_then_skipped) {
     profile.values["AutoStart"] = "1";
-    prepareContext = [&](platform::RecordingDeviceContext& dc) {
+    prepareContext = [&](KeptRecording& dc) {
         dc.onLine = [&](int line) {
             if (line != 1) return;
             frame->listBox()->setCurrentRow(1);
@@ -253,7 +273,7 @@ TEST_F(FrameTest, deselect_during_a_run_removes_a_waiting_file_which_is_then_ski
 
 TEST_F(FrameTest, esc_cancels_the_file_being_printed_and_leaves_the_rest_queued) {
     profile.values["AutoStart"] = "1";
-    prepareContext = [&](platform::RecordingDeviceContext& dc) {
+    prepareContext = [&](KeptRecording& dc) {
         dc.onLine = [&](int line) {
             if (line == 5)  // the second line of b.txt
                 QCoreApplication::postEvent(frame->listBox(),
@@ -282,7 +302,7 @@ TEST_F(FrameTest, closing_during_a_run_cancels_the_file_and_closes_once_the_run_
     profile.values["AutoStart"] = "1";
     bool visibleAfterClose = false;
     bool printingAfterClose = false;
-    prepareContext = [&](platform::RecordingDeviceContext& dc) {
+    prepareContext = [&](KeptRecording& dc) {
         dc.onLine = [&](int line) {
             if (line != 2) return;
             frame->close();
@@ -529,7 +549,7 @@ TEST_F(FrameTest, the_status_pane_names_the_file_printed_and_shows_how_much_is_d
     profile.values["AutoStart"] = "1";
     QString text;
     layout::Fraction during;
-    prepareContext = [&](platform::RecordingDeviceContext& dc) {
+    prepareContext = [&](KeptRecording& dc) {
         dc.onLine = [&](int line) {
             if (line != 5) return;
             text = frame->statusPane()->text();

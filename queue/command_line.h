@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/file_queue.h"
-#include "shell/path_expander.h"
+#include "queue/file_queue.h"
+#include "queue/path_expander.h"
 
 /// Queues the command-line arguments in order, each expanded by `expander`, and calls
 /// `filesAdded` once when there was at least one argument, whether or not anything matched.

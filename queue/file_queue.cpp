@@ -1,4 +1,4 @@
-#include "shell/file_queue.h"
+#include "queue/file_queue.h"
 
 std::string LowerCase(std::string_view text, LowerRule rule) {
     std::string out(text);
@@ -24,10 +24,7 @@ void FileQueue::AddToQueue(const std::vector<std::string>& paths, LowerRule rule
         m_entries.push_back({path, LowerCase(path, rule)});
         if (m_view) m_view->addString(m_entries.back().shown);
     }
-    if (m_view) {
-        m_view->setRedraw(true);
-        m_view->invalidate();
-    }
+    if (m_view) m_view->setRedraw(true);
 }
 
 void FileQueue::RemoveAt(int index) {
@@ -49,6 +46,5 @@ bool DeselectFile(FileQueue& queue, bool printing, const std::function<void()>& 
     }
     view->setCurrentSelection(-1);
     queue.RemoveAt(sel);
-    view->update();
     return true;
 }

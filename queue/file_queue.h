@@ -23,11 +23,13 @@ enum class LowerRule {
 /// UTF-8; under the Ansi rule the capitals U+00C0 to U+00DE (but U+00D7) become small letters.
 std::string LowerCase(std::string_view text, LowerRule rule);
 
-/// The list that shows the queue, one line per entry, in the same order.
+/// The list that shows the queue, one line per entry, in the same order. The queue tells it
+/// every line it gains or loses; the list repaints itself as its lines change.
 class QueueView {
   public:
     virtual ~QueueView() = default;
-    /// Stops (false) or resumes (true) drawing while a batch of lines is appended.
+    /// Stops (false) drawing while a batch of lines is appended, or resumes it (true) and
+    /// repaints the whole list.
     virtual void setRedraw(bool on) = 0;
     virtual void addString(std::string_view text) = 0;
     virtual void deleteString(int index) = 0;
@@ -35,10 +37,6 @@ class QueueView {
     virtual int currentSelection() const = 0;
     /// Selects line `index`; -1 selects nothing.
     virtual void setCurrentSelection(int index) = 0;
-    /// Marks the whole list for repainting.
-    virtual void invalidate() = 0;
-    /// Repaints at once what is marked.
-    virtual void update() = 0;
 };
 
 /// The ordered list of files waiting to be printed, mirrored entry for entry in a view.

@@ -1,4 +1,4 @@
-#include "shell/listing_settings.h"
+#include "settings/listing_settings.h"
 
 #include <algorithm>
 #include <cstdint>

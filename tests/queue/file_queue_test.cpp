@@ -1,4 +1,4 @@
-#include "shell/file_queue.h"
+#include "queue/file_queue.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 namespace {
 
-// A list that keeps its lines and a log of the calls that change how it is drawn.
+// A list that keeps its lines and a log of every call that changes it or how it is drawn.
 class ListView : public QueueView {
   public:
     std::vector<std::string> lines;
@@ -15,12 +15,19 @@ class ListView : public QueueView {
     int selection = -1;
 
     void setRedraw(bool on) override { log.push_back(on ? "redraw on" : "redraw off"); }
-    void addString(std::string_view text) override { lines.emplace_back(text); }
-    void deleteString(int index) override { lines.erase(lines.begin() + index); }
+    void addString(std::string_view text) override {
+        lines.emplace_back(text);
+        log.push_back("add " + std::string(text));
+    }
+    void deleteString(int index) override {
+        lines.erase(lines.begin() + index);
+        log.push_back("delete " + std::to_string(index));
+    }
     int currentSelection() const override { return selection; }
-    void setCurrentSelection(int index) override { selection = index; }
-    void invalidate() override { log.push_back("invalidate"); }
-    void update() override { log.push_back("update"); }
+    void setCurrentSelection(int index) override {
+        selection = index;
+        log.push_back("select " + std::to_string(index));
+    }
 };
 
 std::vector<std::string> shownOf(const FileQueue& queue) {
@@ -61,12 +68,16 @@ TEST(FileQueue, AppendsInOrderKeepingDuplicatesAndMirrorsTheList) {
               (std::vector<QueueEntry>{
                   {"/W/B.c", "/w/b.c"}, {"/w/a.c", "/w/a.c"}, {"/W/B.c", "/w/b.c"}}));
     EXPECT_EQ(view.lines, shownOf(queue));
-    EXPECT_EQ(view.log, (std::vector<std::string>{"redraw off", "redraw on", "invalidate",
-                                                  "redraw off", "redraw on", "invalidate"}));
+    EXPECT_EQ(view.log,
+              (std::vector<std::string>{"redraw off", "add /w/b.c", "add /w/a.c", "redraw on",
+                                        "redraw off", "add /w/b.c", "redraw on"}))
+        << "each batch is drawn once, when it is complete";
 
+    view.log.clear();
     queue.RemoveAt(1);
     EXPECT_EQ(view.lines, (std::vector<std::string>{"/w/b.c", "/w/b.c"}));
     EXPECT_EQ(view.lines, shownOf(queue));
+    EXPECT_EQ(view.log, std::vector<std::string>{"delete 1"});
 }
 
 TEST(DeselectFile, RemovesTheSelectionUnlessNoneOrTheHeadBeingPrinted) {
@@ -100,7 +111,8 @@ TEST(DeselectFile, RemovesTheSelectionUnlessNoneOrTheHeadBeingPrinted) {
         EXPECT_EQ(view.lines, c.left);
         if (c.removed) {
             EXPECT_EQ(view.selection, -1) << "nothing stays selected";
-            EXPECT_EQ(view.log, std::vector<std::string>{"update"});
+            EXPECT_EQ(view.log, (std::vector<std::string>{
+                                    "select -1", "delete " + std::to_string(c.selection)}));
         } else {
             EXPECT_EQ(view.selection, c.selection) << "a refusal changes nothing";
             EXPECT_TRUE(view.log.empty());

@@ -1,4 +1,4 @@
-#include "shell/path_expander.h"
+#include "queue/path_expander.h"
 
 #include "platform/files.h"
 #include "platform/paths.h"

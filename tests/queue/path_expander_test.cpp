@@ -1,4 +1,4 @@
-#include "shell/path_expander.h"
+#include "queue/path_expander.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

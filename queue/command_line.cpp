@@ -1,4 +1,4 @@
-#include "shell/command_line.h"
+#include "queue/command_line.h"
 
 std::vector<std::string> OnCommandLine(FileQueue& queue, const PathExpander& expander,
                                        const std::vector<std::string>& arguments,
