@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
     int warnings = 0;
     FrameServices services;
     services.profile = &profile;
-    services.section = std::string(LoadString(IDS_SECTION));
+    services.section = std::string(resourceString(IDS_SECTION));
     services.warn = [&](QWidget*, const QString&, const QString& text) {
         std::fprintf(stderr, "warning: %s\n", text.toLocal8Bit().constData());
         ++warnings;
@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
             writeSource(path, done + i);
             paths.push_back(path);
         }
-        frame->OnFilesDropped(paths);  // with AutoStart the run starts once this is handled
+        frame->onFilesDropped(paths);  // with AutoStart the run starts once this is handled
         while (!frame->queue().empty() || frame->printing()) QCoreApplication::processEvents();
         const int before = done;
         done += int(paths.size());

@@ -14,7 +14,7 @@ namespace lunard {
 namespace {
 
 // The local modification time of the file at `path`, or nothing when it cannot be read.
-std::optional<LocalTimestamp> ModificationStamp(const QString& path) {
+std::optional<LocalTimestamp> modificationStamp(const QString& path) {
     if (path.isEmpty()) return std::nullopt;
     const QFileInfo info(path);
     if (!info.exists()) return std::nullopt;
@@ -26,7 +26,7 @@ std::optional<LocalTimestamp> ModificationStamp(const QString& path) {
                           time.hour(), time.minute(), time.second()};
 }
 
-QLabel* CentredLabel(const QString& text) {
+QLabel* centredLabel(const QString& text) {
     auto* label = new QLabel(text);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     return label;
@@ -42,7 +42,7 @@ AboutBox::AboutBox(const QString& programPath, QWidget* parent) : QDialog(parent
     icon->setAlignment(Qt::AlignTop);
 
     m_versionDate =
-        CentredLabel(QString::fromStdString(VersionDateText(ModificationStamp(programPath))));
+        centredLabel(QString::fromStdString(formatVersionDate(modificationStamp(programPath))));
     m_versionDate->setObjectName(QStringLiteral("versionDate"));
     // The text ends in a line feed; only its one line of text is given room.
     m_versionDate->setFixedHeight(m_versionDate->fontMetrics().height());
@@ -52,8 +52,8 @@ AboutBox::AboutBox(const QString& programPath, QWidget* parent) : QDialog(parent
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* texts = new QGridLayout;
-    texts->addWidget(CentredLabel(QStringLiteral("Simple Windows Monthly Calendar")), 0, 0);
-    texts->addWidget(CentredLabel(QStringLiteral("Version 2.00")), 1, 0);
+    texts->addWidget(centredLabel(QStringLiteral("Simple Windows Monthly Calendar")), 0, 0);
+    texts->addWidget(centredLabel(QStringLiteral("Version 2.00")), 1, 0);
     texts->addWidget(m_versionDate, 2, 0);
 
     auto* top = new QHBoxLayout;

@@ -10,7 +10,7 @@ constexpr std::array<std::string_view, 12> kMonthNames = {
     "July ",    "August ",   "September ", "October ", "November ", "December "};
 
 // One day cell: the day right-aligned in two characters, or two spaces outside the month.
-std::string DayCell(int day) {
+std::string dayCell(int day) {
     if (day <= 0) return "  ";
     if (day < 10) return " " + std::to_string(day);
     return std::to_string(day);
@@ -18,18 +18,18 @@ std::string DayCell(int day) {
 
 }  // namespace
 
-std::string MonthName(int month) {
+std::string monthName(int month) {
     if (month < 0 || month > 11) {
         throw std::out_of_range("month " + std::to_string(month) + " is outside 0..11");
     }
     return std::string(kMonthNames[static_cast<std::size_t>(month)]);
 }
 
-std::string MonthTitle(const MonthModel& model) {
-    return MonthName(model.nMonth) + std::to_string(model.nYear + kYearBase);
+std::string monthTitle(const MonthModel& model) {
+    return monthName(model.month) + std::to_string(model.year + kYearBase);
 }
 
-std::vector<std::string> WeekRows(int firstWeekday, int daysInMonth) {
+std::vector<std::string> weekRows(int firstWeekday, int daysInMonth) {
     if (firstWeekday < 0 || firstWeekday > 6) {
         throw std::out_of_range("first weekday " + std::to_string(firstWeekday) +
                                 " is outside 0..6");
@@ -42,7 +42,7 @@ std::vector<std::string> WeekRows(int firstWeekday, int daysInMonth) {
     std::string line;
     for (int day = 1 - firstWeekday; day <= daysInMonth; ++day) {
         if (!line.empty()) line += ' ';
-        line += DayCell(day);
+        line += dayCell(day);
         if (line.size() == kWeekRowLength) {
             rows.push_back(line);
             line.clear();
@@ -55,21 +55,21 @@ std::vector<std::string> WeekRows(int firstWeekday, int daysInMonth) {
     return rows;
 }
 
-std::array<RowPaint, kRowCount> PaintPlan(const MonthModel& model) {
+std::array<RowPaint, kRowCount> paintPlan(const MonthModel& model) {
     std::array<RowPaint, kRowCount> plan;
     // The title's width changes from month to month, so its old pixels are blanked first.
-    plan[kTitleRow] = {true, true, MonthTitle(model)};
+    plan[kTitleRow] = {true, true, monthTitle(model)};
     plan[kHeaderRow] = {false, true, std::string(kWeekdayHeader)};
     // Week rows are always 20 characters drawn opaquely, so they cover their predecessors.
     int row = kFirstWeekRow;
-    for (std::string& week : WeekRows(model.nFirstWeekday, model.nDaysInMonth)) {
+    for (std::string& week : weekRows(model.firstWeekday, model.daysInMonth)) {
         plan[static_cast<std::size_t>(row++)] = {false, true, std::move(week)};
     }
     for (; row < kRowCount; ++row) plan[static_cast<std::size_t>(row)] = {true, false, {}};
     return plan;
 }
 
-CalendarGeometry ComputeGeometry(int sampleWidth, int charHeight, int externalLeading) {
+CalendarGeometry computeGeometry(int sampleWidth, int charHeight, int externalLeading) {
     CalendarGeometry geometry;
     geometry.leading = externalLeading > 0 ? externalLeading : 0;
     geometry.lineHeight = charHeight + geometry.leading;
@@ -81,15 +81,15 @@ CalendarGeometry ComputeGeometry(int sampleWidth, int charHeight, int externalLe
     return geometry;
 }
 
-int RowTop(const CalendarGeometry& geometry, int row) {
+int rowTop(const CalendarGeometry& geometry, int row) {
     return row * geometry.lineHeight + geometry.leading;
 }
 
-PixelRect BlankBand(const CalendarGeometry& geometry, int row) {
-    return {0, RowTop(geometry, row), geometry.lineWidth, geometry.lineHeight + 1};
+PixelRect blankBand(const CalendarGeometry& geometry, int row) {
+    return {0, rowTop(geometry, row), geometry.lineWidth, geometry.lineHeight + 1};
 }
 
-int CentredX(int lineWidth, int textWidth) {
+int centredX(int lineWidth, int textWidth) {
     return textWidth > lineWidth ? 0 : (lineWidth - textWidth) / 2;
 }
 

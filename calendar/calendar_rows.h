@@ -27,15 +27,15 @@ inline constexpr std::string_view kSizingSample = " 10 11 12 13 14 15 16 ";
 
 /// Returns the month's name with its trailing space ("March "); throws std::out_of_range for a
 /// month outside 0..11.
-std::string MonthName(int month);
+std::string monthName(int month);
 
 /// Returns the title of the month shown: its name followed by the full year ("March 1993").
-std::string MonthTitle(const MonthModel& model);
+std::string monthTitle(const MonthModel& model);
 
 /// Returns the week rows (four to six, each 20 characters) of a month whose day 1 falls on
 /// `firstWeekday` (0..6) and which has `daysInMonth` (1..31) days; throws std::out_of_range
 /// outside those ranges.
-std::vector<std::string> WeekRows(int firstWeekday, int daysInMonth);
+std::vector<std::string> weekRows(int firstWeekday, int daysInMonth);
 
 /// One row of a paint: optionally blanked first, then optionally drawn with `text`.
 struct RowPaint {
@@ -47,7 +47,7 @@ struct RowPaint {
 /// Returns how each of the nine rows is painted for the month of `model`: the title cleared
 /// and drawn, row 1 untouched, the header and the week rows drawn over their old pixels, and
 /// every row below the last week cleared.
-std::array<RowPaint, kRowCount> PaintPlan(const MonthModel& model);
+std::array<RowPaint, kRowCount> paintPlan(const MonthModel& model);
 
 /// Pixel geometry of the calendar, fixed once from the font at start-up.
 struct CalendarGeometry {
@@ -61,10 +61,10 @@ struct CalendarGeometry {
 /// Returns the calendar's geometry for a font whose 22-character sample is `sampleWidth` pixels
 /// wide, whose characters are `charHeight` pixels high and whose external leading is
 /// `externalLeading` pixels (a negative leading counts as 0).
-CalendarGeometry ComputeGeometry(int sampleWidth, int charHeight, int externalLeading);
+CalendarGeometry computeGeometry(int sampleWidth, int charHeight, int externalLeading);
 
 /// Returns the y of the top of text row `row` (from 0), in pixels.
-int RowTop(const CalendarGeometry& geometry, int row);
+int rowTop(const CalendarGeometry& geometry, int row);
 
 /// A rectangle in pixels: left, top, width, height.
 struct PixelRect {
@@ -76,10 +76,10 @@ struct PixelRect {
 
 /// Returns the blank band of row `row`: from x 0 and the row's top, W pixels wide and L + 1
 /// pixels high.
-PixelRect BlankBand(const CalendarGeometry& geometry, int row);
+PixelRect blankBand(const CalendarGeometry& geometry, int row);
 
 /// Returns the x in pixels at which a text `textWidth` pixels wide starts when centred in the
 /// line width `lineWidth`: half the slack, rounded down, and 0 when the text is wider.
-int CentredX(int lineWidth, int textWidth);
+int centredX(int lineWidth, int textWidth);
 
 }  // namespace lunard

@@ -20,7 +20,7 @@ namespace lunard {
 namespace {
 
 // The virtual-key code of a navigation key, or 0 for any other key.
-int VirtualKeyFor(int qtKey) {
+int virtualKeyFor(int qtKey) {
     switch (qtKey) {
         case Qt::Key_PageUp:
             return VK_PRIOR;
@@ -44,7 +44,7 @@ int VirtualKeyFor(int qtKey) {
 }
 
 // The scroll code of a scroll-bar action, or -1 for "no action".
-int ScrollCodeForAction(int action) {
+int scrollCodeForAction(int action) {
     switch (action) {
         case QAbstractSlider::SliderSingleStepSub:
             return SB_LINEUP;
@@ -86,7 +86,7 @@ void CalendarCanvas::paintEvent(QPaintEvent*) {
     painter.setBackground(background);
     painter.setBackgroundMode(Qt::OpaqueMode);
 
-    const auto plan = PaintPlan(m_model);
+    const auto plan = paintPlan(m_model);
     for (int row = 0; row < kRowCount; ++row) {
         const RowPaint& paint = plan[static_cast<std::size_t>(row)];
         if (paint.clear) clearLine(painter, row);
@@ -95,15 +95,15 @@ void CalendarCanvas::paintEvent(QPaintEvent*) {
 }
 
 void CalendarCanvas::clearLine(QPainter& painter, int row) const {
-    const PixelRect band = BlankBand(m_geometry, row);
+    const PixelRect band = blankBand(m_geometry, row);
     painter.fillRect(band.x, band.y, band.width, band.height, painter.background());
 }
 
 void CalendarCanvas::drawCentredLine(QPainter& painter, const std::string& text, int row) const {
     const QString line = QString::fromStdString(text);
     const QFontMetrics metrics(m_font);
-    const int x = CentredX(m_geometry.lineWidth, metrics.horizontalAdvance(line));
-    painter.drawText(x, RowTop(m_geometry, row) + metrics.ascent(), line);
+    const int x = centredX(m_geometry.lineWidth, metrics.horizontalAdvance(line));
+    painter.drawText(x, rowTop(m_geometry, row) + metrics.ascent(), line);
 }
 
 CalendarWindow::CalendarWindow(const MonthModel& model, QWidget* parent)
@@ -124,7 +124,7 @@ void CalendarWindow::measureFont() {
     m_font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     const QFontMetrics metrics(m_font);
     const int sampleWidth = metrics.horizontalAdvance(QString::fromUtf8(kSizingSample));
-    m_geometry = ComputeGeometry(sampleWidth, metrics.height(), metrics.leading());
+    m_geometry = computeGeometry(sampleWidth, metrics.height(), metrics.leading());
 }
 
 void CalendarWindow::createCanvas() {
@@ -135,10 +135,10 @@ void CalendarWindow::createCanvas() {
 void CalendarWindow::createScrollBar() {
     m_scrollBar = new QScrollBar(Qt::Horizontal, this);
     m_scrollBar->setFocusPolicy(Qt::NoFocus);  // keys belong to the window
-    m_scrollBar->setRange(m_model.nYearLow, m_model.nYearHigh);
+    m_scrollBar->setRange(m_model.yearLow, m_model.yearHigh);
     m_scrollBar->setSingleStep(1);
     m_scrollBar->setPageStep(1);
-    m_scrollBar->setValue(m_model.nYear);
+    m_scrollBar->setValue(m_model.year);
     m_scrollBar->setFixedWidth(m_geometry.clientWidth);
     m_scrollBar->installEventFilter(this);  // its wheel steps months, like the grid's
     connect(m_scrollBar, &QScrollBar::actionTriggered, this, &CalendarWindow::onScrollBarAction);
@@ -163,21 +163,21 @@ void CalendarWindow::layOut() {
 }
 
 bool CalendarWindow::applyScrollCode(int code, int position) {
-    if (!ScrollMonthModel(m_model, code, static_cast<std::int16_t>(position))) return false;
+    if (!scrollMonthModel(m_model, code, static_cast<std::int16_t>(position))) return false;
     // setValue moves the thumb without starting another scroll action; inside an action it
     // also becomes the position that the scroll bar settles on.
-    m_scrollBar->setValue(m_model.nYear);
+    m_scrollBar->setValue(m_model.year);
     m_canvas->update();
     return true;
 }
 
 void CalendarWindow::onScrollBarAction(int action) {
-    const int code = ScrollCodeForAction(action);
+    const int code = scrollCodeForAction(action);
     if (code >= 0) applyScrollCode(code, m_scrollBar->sliderPosition());
 }
 
 void CalendarWindow::keyPressEvent(QKeyEvent* event) {
-    if (const auto code = ScrollCodeForKey(VirtualKeyFor(event->key()))) {
+    if (const auto code = scrollCodeForKey(virtualKeyFor(event->key()))) {
         applyScrollCode(*code, 0);
     }
     event->accept();  // every other key is swallowed
@@ -187,8 +187,8 @@ void CalendarWindow::wheelEvent(QWheelEvent* event) {
     const QPoint angle = event->angleDelta();
     const int delta = angle.y() != 0 ? angle.y() : angle.x();
     // More months than the whole window holds would only pile up at one end.
-    const int span = 12 * (m_model.nYearHigh - m_model.nYearLow + 1);
-    int notches = std::clamp(TakeWheelNotches(m_pendingWheel, delta), -span, span);
+    const int span = 12 * (m_model.yearHigh - m_model.yearLow + 1);
+    int notches = std::clamp(takeWheelNotches(m_pendingWheel, delta), -span, span);
     // Turning away from the user goes back in time, as scrolling up a page does.
     for (; notches > 0; --notches) applyScrollCode(SB_LINEUP, 0);
     for (; notches < 0; ++notches) applyScrollCode(SB_LINEDOWN, 0);

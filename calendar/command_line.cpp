@@ -22,7 +22,7 @@ constexpr const char* kHelp =
 
 }  // namespace
 
-CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     for (const std::string& argument : arguments) {
         if (argument == "--help" || argument == "-h") {
             return {CommandLine::Action::PrintHelp, kHelp};

@@ -16,6 +16,6 @@ struct CommandLine {
 
 /// Returns the action for the arguments after the program name: the first of --help (or -h)
 /// and --version decides, and any other argument before them is an error.
-CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+CommandLine parseCommandLine(const std::vector<std::string>& arguments);
 
 }  // namespace lunard

@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
     using lunard::CommandLine;
     // Read before any window-system connection, so that --help works without a display.
     const CommandLine command =
-        lunard::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+        lunard::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     switch (command.action) {
         case CommandLine::Action::PrintHelp:
         case CommandLine::Action::PrintVersion:
@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     const QDate today = QDate::currentDate();
     lunard::MonthModel model;
     try {
-        model = lunard::InitMonthModel(today.month() - 1, today.year() - lunard::kYearBase);
+        model = lunard::initMonthModel(today.month() - 1, today.year() - lunard::kYearBase);
     } catch (const std::exception& error) {
         std::cerr << "lunard: cannot show today's date: " << error.what() << '\n';
         return 1;

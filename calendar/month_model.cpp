@@ -19,7 +19,7 @@ constexpr int kWindowCeiling = 137;
 constexpr int kWindowReach = 50;
 
 // Days from 1970-01-01 to the given proleptic Gregorian date (month 1..12); negative before it.
-long long DaysFromCivil(long long year, int month, int day) {
+long long daysFromCivil(long long year, int month, int day) {
     year -= month <= 2 ? 1 : 0;
     const long long era = (year >= 0 ? year : year - 399) / 400;
     const long long yearOfEra = year - era * 400;
@@ -29,7 +29,7 @@ long long DaysFromCivil(long long year, int month, int day) {
     return era * 146097 + dayOfEra - 719468;
 }
 
-void RequireMonth(int month) {
+void requireMonth(int month) {
     if (month < 0 || month > 11) {
         throw std::out_of_range("month " + std::to_string(month) + " is outside 0..11");
     }
@@ -37,14 +37,14 @@ void RequireMonth(int month) {
 
 }  // namespace
 
-int GregorianWeekday(int fullYear, int month, int day) {
-    RequireMonth(month);
-    const long long days = DaysFromCivil(fullYear, month + 1, day);
+int gregorianWeekday(int fullYear, int month, int day) {
+    requireMonth(month);
+    const long long days = daysFromCivil(fullYear, month + 1, day);
     const int weekday = static_cast<int>((days + 4) % 7);  // 1970-01-01 was a Thursday
     return weekday < 0 ? weekday + 7 : weekday;
 }
 
-std::int16_t DaysInMonth(int month, int year) {
+std::int16_t daysInMonth(int month, int year) {
     if (month == 1) {
         const long long fullYear = static_cast<long long>(year) + kYearBase;
         if (fullYear % 4 != 0) return 28;
@@ -55,14 +55,14 @@ std::int16_t DaysInMonth(int month, int year) {
     return kMonthLengths[static_cast<std::size_t>(month)];
 }
 
-void RecomputeMonth(MonthModel& model) {
-    model.nFirstWeekday =
-        static_cast<std::int16_t>(GregorianWeekday(model.nYear + kYearBase, model.nMonth, 1));
-    model.nDaysInMonth = DaysInMonth(model.nMonth, model.nYear);
+void recomputeMonth(MonthModel& model) {
+    model.firstWeekday =
+        static_cast<std::int16_t>(gregorianWeekday(model.year + kYearBase, model.month, 1));
+    model.daysInMonth = daysInMonth(model.month, model.year);
 }
 
-MonthModel InitMonthModel(int month, int year) {
-    RequireMonth(month);
+MonthModel initMonthModel(int month, int year) {
+    requireMonth(month);
     constexpr int kShortMin = std::numeric_limits<std::int16_t>::min();
     constexpr int kShortMax = std::numeric_limits<std::int16_t>::max();
     if (year < kShortMin + kWindowReach || year > kShortMax - kWindowReach) {
@@ -82,17 +82,17 @@ MonthModel InitMonthModel(int month, int year) {
     }
 
     MonthModel model;
-    model.nMonth = static_cast<std::int16_t>(month);
-    model.nYear = static_cast<std::int16_t>(year);
-    model.nYearLow = static_cast<std::int16_t>(low);
-    model.nYearHigh = static_cast<std::int16_t>(high);
-    RecomputeMonth(model);
+    model.month = static_cast<std::int16_t>(month);
+    model.year = static_cast<std::int16_t>(year);
+    model.yearLow = static_cast<std::int16_t>(low);
+    model.yearHigh = static_cast<std::int16_t>(high);
+    recomputeMonth(model);
     return model;
 }
 
-bool ScrollMonthModel(MonthModel& model, int code, std::int16_t position) {
-    int month = model.nMonth;
-    int year = model.nYear;
+bool scrollMonthModel(MonthModel& model, int code, std::int16_t position) {
+    int month = model.month;
+    int year = model.year;
     switch (code) {
         case SB_LINEUP:
             if (--month < 0) {
@@ -117,10 +117,10 @@ bool ScrollMonthModel(MonthModel& model, int code, std::int16_t position) {
             year = position;
             break;
         case SB_TOP:
-            year = model.nYearLow;
+            year = model.yearLow;
             break;
         case SB_BOTTOM:
-            year = model.nYearHigh;
+            year = model.yearHigh;
             break;
         case SB_ENDSCROLL:
             return false;
@@ -130,20 +130,20 @@ bool ScrollMonthModel(MonthModel& model, int code, std::int16_t position) {
 
     // A year that left the window comes back to its nearest end, at the month farthest out;
     // a year that lands exactly on an end keeps its month.
-    if (year < model.nYearLow) {
-        year = model.nYearLow;
+    if (year < model.yearLow) {
+        year = model.yearLow;
         month = 0;
-    } else if (year > model.nYearHigh) {
-        year = model.nYearHigh;
+    } else if (year > model.yearHigh) {
+        year = model.yearHigh;
         month = 11;
     }
-    model.nMonth = static_cast<std::int16_t>(month);
-    model.nYear = static_cast<std::int16_t>(year);
-    RecomputeMonth(model);
+    model.month = static_cast<std::int16_t>(month);
+    model.year = static_cast<std::int16_t>(year);
+    recomputeMonth(model);
     return true;
 }
 
-std::optional<int> ScrollCodeForKey(int virtualKey) {
+std::optional<int> scrollCodeForKey(int virtualKey) {
     switch (virtualKey) {
         case VK_PRIOR:
             return SB_PAGEUP;

@@ -33,37 +33,37 @@ inline constexpr int VK_DOWN = 0x28;
 inline constexpr int kYearBase = 1900;
 
 struct MonthModel {
-    std::int16_t nMonth = 0;         // month shown, 0 = January ... 11 = December
-    std::int16_t nYear = 0;          // year shown, years since 1900
-    std::int16_t nFirstWeekday = 0;  // weekday of day 1, 0 = Sunday ... 6 = Saturday
-    std::int16_t nDaysInMonth = 0;   // days of the month shown, 28 to 31
-    std::int16_t nYearLow = 0;       // lowest year that may be shown, years since 1900
-    std::int16_t nYearHigh = 0;      // highest year that may be shown, years since 1900
+    std::int16_t month = 0;         // month shown, 0 = January ... 11 = December
+    std::int16_t year = 0;          // year shown, years since 1900
+    std::int16_t firstWeekday = 0;  // weekday of day 1, 0 = Sunday ... 6 = Saturday
+    std::int16_t daysInMonth = 0;   // days of the month shown, 28 to 31
+    std::int16_t yearLow = 0;       // lowest year that may be shown, years since 1900
+    std::int16_t yearHigh = 0;      // highest year that may be shown, years since 1900
 };
 
 /// Returns the weekday (0 = Sunday ... 6 = Saturday) of a proleptic Gregorian date given as a
 /// full year (any sign), a month 0..11 and a day of month; throws std::out_of_range for a month
 /// outside 0..11.
-int GregorianWeekday(int fullYear, int month, int day);
+int gregorianWeekday(int fullYear, int month, int day);
 
 /// Returns the number of days of `month` (0..11) in `year` (years since 1900), or 0 for a month
 /// outside 0..11.
-std::int16_t DaysInMonth(int month, int year);
+std::int16_t daysInMonth(int month, int year);
 
-/// Sets `nFirstWeekday` and `nDaysInMonth` from `nMonth` and `nYear`; moves neither.
-void RecomputeMonth(MonthModel& model);
+/// Sets `firstWeekday` and `daysInMonth` from `month` and `year`; moves neither.
+void recomputeMonth(MonthModel& model);
 
 /// Returns a model showing `month` (0..11) of `year` (years since 1900) with its year window
 /// fixed around that year; throws std::out_of_range for a month outside 0..11 or a year whose
 /// window would not fit the model's 16-bit fields.
-MonthModel InitMonthModel(int month, int year);
+MonthModel initMonthModel(int month, int year);
 
 /// Applies one scroll code to `model` (`position` is the thumb position in years since 1900,
 /// used by codes 4 and 5) and returns whether the view changed: false for code 8 only.
-bool ScrollMonthModel(MonthModel& model, int code, std::int16_t position);
+bool scrollMonthModel(MonthModel& model, int code, std::int16_t position);
 
 /// Returns the scroll code that the virtual key `virtualKey` stands for, or nothing for a key
 /// that does not navigate.
-std::optional<int> ScrollCodeForKey(int virtualKey);
+std::optional<int> scrollCodeForKey(int virtualKey);
 
 }  // namespace lunard

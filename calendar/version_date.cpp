@@ -13,19 +13,19 @@ constexpr std::array<const char*, 7> kWeekdays = {"Sun", "Mon", "Tue", "Wed", "T
 constexpr std::array<const char*, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
-bool IsValid(const LocalTimestamp& t) {
+bool isValid(const LocalTimestamp& t) {
     if (t.month < 1 || t.month > 12 || t.day < 1) return false;
-    if (t.day > DaysInMonth(t.month - 1, t.year - kYearBase)) return false;
+    if (t.day > daysInMonth(t.month - 1, t.year - kYearBase)) return false;
     return t.hour >= 0 && t.hour <= 23 && t.minute >= 0 && t.minute <= 59 && t.second >= 0 &&
            t.second <= 60;  // 60: a leap second
 }
 
 }  // namespace
 
-std::string VersionDateText(const std::optional<LocalTimestamp>& stamp) {
-    if (!stamp || !IsValid(*stamp)) return kUnknownVersionDate;
+std::string formatVersionDate(const std::optional<LocalTimestamp>& stamp) {
+    if (!stamp || !isValid(*stamp)) return kUnknownVersionDate;
     const LocalTimestamp& t = *stamp;
-    const int weekday = GregorianWeekday(t.year, t.month - 1, t.day);
+    const int weekday = gregorianWeekday(t.year, t.month - 1, t.day);
     char buffer[96];
     std::snprintf(buffer, sizeof buffer, "Version dated %s %s %02d %02d:%02d:%02d %04d\n",
                   kWeekdays[static_cast<std::size_t>(weekday)],

@@ -21,6 +21,6 @@ inline constexpr const char* kUnknownVersionDate = "<Unable to determine version
 
 /// Returns "Version dated " and the stamp as "Thu Jan 07 09:05:00 1993" followed by a line
 /// feed, or kUnknownVersionDate when there is no stamp or one of its fields is out of range.
-std::string VersionDateText(const std::optional<LocalTimestamp>& stamp);
+std::string formatVersionDate(const std::optional<LocalTimestamp>& stamp);
 
 }  // namespace lunard

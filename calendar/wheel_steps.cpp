@@ -2,7 +2,7 @@
 
 namespace lunard {
 
-int TakeWheelNotches(int& pending, int delta) {
+int takeWheelNotches(int& pending, int delta) {
     // A turn in the other direction drops what was left of the previous one, so that a
     // touchpad's small deltas never leave a step half taken the wrong way.
     if ((pending > 0 && delta < 0) || (pending < 0 && delta > 0)) pending = 0;

@@ -8,6 +8,6 @@ inline constexpr int kWheelNotch = 120;
 
 /// Adds `delta` (eighths of a degree, positive away from the user) to `pending` and returns the
 /// whole notches it now holds (positive away from the user), keeping the rest in `pending`.
-int TakeWheelNotches(int& pending, int delta);
+int takeWheelNotches(int& pending, int delta);
 
 }  // namespace lunard

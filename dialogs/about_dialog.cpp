@@ -12,12 +12,12 @@
 
 AboutDialog::AboutDialog(QString programPath, QWidget* parent)
     : QDialog(parent), m_programPath(std::move(programPath)) {
-    m_controls = BuildDialog(this, *LoadDialogTemplate(IDD_ABOUT));
+    m_controls = buildDialog(this, *dialogTemplate(IDD_ABOUT));
     auto* ok = static_cast<QPushButton*>(control(IDOK));
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     ok->setFocus();
-    m_nTarget = IDC_BUILD_LINE;
-    OnInitDialog();
+    m_target = IDC_BUILD_LINE;
+    onInitDialog();
 }
 
 QWidget* AboutDialog::control(int id) const {
@@ -26,15 +26,15 @@ QWidget* AboutDialog::control(int id) const {
 }
 
 QString AboutDialog::buildLine() const {
-    auto* label = qobject_cast<QLabel*>(control(m_nTarget));
+    auto* label = qobject_cast<QLabel*>(control(m_target));
     return label ? label->text() : QString();
 }
 
-void AboutDialog::OnInitDialog() {
+void AboutDialog::onInitDialog() {
     const std::string path = QFile::encodeName(m_programPath).toStdString();
     std::optional<std::tm> modified;
     if (auto t = platform::modificationTime(path)) modified = platform::toLocalTime(*t);
-    auto* label = qobject_cast<QLabel*>(control(m_nTarget));
+    auto* label = qobject_cast<QLabel*>(control(m_target));
     if (!label) return;
-    label->setText(QString::fromStdString(BuildLine(path, modified)));
+    label->setText(QString::fromStdString(formatBuildLine(path, modified)));
 }

@@ -17,9 +17,9 @@ class AboutDialog : public QDialog {
     QString buildLine() const;
 
   private:
-    void OnInitDialog();
+    void onInitDialog();
 
     QString m_programPath;
-    int m_nTarget = 101;  ///< the control that receives the build line
+    int m_target = 101;  ///< the control that receives the build line
     std::map<int, QWidget*> m_controls;
 };

@@ -14,7 +14,7 @@ namespace {
 // The dialog's effects are the group of its check boxes; the sample beside them is the group
 // that holds the line edit. Both are told apart by what they hold, not by their titles, which
 // are translated.
-void HideEffects(QFontDialog& dialog) {
+void hideEffects(QFontDialog& dialog) {
     QGroupBox* effects = nullptr;
     QGroupBox* sample = nullptr;
     for (QGroupBox* group : dialog.findChildren<QGroupBox*>()) {
@@ -31,10 +31,10 @@ void HideEffects(QFontDialog& dialog) {
 ListingFontDialog::ListingFontDialog(const QFont& initial, QWidget* parent) : QFontDialog(parent) {
     setOption(QFontDialog::ScalableFonts);
     setCurrentFont(initial);
-    HideEffects(*this);
+    hideEffects(*this);
 }
 
-QFont DialogFontOf(const platform::LogFont& lf, const QString& styleName) {
+QFont dialogFontOf(const platform::LogFont& lf, const QString& styleName) {
     // The dialog lists real families: start it on the one the face resolves to, which is
     // the one printed ("Courier New" is often another metric-compatible family).
     QFont font(QFontInfo(QFont(QString::fromUtf8(lf.faceName))).family());
@@ -50,7 +50,7 @@ QFont DialogFontOf(const platform::LogFont& lf, const QString& styleName) {
     return font;
 }
 
-platform::LogFont LogFontOf(const QFont& font, int dpi) {
+platform::LogFont logFontOf(const QFont& font, int dpi) {
     platform::LogFont lf;
     int pixels = font.pixelSize();
     if (pixels <= 0) pixels = int(std::lround(font.pointSizeF() * dpi / 72.0));
@@ -62,6 +62,6 @@ platform::LogFont LogFontOf(const QFont& font, int dpi) {
     return lf;
 }
 
-unsigned FontTypeOf(const QFont& font) {
-    return FontTypeOf(font.weight(), font.italic());
+unsigned fontTypeOf(const QFont& font) {
+    return fontTypeOf(font.weight(), font.italic());
 }

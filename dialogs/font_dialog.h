@@ -11,14 +11,14 @@
 /// The font the dialog starts on: `font`'s face, its height in display pixels (a negative
 /// height is the character height, a positive one the cell height), and the style
 /// `styleName` ("Bold Italic") when the record has no weight of its own.
-QFont DialogFontOf(const platform::LogFont& font, const QString& styleName);
+QFont dialogFontOf(const platform::LogFont& font, const QString& styleName);
 
 /// The record of the font chosen, with its height in pixels of a display of `dpi`, negative
 /// (character height), and weight, slant, pitch and face (cut to 31 characters).
-platform::LogFont LogFontOf(const QFont& font, int dpi);
+platform::LogFont logFontOf(const QFont& font, int dpi);
 
 /// The font-type bits of the font chosen: bold, italic, regular.
-unsigned FontTypeOf(const QFont& font);
+unsigned fontTypeOf(const QFont& font);
 
 /// The font dialog for the listing font: it offers the scalable fonts (what the PDF renderer
 /// can embed), starts on `initial`, and leaves out the underline and strike-out effects,

@@ -14,7 +14,7 @@ std::string Join(std::string folder, std::string_view name) {
 
 }  // namespace
 
-std::vector<std::string> HelpSearchFolders(const std::vector<std::string>& dataFolders,
+std::vector<std::string> helpSearchFolders(const std::vector<std::string>& dataFolders,
                                            std::string_view programPath) {
     std::vector<std::string> folders;
     for (const std::string& folder : dataFolders) folders.push_back(Join(folder, "reamwise"));
@@ -23,7 +23,7 @@ std::vector<std::string> HelpSearchFolders(const std::vector<std::string>& dataF
     return folders;
 }
 
-std::string LocateHelpFile(const std::vector<std::string>& folders, std::string_view programPath,
+std::string locateHelpFile(const std::vector<std::string>& folders, std::string_view programPath,
                            const std::function<bool(const std::string&)>& exists) {
     for (const std::string& folder : folders) {
         const std::string candidate = Join(folder, kHelpFileName);

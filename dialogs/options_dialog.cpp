@@ -8,21 +8,21 @@
 #include "resources/reamwise/command_ids.h"
 #include "resources/reamwise/resource_widgets.h"
 
-OptionsDialog::OptionsDialog(int* columns, int* tabs, int* header, int* lineNumbers, int* autoStart,
-                             std::function<void()> beep, QWidget* parent)
+OptionsDialog::OptionsDialog(int* columns, int* tabs, bool* header, bool* lineNumbers,
+                             bool* autoStart, std::function<void()> beep, QWidget* parent)
     : QDialog(parent),
-      m_pColumns(columns),
-      m_pTabs(tabs),
-      m_pHeader(header),
-      m_pLineNumbers(lineNumbers),
-      m_pAutoStart(autoStart),
+      m_columns(columns),
+      m_tabs(tabs),
+      m_header(header),
+      m_lineNumbers(lineNumbers),
+      m_autoStart(autoStart),
       m_beep(std::move(beep)) {
-    m_controls = BuildDialog(this, *LoadDialogTemplate(IDD_OPTIONS));
+    m_controls = buildDialog(this, *dialogTemplate(IDD_OPTIONS));
     connect(static_cast<QPushButton*>(control(IDOK)), &QPushButton::clicked, this,
             &OptionsDialog::accept);
     connect(static_cast<QPushButton*>(control(IDCANCEL)), &QPushButton::clicked, this,
             &QDialog::reject);
-    OnInitDialog();
+    onInitDialog();
 }
 
 QWidget* OptionsDialog::control(int id) const {
@@ -42,28 +42,28 @@ QCheckBox* OptionsDialog::checkBox(int id) const {
     return static_cast<QCheckBox*>(control(id));
 }
 
-void OptionsDialog::OnInitDialog() {
-    columnsEdit()->setText(QString::fromStdString(DialogNumberText(*m_pColumns)));
-    tabsEdit()->setText(QString::fromStdString(DialogNumberText(*m_pTabs)));
-    checkBox(IDC_HEADER)->setChecked(*m_pHeader != 0);
-    checkBox(IDC_LINE_NUMBERS)->setChecked(*m_pLineNumbers != 0);
-    checkBox(IDC_AUTO_START)->setChecked(*m_pAutoStart != 0);
+void OptionsDialog::onInitDialog() {
+    columnsEdit()->setText(QString::fromStdString(dialogNumberText(*m_columns)));
+    tabsEdit()->setText(QString::fromStdString(dialogNumberText(*m_tabs)));
+    checkBox(IDC_HEADER)->setChecked(*m_header);
+    checkBox(IDC_LINE_NUMBERS)->setChecked(*m_lineNumbers);
+    checkBox(IDC_AUTO_START)->setChecked(*m_autoStart);
     columnsEdit()->setFocus();
 }
 
 void OptionsDialog::accept() {
     const auto values =
-        ValidateOptions(columnsEdit()->text().toStdString(), tabsEdit()->text().toStdString(),
+        validateOptions(columnsEdit()->text().toStdString(), tabsEdit()->text().toStdString(),
                         checkBox(IDC_HEADER)->isChecked(), checkBox(IDC_LINE_NUMBERS)->isChecked(),
                         checkBox(IDC_AUTO_START)->isChecked());
     if (!values) {
         if (m_beep) m_beep();
         return;
     }
-    *m_pColumns = values->columns;
-    *m_pTabs = values->tabs;
-    *m_pHeader = values->header ? 1 : 0;
-    *m_pLineNumbers = values->lineNumbers ? 1 : 0;
-    *m_pAutoStart = values->autoStart ? 1 : 0;
+    *m_columns = values->columns;
+    *m_tabs = values->tabs;
+    *m_header = values->header;
+    *m_lineNumbers = values->lineNumbers;
+    *m_autoStart = values->autoStart;
     QDialog::accept();
 }

@@ -12,7 +12,7 @@ class QLineEdit;
 class OptionsDialog : public QDialog {
   public:
     /// A dialog over the five settings; `beep` sounds when OK finds a refused number.
-    OptionsDialog(int* columns, int* tabs, int* header, int* lineNumbers, int* autoStart,
+    OptionsDialog(int* columns, int* tabs, bool* header, bool* lineNumbers, bool* autoStart,
                   std::function<void()> beep, QWidget* parent = nullptr);
 
     /// The control with template identifier `id`, or null.
@@ -26,13 +26,13 @@ class OptionsDialog : public QDialog {
     void accept() override;
 
   private:
-    void OnInitDialog();
+    void onInitDialog();
 
-    int* m_pColumns;
-    int* m_pTabs;
-    int* m_pHeader;
-    int* m_pLineNumbers;
-    int* m_pAutoStart;
+    int* m_columns;
+    int* m_tabs;
+    bool* m_header;
+    bool* m_lineNumbers;
+    bool* m_autoStart;
     std::function<void()> m_beep;
     std::map<int, QWidget*> m_controls;
 };

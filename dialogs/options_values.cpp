@@ -6,19 +6,19 @@
 
 namespace {
 
-bool IsBlank(char c) {
+bool isBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
 }  // namespace
 
-std::string DialogNumberText(int value) {
+std::string dialogNumberText(int value) {
     return std::to_string(static_cast<std::uint16_t>(value));
 }
 
-std::optional<unsigned> ReadDialogNumber(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+std::optional<unsigned> readDialogNumber(std::string_view text) {
+    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
     if (text.empty()) return std::nullopt;
     unsigned value = 0;
     for (char c : text) {
@@ -29,10 +29,10 @@ std::optional<unsigned> ReadDialogNumber(std::string_view text) {
     return value;
 }
 
-std::optional<OptionsValues> ValidateOptions(std::string_view columns, std::string_view tabs,
+std::optional<OptionsValues> validateOptions(std::string_view columns, std::string_view tabs,
                                              bool header, bool lineNumbers, bool autoStart) {
-    const auto c = ReadDialogNumber(columns);
-    const auto t = ReadDialogNumber(tabs);
+    const auto c = readDialogNumber(columns);
+    const auto t = readDialogNumber(tabs);
     auto usable = [](const std::optional<unsigned>& n) {
         return n && *n >= 1 && *n <= unsigned(kMaxOptionNumber);
     };
@@ -40,23 +40,23 @@ std::optional<OptionsValues> ValidateOptions(std::string_view columns, std::stri
     return OptionsValues{int(*c), int(*t), header, lineNumbers, autoStart};
 }
 
-OptionsValues OptionsOf(const ListingSettings& s) {
-    return {s.m_nColumns, s.m_nTabs, s.m_bHeader != 0, s.m_bLineNumbers != 0, s.m_bAutoStart != 0};
+OptionsValues optionsOf(const ListingSettings& s) {
+    return {s.columns, s.tabs, s.header, s.lineNumbers, s.autoStart};
 }
 
-void ApplyOptions(ListingSettings& s, const OptionsValues& v) {
-    s.m_nColumns = v.columns;
-    s.m_nTabs = v.tabs;
-    s.m_bHeader = v.header ? 1 : 0;
-    s.m_bLineNumbers = v.lineNumbers ? 1 : 0;
-    s.m_bAutoStart = v.autoStart ? 1 : 0;
+void applyOptions(ListingSettings& s, const OptionsValues& v) {
+    s.columns = v.columns;
+    s.tabs = v.tabs;
+    s.header = v.header;
+    s.lineNumbers = v.lineNumbers;
+    s.autoStart = v.autoStart;
 }
 
-bool StoreOptions(platform::Profile& profile, const ListingSettings& s) {
-    bool ok = WriteIntSetting(profile, IDS_COLUMNS, s.m_nColumns);
-    ok = WriteIntSetting(profile, IDS_LINE_NUMBERS, s.m_bLineNumbers) && ok;
-    ok = WriteIntSetting(profile, IDS_TABS, s.m_nTabs) && ok;
-    ok = WriteIntSetting(profile, IDS_HEADER, s.m_bHeader) && ok;
-    ok = WriteIntSetting(profile, IDS_AUTO_START, s.m_bAutoStart) && ok;
+bool storeOptions(platform::Profile& profile, const ListingSettings& s) {
+    bool ok = writeIntSetting(profile, IDS_COLUMNS, s.columns);
+    ok = writeIntSetting(profile, IDS_LINE_NUMBERS, s.lineNumbers ? 1 : 0) && ok;
+    ok = writeIntSetting(profile, IDS_TABS, s.tabs) && ok;
+    ok = writeIntSetting(profile, IDS_HEADER, s.header ? 1 : 0) && ok;
+    ok = writeIntSetting(profile, IDS_AUTO_START, s.autoStart ? 1 : 0) && ok;
     return ok;
 }

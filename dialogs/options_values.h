@@ -21,24 +21,24 @@ struct OptionsValues {
 constexpr int kMaxOptionNumber = 32767;
 
 /// The text an unsigned number field shows for a 16-bit setting (-1 shows as 65535).
-std::string DialogNumberText(int value);
+std::string dialogNumberText(int value);
 
 /// Reads an unsigned number field: blanks around decimal digits, 0 to 65535. Nothing for an
 /// empty field, anything else in it, or a larger number.
-std::optional<unsigned> ReadDialogNumber(std::string_view text);
+std::optional<unsigned> readDialogNumber(std::string_view text);
 
 /// The values entered, or nothing when either number field is refused: not a number, or
 /// outside 1 to kMaxOptionNumber (columns and tab stops of 0, or above 32767 and so negative
 /// as settings, cannot be laid out).
-std::optional<OptionsValues> ValidateOptions(std::string_view columns, std::string_view tabs,
+std::optional<OptionsValues> validateOptions(std::string_view columns, std::string_view tabs,
                                              bool header, bool lineNumbers, bool autoStart);
 
 /// The dialog's values as the settings hold them.
-OptionsValues OptionsOf(const ListingSettings& settings);
+OptionsValues optionsOf(const ListingSettings& settings);
 
 /// Puts accepted values into the settings.
-void ApplyOptions(ListingSettings& settings, const OptionsValues& values);
+void applyOptions(ListingSettings& settings, const OptionsValues& values);
 
 /// Writes Columns, LineNumbers, Tabs, Header and AutoStart, in this order, changed or not.
 /// Every key is tried; false when any could not be written.
-bool StoreOptions(platform::Profile& profile, const ListingSettings& settings);
+bool storeOptions(platform::Profile& profile, const ListingSettings& settings);

@@ -2,20 +2,20 @@
 
 #include "resources/reamwise/string_table.h"
 
-void ApplyOrientation(PrinterSelection& selection, int landscape) {
+void applyOrientation(PrinterSelection& selection, int landscape) {
     if (!selection.mode || landscape < 0) return;
     if (!(selection.mode->fields & platform::kDmOrientation)) return;
     selection.mode->orientation =
         landscape ? platform::kOrientLandscape : platform::kOrientPortrait;
 }
 
-bool ReadBackOrientation(const PrinterSelection& selection, ListingSettings& settings,
+bool readBackOrientation(const PrinterSelection& selection, ListingSettings& settings,
                          platform::Profile& profile) {
     if (!selection.mode) return true;
     int read = selection.mode->orientation == platform::kOrientLandscape ? 1 : 0;
     if (!(selection.mode->fields & platform::kDmOrientation)) return true;
-    if (read == settings.m_nLandscape) return true;
-    if (!WriteIntSetting(profile, IDS_LANDSCAPE, read)) return false;
-    settings.m_nLandscape = read;
+    if (read == settings.landscape) return true;
+    if (!writeIntSetting(profile, IDS_LANDSCAPE, read)) return false;
+    settings.landscape = read;
     return true;
 }

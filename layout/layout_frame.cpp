@@ -13,9 +13,9 @@ constexpr int kSystemFontLeading = 4;
 // measures (16 pixels against 13 in the original): the application font's line height plus
 // two pixels of leading above and below, so that a strip one unit high holds a line of text
 // inside a border.
-layout::BaseUnits SystemBaseUnits() {
+layout::BaseUnits systemBaseUnits() {
     const QFontMetrics metrics(QApplication::font());
-    return layout::DialogBaseUnits(metrics.horizontalAdvance(QStringLiteral(
+    return layout::dialogBaseUnits(metrics.horizontalAdvance(QStringLiteral(
                                        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")),
                                    metrics.height() + kSystemFontLeading);
 }
@@ -23,36 +23,36 @@ layout::BaseUnits SystemBaseUnits() {
 }  // namespace
 
 LayoutFrame::LayoutFrame(int expectedChildren, QWidget* parent)
-    : QMainWindow(parent), m_table(expectedChildren, SystemBaseUnits()), m_client(new QWidget) {
+    : QMainWindow(parent), m_table(expectedChildren, systemBaseUnits()), m_client(new QWidget) {
     m_children.reserve(size_t(expectedChildren) + 1);
     m_children.push_back(this);
     setCentralWidget(m_client);
     m_client->installEventFilter(this);
-    m_table.SetClientRect(0, 0, m_client->width(), m_client->height());
+    m_table.setClientRect(0, 0, m_client->width(), m_client->height());
     m_saveTimer.setSingleShot(true);
     m_saveTimer.setInterval(kSaveDelayMs);
-    connect(&m_saveTimer, &QTimer::timeout, this, [this] { SavePosition(); });
+    connect(&m_saveTimer, &QTimer::timeout, this, [this] { savePosition(); });
 }
 
 LayoutFrame::~LayoutFrame() {
-    if (m_saveTimer.isActive()) SavePosition();
+    if (m_saveTimer.isActive()) savePosition();
     m_client->removeEventFilter(this);
     for (size_t i = m_children.size(); i-- > 1;) delete m_children[i];
 }
 
-void LayoutFrame::SetPositionProfile(platform::Profile& profile, std::string section,
+void LayoutFrame::setPositionProfile(platform::Profile& profile, std::string section,
                                      std::string key) {
     m_profile = &profile;
     m_section = std::move(section);
     m_key = std::move(key);
-    RestorePosition();
+    restorePosition();
 }
 
-int LayoutFrame::AddChild(QWidget* child, const layout::LayoutSpec& attachments) {
+int LayoutFrame::addChild(QWidget* child, const layout::LayoutSpec& attachments) {
     child->setParent(m_client);
-    const int index = m_table.AddEntry(attachments);
+    const int index = m_table.addEntry(attachments);
     m_children.push_back(child);
-    const layout::Placement p = m_table.PlacementOf(index);
+    const layout::Placement p = m_table.placementOf(index);
     child->setGeometry(p.x, p.y, p.width, p.height);
     child->show();
     return index;
@@ -62,23 +62,23 @@ layout::WindowRect LayoutFrame::windowRect() const {
     return {pos().x(), pos().y(), width(), height()};
 }
 
-void LayoutFrame::SavePosition() {
+void LayoutFrame::savePosition() {
     m_saveTimer.stop();
     if (!m_profile || isMinimized()) return;
-    const std::string text = layout::FormatPosition(windowRect());
+    const std::string text = layout::formatPosition(windowRect());
     if (text == m_lastSaved) return;
     // A failed write is tried again on the next move or size change.
     if (m_profile->writeString(m_section, m_key, text)) m_lastSaved = text;
 }
 
-bool LayoutFrame::RestorePosition() {
+bool LayoutFrame::restorePosition() {
     if (!m_profile) return false;
     const std::string text = m_profile->readString(m_section, m_key, "");
-    const auto rect = layout::ParsePosition(text);
-    if (!rect || !layout::IntersectsAnyScreen(*rect, screenRects())) return false;
+    const auto rect = layout::parsePosition(text);
+    if (!rect || !layout::intersectsAnyScreen(*rect, screenRects())) return false;
     move(rect->left, rect->top);
     resize(rect->width, rect->height);
-    m_lastSaved = layout::FormatPosition(*rect);
+    m_lastSaved = layout::formatPosition(*rect);
     return true;
 }
 
@@ -93,34 +93,34 @@ std::vector<layout::WindowRect> LayoutFrame::screenRects() const {
 
 void LayoutFrame::moveEvent(QMoveEvent* event) {
     QMainWindow::moveEvent(event);
-    ScheduleSave();
+    scheduleSave();
 }
 
 void LayoutFrame::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    ScheduleSave();
+    scheduleSave();
 }
 
 void LayoutFrame::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     // Coming back from the minimised state lays the children out again.
     if (event->type() == QEvent::WindowStateChange && !isMinimized()) {
-        LayOut();
-        ScheduleSave();
+        layOut();
+        scheduleSave();
     }
 }
 
 bool LayoutFrame::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_client && event->type() == QEvent::Resize) LayOut();
+    if (watched == m_client && event->type() == QEvent::Resize) layOut();
     return QMainWindow::eventFilter(watched, event);
 }
 
-void LayoutFrame::LayOut() {
-    m_table.SetClientRect(0, 0, m_client->width(), m_client->height());
-    for (const layout::Placement& p : m_table.LayoutPass(isMinimized()))
+void LayoutFrame::layOut() {
+    m_table.setClientRect(0, 0, m_client->width(), m_client->height());
+    for (const layout::Placement& p : m_table.layoutPass(isMinimized()))
         m_children[size_t(p.index)]->setGeometry(p.x, p.y, p.width, p.height);
 }
 
-void LayoutFrame::ScheduleSave() {
+void LayoutFrame::scheduleSave() {
     if (m_profile && !isMinimized()) m_saveTimer.start();
 }

@@ -21,20 +21,20 @@ class LayoutFrame : public QMainWindow {
 
     /// Names where the window rectangle is kept (`key` of `section` in `profile`, which must
     /// outlive the frame) and applies the stored rectangle.
-    void SetPositionProfile(platform::Profile& profile, std::string section, std::string key);
+    void setPositionProfile(platform::Profile& profile, std::string section, std::string key);
 
     /// Takes ownership of `child`, puts it into the client area and places it by `attachments` at
     /// once. Returns its entry's index.
-    int AddChild(QWidget* child, const layout::LayoutSpec& attachments);
+    int addChild(QWidget* child, const layout::LayoutSpec& attachments);
 
     /// The window rectangle as it is stored: the frame's position and the window's size.
     layout::WindowRect windowRect() const;
 
     /// Writes the window rectangle now (nothing while minimised or without a profile).
-    void SavePosition();
+    void savePosition();
     /// Applies the stored rectangle when it parses and lies at least partly on a screen.
     /// Returns whether it was applied.
-    bool RestorePosition();
+    bool restorePosition();
 
     /// The widget the children live in; entry 0 of the layout is its rectangle.
     QWidget* clientArea() const { return m_client; }
@@ -54,8 +54,8 @@ class LayoutFrame : public QMainWindow {
     virtual std::vector<layout::WindowRect> screenRects() const;
 
   private:
-    void LayOut();
-    void ScheduleSave();
+    void layOut();
+    void scheduleSave();
 
     layout::LayoutTable m_table;
     std::vector<QWidget*> m_children;  ///< by entry; entry 0 is the frame itself

@@ -20,17 +20,17 @@ constexpr int kFixedBottom = -3;  ///< bottom = top + distance * cy / 8
 constexpr int kFixedRight = -4;   ///< right = left + distance * cx / 4
 
 /// How one child's edges are found, each array in the order top, left, bottom, right. An
-/// attachment n >= 0 copies edge nDist[i] of entry n; a negative one is a fixed-size code.
+/// attachment n >= 0 copies edge dist[i] of entry n; a negative one is a fixed-size code.
 struct LayoutSpec {
-    std::array<std::int16_t, 4> nAttach{};
-    std::array<std::int16_t, 4> nDist{};
+    std::array<std::int16_t, 4> attach{};
+    std::array<std::int16_t, 4> dist{};
 };
 
 /// One record of the layout table: the child's attachments and its computed edges, in the frame's
 /// client coordinates (pixels), top, left, bottom, right.
 struct LayoutEntry {
     LayoutSpec attachments;
-    std::array<std::int16_t, 4> nEdge{};
+    std::array<std::int16_t, 4> edge{};
 };
 
 /// The dialog base units of the frame's font, in pixels.
@@ -52,7 +52,7 @@ struct Placement {
 /// copied, then every fixed-size code is applied from the opposite edge, in 16-bit arithmetic
 /// (the product keeps its low 16 bits, the division truncates toward zero). Unknown negative
 /// codes do nothing.
-void ComputeEntry(std::vector<LayoutEntry>& entries, int k, BaseUnits units);
+void computeEntry(std::vector<LayoutEntry>& entries, int k, BaseUnits units);
 
 /// The layout table of a frame: entry 0 is the client area, entries 1 and up its children in
 /// the order they were added.
@@ -63,17 +63,17 @@ class LayoutTable {
 
     /// Appends a child with `attachments`, computes its edges at once and returns its index. The
     /// storage grows to exactly the entries needed when a child beyond the expected ones comes.
-    int AddEntry(const LayoutSpec& attachments);
+    int addEntry(const LayoutSpec& attachments);
 
     /// Sets entry 0 to the client rectangle (pixels, right and bottom exclusive).
-    void SetClientRect(int left, int top, int right, int bottom);
+    void setClientRect(int left, int top, int right, int bottom);
 
     /// The layout pass of a size change: every child in index order, computed afresh, with its
     /// place. Empty when the frame is minimised or has no children.
-    std::vector<Placement> LayoutPass(bool minimised);
+    std::vector<Placement> layoutPass(bool minimised);
 
     /// The place of entry `index` as last computed.
-    Placement PlacementOf(int index) const;
+    Placement placementOf(int index) const;
 
     int size() const { return int(m_entries.size()); }
     int capacity() const { return m_capacity; }
@@ -89,6 +89,6 @@ class LayoutTable {
 /// The dialog base units of a font: the horizontal unit is the average width of the 52
 /// letters A-Z and a-z (`alphabetWidth`, pixels) rounded to the nearest pixel; the vertical
 /// unit is the font's line height in pixels.
-BaseUnits DialogBaseUnits(int alphabetWidth, int lineHeight);
+BaseUnits dialogBaseUnits(int alphabetWidth, int lineHeight);
 
 }  // namespace layout

@@ -2,11 +2,11 @@
 
 namespace layout {
 
-PaneRect PaneClientRect(int width, int height, int bx, int by) {
+PaneRect paneClientRect(int width, int height, int bx, int by) {
     return {bx, 2 * by, width - 2 * bx, height - 4 * by};
 }
 
-std::vector<PaneFill> PaneBorderFills(int width, int height, int bx, int by) {
+std::vector<PaneFill> paneBorderFills(int width, int height, int bx, int by) {
     const int side = height - 2 * by;
     return {
         {{0, 0, width, by}, PaneColour::WindowFrame},
@@ -18,23 +18,23 @@ std::vector<PaneFill> PaneBorderFills(int width, int height, int bx, int by) {
     };
 }
 
-int PaneNaturalHeight(int by, int textHeight) {
+int paneNaturalHeight(int by, int textHeight) {
     return 5 * by + textHeight + 4;
 }
 
-Fraction NormaliseFraction(Fraction f) {
+Fraction normaliseFraction(Fraction f) {
     if (f.total == 0) return {0, 1};
     if (f.done > f.total) f.done = f.total;
     return f;
 }
 
-int ProgressSplit(Fraction f, int left, int right) {
+int progressSplit(Fraction f, int left, int right) {
     const auto width = static_cast<std::uint32_t>(right - left);
     const std::uint32_t product = f.done * width;  // keeps its low 32 bits
     return left + int(product / f.total);
 }
 
-Fraction FractionOf(std::uint64_t done, std::uint64_t total) {
+Fraction fractionOf(std::uint64_t done, std::uint64_t total) {
     if (done > total) done = total;
     while (total > kMaxFractionTotal) {
         total >>= 1;

@@ -5,7 +5,7 @@
 
 namespace {
 
-QColor ColourOf(const QPalette& palette, layout::PaneColour colour) {
+QColor colourOf(const QPalette& palette, layout::PaneColour colour) {
     switch (colour) {
         case layout::PaneColour::WindowFrame:
             return palette.color(QPalette::Shadow);
@@ -18,7 +18,7 @@ QColor ColourOf(const QPalette& palette, layout::PaneColour colour) {
 }
 
 // A small sans-serif font whose lines are at most `cellHeight` pixels high.
-QFont PaneFont(int cellHeight) {
+QFont paneFont(int cellHeight) {
     QFont font;
     font.setStyleHint(QFont::SansSerif);
     font.setFamilies({QStringLiteral("Sans Serif")});
@@ -29,7 +29,7 @@ QFont PaneFont(int cellHeight) {
     return font;
 }
 
-void DrawText(QPainter& painter, const QRect& clip, const QRect& client, const QString& text,
+void drawText(QPainter& painter, const QRect& clip, const QRect& client, const QString& text,
               const QColor& background, const QColor& foreground) {
     if (clip.isEmpty()) return;
     painter.save();
@@ -49,7 +49,7 @@ PaneWnd::PaneWnd(QWidget* parent) : QWidget(parent) {
     setAutoFillBackground(false);
 }
 
-bool PaneWnd::CreatePane(QWidget* parent, const QRect& rect) {
+bool PaneWnd::createPane(QWidget* parent, const QRect& rect) {
     if (!parent) return false;
     setParent(parent);
     setGeometry(rect);
@@ -58,7 +58,7 @@ bool PaneWnd::CreatePane(QWidget* parent, const QRect& rect) {
 }
 
 QRect PaneWnd::clientRect() const {
-    const layout::PaneRect r = layout::PaneClientRect(width(), height(), kBorderX, kBorderY);
+    const layout::PaneRect r = layout::paneClientRect(width(), height(), kBorderX, kBorderY);
     return {r.x, r.y, r.width, r.height};
 }
 
@@ -74,32 +74,32 @@ void PaneWnd::paintClient(QPainter& painter, const QRect& client) {
 
 void PaneWnd::paintBorder(QPainter& painter) {
     for (const layout::PaneFill& fill :
-         layout::PaneBorderFills(width(), height(), kBorderX, kBorderY))
+         layout::paneBorderFills(width(), height(), kBorderX, kBorderY))
         painter.fillRect(fill.rect.x, fill.rect.y, fill.rect.width, fill.rect.height,
-                         ColourOf(palette(), fill.colour));
+                         colourOf(palette(), fill.colour));
 }
 
 StatusPane::StatusPane(QWidget* parent) : PaneWnd(parent) {}
 
-bool StatusPane::CreatePane(QWidget* parent, const QRect& rect) {
-    if (!PaneWnd::CreatePane(parent, rect)) return false;
-    m_font = PaneFont(kFontHeight);
+bool StatusPane::createPane(QWidget* parent, const QRect& rect) {
+    if (!PaneWnd::createPane(parent, rect)) return false;
+    m_font = paneFont(kFontHeight);
     setFont(m_font);
     const int textHeight = QFontMetrics(m_font).height();
-    resize(rect.width(), layout::PaneNaturalHeight(kBorderY, textHeight));
+    resize(rect.width(), layout::paneNaturalHeight(kBorderY, textHeight));
     return true;
 }
 
 void StatusPane::paintClient(QPainter& painter, const QRect& client) {
     painter.setFont(m_font);
-    DrawText(painter, client, client, m_strText, palette().color(QPalette::Button),
+    drawText(painter, client, client, m_text, palette().color(QPalette::Button),
              palette().color(QPalette::ButtonText));
 }
 
 ProgressPane::ProgressPane(QWidget* parent) : StatusPane(parent) {}
 
-bool ProgressPane::CreatePane(QWidget* parent, const QRect& rect) {
-    if (!StatusPane::CreatePane(parent, rect)) return false;
+bool ProgressPane::createPane(QWidget* parent, const QRect& rect) {
+    if (!StatusPane::createPane(parent, rect)) return false;
     m_fraction = {0, 0};
     return true;
 }
@@ -112,17 +112,17 @@ void ProgressPane::setFraction(std::uint32_t done, std::uint32_t total) {
 
 int ProgressPane::splitX() const {
     const QRect client = clientRect();
-    return layout::ProgressSplit(layout::NormaliseFraction(m_fraction), client.left(),
+    return layout::progressSplit(layout::normaliseFraction(m_fraction), client.left(),
                                  client.left() + client.width());
 }
 
 void ProgressPane::paintClient(QPainter& painter, const QRect& client) {
-    m_fraction = layout::NormaliseFraction(m_fraction);
-    const int x = layout::ProgressSplit(m_fraction, client.left(), client.left() + client.width());
+    m_fraction = layout::normaliseFraction(m_fraction);
+    const int x = layout::progressSplit(m_fraction, client.left(), client.left() + client.width());
     painter.setFont(m_font);
     const QPalette& pal = palette();
-    DrawText(painter, QRect(client.left(), client.top(), x - client.left(), client.height()),
-             client, m_strText, pal.color(QPalette::Dark), pal.color(QPalette::HighlightedText));
-    DrawText(painter, QRect(x, client.top(), client.left() + client.width() - x, client.height()),
-             client, m_strText, pal.color(QPalette::Button), pal.color(QPalette::ButtonText));
+    drawText(painter, QRect(client.left(), client.top(), x - client.left(), client.height()),
+             client, m_text, pal.color(QPalette::Dark), pal.color(QPalette::HighlightedText));
+    drawText(painter, QRect(x, client.top(), client.left() + client.width() - x, client.height()),
+             client, m_text, pal.color(QPalette::Button), pal.color(QPalette::ButtonText));
 }

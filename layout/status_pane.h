@@ -19,7 +19,7 @@ class PaneWnd : public QWidget {
 
     /// Puts the pane into `parent` at `rect` (the parent's client coordinates). False when
     /// there is no parent to create it in.
-    virtual bool CreatePane(QWidget* parent, const QRect& rect);
+    virtual bool createPane(QWidget* parent, const QRect& rect);
 
     /// The client area: the pane less its border.
     QRect clientRect() const;
@@ -43,16 +43,16 @@ class StatusPane : public PaneWnd {
     explicit StatusPane(QWidget* parent = nullptr);
 
     /// Creates the pane, makes its font and gives it its natural height.
-    bool CreatePane(QWidget* parent, const QRect& rect) override;
+    bool createPane(QWidget* parent, const QRect& rect) override;
 
-    const QString& text() const { return m_strText; }
+    const QString& text() const { return m_text; }
     /// Stores the text; the caller repaints.
-    void setText(const QString& text) { m_strText = text; }
+    void setText(const QString& text) { m_text = text; }
 
   protected:
     void paintClient(QPainter& painter, const QRect& client) override;
 
-    QString m_strText;
+    QString m_text;
     QFont m_font;
 };
 
@@ -60,7 +60,7 @@ class ProgressPane : public StatusPane {
   public:
     explicit ProgressPane(QWidget* parent = nullptr);
 
-    bool CreatePane(QWidget* parent, const QRect& rect) override;
+    bool createPane(QWidget* parent, const QRect& rect) override;
 
     /// Stores the fraction; repaints when the bar's end moves.
     void setFraction(std::uint32_t done, std::uint32_t total);
@@ -73,5 +73,5 @@ class ProgressPane : public StatusPane {
     void paintClient(QPainter& painter, const QRect& client) override;
 
   private:
-    layout::Fraction m_fraction;  ///< m_dwDone, m_dwTotal
+    layout::Fraction m_fraction;  ///< m_done, m_total
 };

@@ -7,20 +7,20 @@ namespace layout {
 
 namespace {
 
-bool IsDigit(char c) {
+bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
 }  // namespace
 
-std::optional<WindowRect> ParsePosition(std::string_view text) {
+std::optional<WindowRect> parsePosition(std::string_view text) {
     if (text.size() > size_t(kPositionBufferLength)) text = text.substr(0, kPositionBufferLength);
     if (text.empty()) return std::nullopt;
     int fields[4] = {};
     size_t at = 0;
     for (int f = 0; f < 4; ++f) {
         std::int16_t value = 0;
-        while (at < text.size() && IsDigit(text[at]))
+        while (at < text.size() && isDigit(text[at]))
             value = std::int16_t(value * 10 + (text[at++] - '0'));
         fields[f] = value;
         if (f < 3) {
@@ -32,12 +32,12 @@ std::optional<WindowRect> ParsePosition(std::string_view text) {
     return WindowRect{fields[0], fields[1], fields[2], fields[3]};
 }
 
-std::string FormatPosition(const WindowRect& rect) {
+std::string formatPosition(const WindowRect& rect) {
     return std::to_string(rect.left) + "," + std::to_string(rect.top) + "," +
            std::to_string(rect.width) + "," + std::to_string(rect.height);
 }
 
-bool IntersectsAnyScreen(const WindowRect& rect, const std::vector<WindowRect>& screens) {
+bool intersectsAnyScreen(const WindowRect& rect, const std::vector<WindowRect>& screens) {
     for (const WindowRect& s : screens) {
         const long long left = std::max<long long>(rect.left, s.left);
         const long long top = std::max<long long>(rect.top, s.top);

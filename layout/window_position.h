@@ -22,12 +22,12 @@ constexpr int kPositionBufferLength = 79;
 /// Parses a stored position: exactly four fields of decimal digits (an empty field is 0;
 /// numbers wrap at 16 bits) separated by exactly one non-digit each, nothing after the
 /// fourth. Nothing when the text does not have that form, so a minus sign never parses.
-std::optional<WindowRect> ParsePosition(std::string_view text);
+std::optional<WindowRect> parsePosition(std::string_view text);
 
 /// The position as stored: "left,top,width,height".
-std::string FormatPosition(const WindowRect& rect);
+std::string formatPosition(const WindowRect& rect);
 
 /// True when `rect` shares at least one pixel with one of `screens`.
-bool IntersectsAnyScreen(const WindowRect& rect, const std::vector<WindowRect>& screens);
+bool intersectsAnyScreen(const WindowRect& rect, const std::vector<WindowRect>& screens);
 
 }  // namespace layout

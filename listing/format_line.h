@@ -7,5 +7,5 @@
 /// characters, tabs expanded to the next multiple of Tabs counted from after the number;
 /// other bytes are dropped and a NUL ends the input. Returns the characters written, at most
 /// size - 1. A Tabs of 0 counts as 1, a negative one as its magnitude.
-int FormatLine(const char* text, char* output, int size, int lineNumber,
+int formatLine(const char* text, char* output, int size, int lineNumber,
                const ListingSettings& settings);

@@ -20,7 +20,7 @@ class ListingContext {
 
     virtual const ListingSettings& settings() const = 0;
     /// Shows `text` in the status line at once.
-    virtual void SetStatusText(std::string_view text) = 0;
+    virtual void setStatusText(std::string_view text) = 0;
     /// Bytes of the current file read so far of its size.
     virtual void setProgress(std::uint64_t done, std::uint64_t total) = 0;
     /// Handles the messages that are waiting. May throw; that cancels like ESC.

@@ -11,7 +11,7 @@ platform::Rect ListingLayout::lineRect(int column, int row) const {
     return r;
 }
 
-ListingLayout ComputeListingLayout(int width, int height, const platform::TextMetrics& metrics,
+ListingLayout computeListingLayout(int width, int height, const platform::TextMetrics& metrics,
                                    const ListingSettings& settings) {
     ListingLayout l;
     l.width = width;
@@ -19,10 +19,10 @@ ListingLayout ComputeListingLayout(int width, int height, const platform::TextMe
     // The cell height already holds the internal leading; it is added once more, which
     // spaces the lines a little wider than the font itself.
     l.lineHeight = std::max(1, metrics.height + metrics.internalLeading + metrics.externalLeading);
-    l.columns = std::max(1, settings.m_nColumns);
+    l.columns = std::max(1, settings.columns);
     l.columnWidth = width / l.columns;
     l.columnGap = metrics.aveCharWidth;
-    l.firstLineTop = settings.m_bHeader ? 2 * l.lineHeight : 0;
+    l.firstLineTop = settings.header ? 2 * l.lineHeight : 0;
     l.linesPerColumn = std::max(1, (height - l.firstLineTop) / l.lineHeight);
     return l;
 }

@@ -28,5 +28,5 @@ struct ListingLayout {
 
 /// The layout of a page `width` × `height` (device units) for a font with `metrics`, with the
 /// columns and the heading that `settings` ask for. A Columns setting below 1 counts as 1.
-ListingLayout ComputeListingLayout(int width, int height, const platform::TextMetrics& metrics,
+ListingLayout computeListingLayout(int width, int height, const platform::TextMetrics& metrics,
                                    const ListingSettings& settings);

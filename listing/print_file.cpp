@@ -22,7 +22,7 @@ constexpr int kLineLimit = 259;  // admits at most 258 characters
 std::string headingPrefix(const platform::TextFile& file, const ListingSettings& settings) {
     char stamp[kMaxStampLength + 1] = "";
     if (auto local = platform::toLocalTime(file.modificationTime()))
-        FormatStamp(stamp, sizeof stamp, settings.m_strTimeFormat.c_str(), *local);
+        formatStamp(stamp, sizeof stamp, settings.timeFormat.c_str(), *local);
     return std::string("Version dated ") + stamp + "     Page ";
 }
 
@@ -53,7 +53,7 @@ class PageWriter {
         }
         if (!m_pageOpen) startPage();
         const platform::Rect line = m_layout.lineRect(m_column, m_row++);
-        m_dc.extTextOutClipped(line.left, line.top, line, text);
+        m_dc.drawTextClipped(line.left, line.top, line, text);
         return true;
     }
 
@@ -73,7 +73,7 @@ class PageWriter {
 
     // The shown path at the top left and "Version dated ... Page n" at the top right.
     void drawHeading() {
-        m_dc.textOut(0, 0, m_shownPath);
+        m_dc.drawTextAt(0, 0, m_shownPath);
         if (m_pageNumber < INT_MAX) ++m_pageNumber;
         char number[24];
         std::snprintf(number, sizeof number, "%2d", m_pageNumber);
@@ -116,18 +116,18 @@ bool cancelRequested(ListingContext& context) {
     }
 }
 
-bool PrintFile(platform::DeviceContext& dc, platform::DeviceContext::FontId font,
+bool printFile(platform::DeviceContext& dc, platform::DeviceContext::FontId font,
                const std::string& path, const std::string& shownPath, ListingContext& context) {
     const ListingSettings& settings = context.settings();
-    const int width = dc.horzRes();
-    const int height = dc.vertRes();
+    const int width = dc.printableWidth();
+    const int height = dc.printableHeight();
     platform::TextFile file(path);  // throws before anything else has happened
-    std::string heading = settings.m_bHeader ? headingPrefix(file, settings) : std::string();
+    std::string heading = settings.header ? headingPrefix(file, settings) : std::string();
 
     dc.selectFont(font);
-    const ListingLayout layout = ComputeListingLayout(width, height, dc.textMetrics(), settings);
+    const ListingLayout layout = computeListingLayout(width, height, dc.textMetrics(), settings);
     const std::string title(platform::fileTitle(shownPath));
-    context.SetStatusText("Printing " + title + ".  Hit <ESC> to abort and stop printing.");
+    context.setStatusText("Printing " + title + ".  Hit <ESC> to abort and stop printing.");
     if (dc.startDoc(title) < 0) return false;
 
     PageWriter pages(dc, font, layout, shownPath, std::move(heading));
@@ -136,7 +136,7 @@ bool PrintFile(platform::DeviceContext& dc, platform::DeviceContext::FontId font
     int lineNumber = 0;  // counts on to INT_MAX and stays there
     while (file.readLine(text, kLineLimit)) {
         if (lineNumber < INT_MAX) ++lineNumber;
-        const int n = FormatLine(text, formatted, kLineBuffer, lineNumber, settings);
+        const int n = formatLine(text, formatted, kLineBuffer, lineNumber, settings);
         if (!pages.drawLine(std::string_view(formatted, size_t(n)))) return false;
         context.setProgress(file.position(), file.size());
         if (cancelRequested(context)) return false;

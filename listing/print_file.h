@@ -16,5 +16,5 @@ bool cancelRequested(ListingContext& context);
 /// file was printed and its document ended; false when the document could not start, a page
 /// or the document could not end, or the user cancelled. Throws platform::FileError when the file
 /// cannot be opened or read.
-bool PrintFile(platform::DeviceContext& dc, platform::DeviceContext::FontId font,
+bool printFile(platform::DeviceContext& dc, platform::DeviceContext::FontId font,
                const std::string& path, const std::string& shownPath, ListingContext& context);

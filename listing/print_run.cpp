@@ -4,23 +4,23 @@
 
 #include "listing/print_file.h"
 
-int ScaleFontHeight(int points, int dpi) {
+int scaleFontHeight(int points, int dpi) {
     long long product = static_cast<long long>(points) * dpi;
     long long magnitude = (std::llabs(product) + 36) / 72;
     return int(product < 0 ? -magnitude : magnitude);
 }
 
-RunResult PrintQueue(PrintRunHost& host) {
+RunResult printQueue(PrintRunHost& host) {
     host.setPrinting(true);
-    std::unique_ptr<platform::DeviceContext> dc = host.createPrinterDC();
+    std::unique_ptr<platform::DeviceContext> dc = host.createPrinterContext();
     if (!dc) {
-        host.SetStatusText("");
+        host.setStatusText("");
         host.setPrinting(false);
         return RunResult::NoPrinter;
     }
 
-    platform::LogFont font = host.settings().m_logFont;
-    font.height = ScaleFontHeight(font.height, dc->logPixelsY());
+    platform::LogFont font = host.settings().font;
+    font.height = scaleFontHeight(font.height, dc->dotsPerInchY());
     const platform::DeviceContext::FontId listingFont = dc->createFont(font);
     const platform::DeviceContext::FontId previousFont = dc->selectFont(listingFont);
 
@@ -30,20 +30,20 @@ RunResult PrintQueue(PrintRunHost& host) {
         const QueueEntry entry = queue.at(0);
         bool printed = false;
         try {
-            printed = PrintFile(*dc, listingFont, entry.path, entry.shown, host);
+            printed = printFile(*dc, listingFont, entry.path, entry.shown, host);
         } catch (const platform::FileError& error) {
             host.fileFailed(entry, error);
             result = RunResult::FileError;
             break;
         }
-        queue.RemoveAt(0);
+        queue.removeAt(0);
         host.fileDone(entry, printed, *dc);
         if (!printed) result = RunResult::Stopped;
     }
 
     dc->selectFont(previousFont);
-    host.SetStatusText("");
-    if (result == RunResult::Completed) queue.Release();
+    host.setStatusText("");
+    if (result == RunResult::Completed) queue.shrinkToFit();
     host.setPrinting(false);
     return result;
 }

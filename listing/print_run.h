@@ -24,7 +24,7 @@ class PrintRunHost : public ListingContext {
     /// Sets or clears the printing state (and greys or enables the commands it blocks).
     virtual void setPrinting(bool printing) = 0;
     /// A device context for the selected printer; null when there is none or it cannot be made.
-    virtual std::unique_ptr<platform::DeviceContext> createPrinterDC() = 0;
+    virtual std::unique_ptr<platform::DeviceContext> createPrinterContext() = 0;
 
     /// Called after each file the run tried, with the context it was printed on.
     virtual void fileDone(const QueueEntry& /*entry*/, bool /*printed*/,
@@ -35,9 +35,9 @@ class PrintRunHost : public ListingContext {
 
 /// The font height for a device: `points` × `dpi` / 72, rounded to the nearest integer, halves
 /// away from zero, sign kept.
-int ScaleFontHeight(int points, int dpi);
+int scaleFontHeight(int points, int dpi);
 
 /// Prints the head of the queue again and again on one device context until the queue is
 /// empty or a file is not printed completely. Every file tried leaves the queue (one that
 /// cannot be opened stays, with those behind it). Files added meanwhile are printed too.
-RunResult PrintQueue(PrintRunHost& host);
+RunResult printQueue(PrintRunHost& host);

@@ -161,7 +161,7 @@ void convertFormat(Output& o, const char* format, const std::tm& t) {
 
 }  // namespace
 
-int FormatStamp(char* out, std::size_t size, const char* format, const std::tm& time) {
+int formatStamp(char* out, std::size_t size, const char* format, const std::tm& time) {
     if (size == 0) return 0;
     Output o(out, size);
     convertFormat(o, format, time);

@@ -12,4 +12,4 @@ constexpr int kMaxStampLength = 127;
 /// %U %w %W %x %X %y %Y, %z the zone's name (tm_zone) and %% a percent sign, all in English
 /// whatever the locale; a percent sign with any other character (however many bytes it
 /// takes), or at the end, gives nothing. Returns the bytes written.
-int FormatStamp(char* out, std::size_t size, const char* format, const std::tm& time);
+int formatStamp(char* out, std::size_t size, const char* format, const std::tm& time);

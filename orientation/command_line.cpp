@@ -2,7 +2,7 @@
 
 namespace orientation {
 
-CommandLine ParseCommandLine(const std::string& program, int orientation,
+CommandLine parseCommandLine(const std::string& program, int orientation,
                              const std::vector<std::string>& arguments) {
     const std::string usage = "Usage: " + program + " [--help] [--version]\n";
     for (const std::string& argument : arguments) {

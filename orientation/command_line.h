@@ -22,7 +22,7 @@ constexpr int kExitUsage = 2;   ///< an unknown argument
 /// The action for the arguments after the program name of `program`, the build that sets
 /// `orientation` (1 portrait, 2 landscape): the first of --help (or -h) and --version decides,
 /// and any other argument before them is an error.
-CommandLine ParseCommandLine(const std::string& program, int orientation,
+CommandLine parseCommandLine(const std::string& program, int orientation,
                              const std::vector<std::string>& arguments);
 
 }  // namespace orientation

@@ -11,17 +11,17 @@ void Error(const SwitchServices& services, const char* text) {
 
 }  // namespace
 
-std::optional<platform::DevNames> GetPrinterDriver(std::string_view entry) {
+std::optional<platform::DeviceNames> getPrinterDriver(std::string_view entry) {
     if (entry.empty()) return std::nullopt;
-    platform::DevNames printer = platform::splitDeviceEntry(entry);
+    platform::DeviceNames printer = platform::splitDeviceEntry(entry);
     // A driver named without an extension is the file NAME.DRV; one with a "." is used as
     // written.
     if (printer.driver.find('.') == std::string::npos) printer.driver += ".DRV";
     return printer;
 }
 
-int FlipPrinterExtDeviceMode(const SwitchServices& services, short sNewOrient,
-                             const platform::DevNames& printer) {
+int flipPrinterExtDeviceMode(const SwitchServices& services, short newOrientation,
+                             const platform::DeviceNames& printer) {
     std::unique_ptr<platform::PrinterDriver> driver = services.loadDriver(printer.driver);
     if (!driver) return -1;
     const std::string& device = printer.device;
@@ -30,10 +30,10 @@ int FlipPrinterExtDeviceMode(const SwitchServices& services, short sNewOrient,
     // A driver without a settings record cannot take an orientation this way; the caller
     // then tries the escape.
     if (driver->extDeviceMode(nullptr, device, port, nullptr, platform::kDmSize) < 1) return -1;
-    platform::DevMode devMode;
+    platform::DeviceMode devMode;
     driver->extDeviceMode(&devMode, device, port, nullptr, platform::kDmOutBuffer);
-    if (devMode.orientation != sNewOrient) {
-        devMode.orientation = sNewOrient;
+    if (devMode.orientation != newOrientation) {
+        devMode.orientation = newOrientation;
         driver->extDeviceMode(nullptr, device, port, &devMode,
                               platform::kDmInBuffer | platform::kDmOutDefault);
         driver->extDeviceMode(&devMode, device, port, &devMode, platform::kDmOutBuffer);
@@ -41,37 +41,37 @@ int FlipPrinterExtDeviceMode(const SwitchServices& services, short sNewOrient,
     return devMode.orientation;
 }
 
-int FlipPrinterEscape(const SwitchServices& services, short sNewOrient,
-                      const platform::DevNames& printer) {
+int flipPrinterEscape(const SwitchServices& services, short newOrientation,
+                      const platform::DeviceNames& printer) {
     std::unique_ptr<platform::PrinterDriver> driver = services.loadDriver(printer.driver);
     if (!driver) return -1;
     std::unique_ptr<platform::DeviceContext> dc =
-        driver->createDC(printer.device, printer.output, nullptr);
+        driver->createDeviceContext(printer.device, printer.output, nullptr);
     if (!dc) return -1;
     int orientation = dc->escape(platform::kEscGetSetPaperOrient, nullptr, 0);
-    if (orientation != sNewOrient) {
+    if (orientation != newOrientation) {
         OrientRecord record;
-        record.Orientation = static_cast<std::uint32_t>(static_cast<std::int32_t>(sNewOrient));
+        record.Orientation = static_cast<std::uint32_t>(static_cast<std::int32_t>(newOrientation));
         dc->escape(platform::kEscGetSetPaperOrient, &record, sizeof record);
         orientation = dc->escape(platform::kEscGetSetPaperOrient, nullptr, 0);
     }
     return orientation;
 }
 
-int FlipPrinter(const SwitchServices& services, short sNewOrient) {
-    std::optional<platform::DevNames> printer = GetPrinterDriver(services.deviceEntry);
+int flipPrinter(const SwitchServices& services, short newOrientation) {
+    std::optional<platform::DeviceNames> printer = getPrinterDriver(services.deviceEntry);
     if (!printer) {
         Error(services, kNoPrinterMessage);
         return -1;
     }
-    int result = FlipPrinterExtDeviceMode(services, sNewOrient, *printer);
-    if (result < 0) result = FlipPrinterEscape(services, sNewOrient, *printer);
-    if (IsValidOrientation(result)) return result;
+    int result = flipPrinterExtDeviceMode(services, newOrientation, *printer);
+    if (result < 0) result = flipPrinterEscape(services, newOrientation, *printer);
+    if (isValidOrientation(result)) return result;
     Error(services, kDriverMessage);
     return result;
 }
 
-bool IsValidOrientation(int result) {
+bool isValidOrientation(int result) {
     return result == DMORIENT_PORTRAIT || result == DMORIENT_LANDSCAPE;
 }
 

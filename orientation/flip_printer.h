@@ -46,25 +46,25 @@ struct SwitchServices {
 /// The printer a default-printer entry names: its device, driver and port as
 /// platform::splitDeviceEntry gives them, with the driver as a file name (a driver named
 /// without "." gets ".DRV"). Nothing when the entry is empty.
-std::optional<platform::DevNames> GetPrinterDriver(std::string_view entry);
+std::optional<platform::DeviceNames> getPrinterDriver(std::string_view entry);
 
 /// Sets the orientation through the driver's settings interface (extDeviceMode), storing it
 /// as the printer's default. Returns the orientation read back, or -1 when the driver cannot
 /// be loaded or reports no settings record.
-int FlipPrinterExtDeviceMode(const SwitchServices& services, short sNewOrient,
-                             const platform::DevNames& printer);
+int flipPrinterExtDeviceMode(const SwitchServices& services, short newOrientation,
+                             const platform::DeviceNames& printer);
 
 /// Sets the orientation through the orientation escape on a device context of the printer.
 /// Returns the orientation the escape reports last, or -1 when no device context can be made.
-int FlipPrinterEscape(const SwitchServices& services, short sNewOrient,
-                      const platform::DevNames& printer);
+int flipPrinterEscape(const SwitchServices& services, short newOrientation,
+                      const platform::DeviceNames& printer);
 
-/// Sets the default printer's orientation to `sNewOrient`, reporting a failure through the
+/// Sets the default printer's orientation to `newOrientation`, reporting a failure through the
 /// message box. Returns the orientation the driver reports (1 or 2 on success), -1 when there
 /// is no default printer, or the failing value.
-int FlipPrinter(const SwitchServices& services, short sNewOrient);
+int flipPrinter(const SwitchServices& services, short newOrientation);
 
-/// True when FlipPrinter's result is a valid orientation, which counts as success.
-bool IsValidOrientation(int result);
+/// True when flipPrinter's result is a valid orientation, which counts as success.
+bool isValidOrientation(int result);
 
 }  // namespace orientation

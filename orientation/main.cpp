@@ -49,7 +49,7 @@ void report(const std::string& text, const std::string& caption) {
 
 int main(int argc, char** argv) {
     using orientation::CommandLine;
-    const CommandLine command = orientation::ParseCommandLine(
+    const CommandLine command = orientation::parseCommandLine(
         PROGRAM_NAME, NEW_ORIENTATION, std::vector<std::string>(argv + 1, argv + argc));
     switch (command.action) {
         case CommandLine::Action::PrintHelp:
@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
 
     const orientation::SwitchServices services{platform::defaultPrinterEntry(),
                                                platform::loadPrinterDriver, report};
-    const int result = orientation::FlipPrinter(services, NEW_ORIENTATION);
-    return orientation::IsValidOrientation(result) ? orientation::kExitOk
+    const int result = orientation::flipPrinter(services, NEW_ORIENTATION);
+    return orientation::isValidOrientation(result) ? orientation::kExitOk
                                                    : orientation::kExitFailed;
 }

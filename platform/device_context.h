@@ -35,10 +35,10 @@ class DeviceContext {
     virtual ~DeviceContext() = default;
 
     /// Printable width and height, in device units.
-    virtual int horzRes() const = 0;
-    virtual int vertRes() const = 0;
+    virtual int printableWidth() const = 0;
+    virtual int printableHeight() const = 0;
     /// Vertical resolution, dots per inch.
-    virtual int logPixelsY() const = 0;
+    virtual int dotsPerInchY() const = 0;
 
     /// Makes a font whose height is already in device units; returns its handle.
     virtual FontId createFont(const LogFont& font) = 0;
@@ -55,11 +55,11 @@ class DeviceContext {
     virtual int endDoc() = 0;
 
     /// Draws `text` with its top left at (x, y), unclipped.
-    virtual void textOut(int x, int y, std::string_view text) = 0;
+    virtual void drawTextAt(int x, int y, std::string_view text) = 0;
     /// Draws one line of `text` at the top of `rect`, ending at its right edge.
     virtual void drawTextRight(std::string_view text, const Rect& rect) = 0;
     /// Draws `text` with its top left at (x, y), cut off at `clip`.
-    virtual void extTextOutClipped(int x, int y, const Rect& clip, std::string_view text) = 0;
+    virtual void drawTextClipped(int x, int y, const Rect& clip, std::string_view text) = 0;
 
     /// A printer escape: `code` with an optional input record. Returns the escape's result;
     /// 0 when the device does not support it.

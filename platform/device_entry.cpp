@@ -2,12 +2,12 @@
 
 namespace platform {
 
-DevNames splitDeviceEntry(std::string_view entry) {
+DeviceNames splitDeviceEntry(std::string_view entry) {
     auto skipBlanks = [](std::string_view s) {
         while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
         return s;
     };
-    DevNames names;
+    DeviceNames names;
     const size_t first = entry.find(',');
     names.device = std::string(entry.substr(0, first));
     if (first == std::string_view::npos) return names;
@@ -19,8 +19,8 @@ DevNames splitDeviceEntry(std::string_view entry) {
     return names;
 }
 
-std::optional<DevNames> parseDeviceEntry(std::string_view entry) {
-    DevNames names = splitDeviceEntry(entry);
+std::optional<DeviceNames> parseDeviceEntry(std::string_view entry) {
+    DeviceNames names = splitDeviceEntry(entry);
     if (names.device.empty() || names.driver.empty()) return std::nullopt;
     return names;
 }

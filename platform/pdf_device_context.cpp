@@ -35,7 +35,7 @@ QRawFont rawFontFor(const LogFont& lf, int pixelSize) {
 
 }  // namespace
 
-PdfDeviceContext::PdfDeviceContext(std::unique_ptr<PrintSink> sink, const DevMode& mode)
+PdfDeviceContext::PdfDeviceContext(std::unique_ptr<PrintSink> sink, const DeviceMode& mode)
     : m_sink(std::move(sink)), m_mode(mode) {
     double w, h;
     paperDimensions((mode.fields & kDmPaperSize) ? mode.paperSize : kPaperA4, w, h);
@@ -245,7 +245,7 @@ void PdfDeviceContext::drawLine(double x, double y, std::string_view text, const
     m_writer->text(font, f.size, x, y + f.ascent, m_glyphs.data(), n, straddles ? &box : nullptr);
 }
 
-void PdfDeviceContext::textOut(int x, int y, std::string_view text) {
+void PdfDeviceContext::drawTextAt(int x, int y, std::string_view text) {
     drawLine(x, y, text, nullptr);
 }
 
@@ -253,7 +253,7 @@ void PdfDeviceContext::drawTextRight(std::string_view text, const Rect& rect) {
     drawLine(rect.right - textWidth(text), rect.top, text, nullptr);
 }
 
-void PdfDeviceContext::extTextOutClipped(int x, int y, const Rect& clip, std::string_view text) {
+void PdfDeviceContext::drawTextClipped(int x, int y, const Rect& clip, std::string_view text) {
     if (clip.right <= clip.left || clip.bottom <= clip.top) return;
     drawLine(x, y, text, &clip);
 }

@@ -25,12 +25,12 @@ class PdfDeviceContext : public DeviceContext {
     /// The margin around the printable area, in millimetres.
     static constexpr double kMarginMm = 12.7;
 
-    PdfDeviceContext(std::unique_ptr<PrintSink> sink, const DevMode& mode);
+    PdfDeviceContext(std::unique_ptr<PrintSink> sink, const DeviceMode& mode);
     ~PdfDeviceContext() override;
 
-    int horzRes() const override { return m_width; }
-    int vertRes() const override { return m_height; }
-    int logPixelsY() const override { return kResolution; }
+    int printableWidth() const override { return m_width; }
+    int printableHeight() const override { return m_height; }
+    int dotsPerInchY() const override { return kResolution; }
 
     FontId createFont(const LogFont& font) override;
     FontId selectFont(FontId font) override;
@@ -41,9 +41,9 @@ class PdfDeviceContext : public DeviceContext {
     int endPage() override;
     int endDoc() override;
 
-    void textOut(int x, int y, std::string_view text) override;
+    void drawTextAt(int x, int y, std::string_view text) override;
     void drawTextRight(std::string_view text, const Rect& rect) override;
-    void extTextOutClipped(int x, int y, const Rect& clip, std::string_view text) override;
+    void drawTextClipped(int x, int y, const Rect& clip, std::string_view text) override;
 
     std::string destination() const override { return m_destination; }
     std::string lastError() const override { return m_error; }
@@ -75,7 +75,7 @@ class PdfDeviceContext : public DeviceContext {
     void abandon();
 
     std::unique_ptr<PrintSink> m_sink;
-    DevMode m_mode;
+    DeviceMode m_mode;
     double m_pageWidthPt = 0;
     double m_pageHeightPt = 0;
     int m_width = 0;

@@ -33,14 +33,14 @@ bool isThisPrinter(std::string_view device) {
     return true;
 }
 
-int orientationOf(const DevMode& mode) {
+int orientationOf(const DeviceMode& mode) {
     return (mode.fields & kDmOrientation) && mode.orientation == kOrientLandscape ? kOrientLandscape
                                                                                   : kOrientPortrait;
 }
 
 }  // namespace
 
-DevMode mergeDevMode(DevMode current, const DevMode& in) {
+DeviceMode mergeDevMode(DeviceMode current, const DeviceMode& in) {
     if (in.fields & kDmOrientation)
         current.orientation =
             in.orientation == kOrientLandscape ? kOrientLandscape : kOrientPortrait;
@@ -51,7 +51,7 @@ DevMode mergeDevMode(DevMode current, const DevMode& in) {
     return current;
 }
 
-PrinterDeviceContext::PrinterDeviceContext(const DevMode& mode, Maker make)
+PrinterDeviceContext::PrinterDeviceContext(const DeviceMode& mode, Maker make)
     : m_mode(mode), m_make(std::move(make)), m_dc(m_make(m_mode)) {}
 
 DeviceContext::FontId PrinterDeviceContext::createFont(const LogFont& font) {
@@ -85,7 +85,7 @@ int PrinterDeviceContext::escape(int code, const void* input, std::size_t inputS
     if (requested != kOrientPortrait && requested != kOrientLandscape) return -1;
     if (int(requested) == orientationOf(m_mode)) return int(requested);
     if (m_docOpen) return -1;
-    DevMode previous = m_mode;
+    DeviceMode previous = m_mode;
     m_mode.fields |= kDmOrientation;
     m_mode.orientation = int(requested);
     if (!remake()) {
@@ -104,9 +104,9 @@ bool PrinterDeviceContext::remake() {
     return true;
 }
 
-DevMode PdfDriver::storedDefaults() {
+DeviceMode PdfDriver::storedDefaults() {
     IniFile ini = winIni();
-    DevMode mode;
+    DeviceMode mode;
     mode.deviceName = kDeviceName;
     mode.fields = kDmOrientation | kDmPaperSize | kDmCopies;
     int orientation = ini.readInt(kDeviceName, kOrientationKey, kOrientPortrait);
@@ -118,16 +118,16 @@ DevMode PdfDriver::storedDefaults() {
     return mode;
 }
 
-std::vector<DevNames> PdfDriver::printers() {
-    return {DevNames{kDriverName, kDeviceName, currentDirectory()}};
+std::vector<DeviceNames> PdfDriver::printers() {
+    return {DeviceNames{kDriverName, kDeviceName, currentDirectory()}};
 }
 
-int PdfDriver::extDeviceMode(DevMode* out, const std::string& device, const std::string& /*port*/,
-                             const DevMode* in, int mode) {
+int PdfDriver::extDeviceMode(DeviceMode* out, const std::string& device,
+                             const std::string& /*port*/, const DeviceMode* in, int mode) {
     if (!isThisPrinter(device)) return -1;
-    if (mode == kDmSize) return int(sizeof(DevMode));
-    const DevMode stored = storedDefaults();
-    DevMode current = (mode & kDmInBuffer) && in ? mergeDevMode(stored, *in) : stored;
+    if (mode == kDmSize) return int(sizeof(DeviceMode));
+    const DeviceMode stored = storedDefaults();
+    DeviceMode current = (mode & kDmInBuffer) && in ? mergeDevMode(stored, *in) : stored;
     if (mode & kDmOutDefault) {
         IniFile ini = winIni();
         auto store = [&](const char* key, int value, int old) {
@@ -142,13 +142,14 @@ int PdfDriver::extDeviceMode(DevMode* out, const std::string& device, const std:
     return kDmOk;
 }
 
-std::unique_ptr<DeviceContext> PdfDriver::createDC(const std::string& device,
-                                                   const std::string& port, const DevMode* mode) {
+std::unique_ptr<DeviceContext> PdfDriver::createDeviceContext(const std::string& device,
+                                                              const std::string& port,
+                                                              const DeviceMode* mode) {
     if (!isThisPrinter(device)) return nullptr;
     std::string folder = port.empty() ? currentDirectory() : port;
     if (folder.empty()) return nullptr;
     return std::make_unique<PrinterDeviceContext>(
-        mode ? *mode : storedDefaults(), [folder](const DevMode& settings) {
+        mode ? *mode : storedDefaults(), [folder](const DeviceMode& settings) {
             return std::make_unique<PdfDeviceContext>(std::make_unique<FolderSink>(folder),
                                                       settings);
         });

@@ -15,16 +15,16 @@ namespace platform {
 class PrinterDeviceContext : public DeviceContext {
   public:
     /// Makes the inner device context for a set of settings.
-    using Maker = std::function<std::unique_ptr<DeviceContext>(const DevMode&)>;
+    using Maker = std::function<std::unique_ptr<DeviceContext>(const DeviceMode&)>;
 
-    PrinterDeviceContext(const DevMode& mode, Maker make);
+    PrinterDeviceContext(const DeviceMode& mode, Maker make);
 
     /// The settings the documents are drawn with.
-    const DevMode& settings() const { return m_mode; }
+    const DeviceMode& settings() const { return m_mode; }
 
-    int horzRes() const override { return m_dc->horzRes(); }
-    int vertRes() const override { return m_dc->vertRes(); }
-    int logPixelsY() const override { return m_dc->logPixelsY(); }
+    int printableWidth() const override { return m_dc->printableWidth(); }
+    int printableHeight() const override { return m_dc->printableHeight(); }
+    int dotsPerInchY() const override { return m_dc->dotsPerInchY(); }
 
     FontId createFont(const LogFont& font) override;
     FontId selectFont(FontId font) override;
@@ -35,12 +35,12 @@ class PrinterDeviceContext : public DeviceContext {
     int endPage() override { return m_dc->endPage(); }
     int endDoc() override;
 
-    void textOut(int x, int y, std::string_view text) override { m_dc->textOut(x, y, text); }
+    void drawTextAt(int x, int y, std::string_view text) override { m_dc->drawTextAt(x, y, text); }
     void drawTextRight(std::string_view text, const Rect& rect) override {
         m_dc->drawTextRight(text, rect);
     }
-    void extTextOutClipped(int x, int y, const Rect& clip, std::string_view text) override {
-        m_dc->extTextOutClipped(x, y, clip, text);
+    void drawTextClipped(int x, int y, const Rect& clip, std::string_view text) override {
+        m_dc->drawTextClipped(x, y, clip, text);
     }
 
     /// kEscGetSetPaperOrient: returns the orientation (after the change, when the input asks
@@ -56,7 +56,7 @@ class PrinterDeviceContext : public DeviceContext {
     /// Makes the inner context for m_mode and replays the fonts and the font selection.
     bool remake();
 
-    DevMode m_mode;
+    DeviceMode m_mode;
     Maker m_make;
     std::unique_ptr<DeviceContext> m_dc;
     std::vector<LogFont> m_fonts;
@@ -73,20 +73,21 @@ class PdfDriver : public PrinterDriver {
     static constexpr const char* kDeviceName = "Print to PDF";
 
     std::string name() const override { return kDriverName; }
-    std::vector<DevNames> printers() override;
+    std::vector<DeviceNames> printers() override;
     /// Storing defaults writes only the keys whose value changes, so a paper size that follows
     /// the system's stays unwritten when only the orientation is set.
-    int extDeviceMode(DevMode* out, const std::string& device, const std::string& port,
-                      const DevMode* in, int mode) override;
-    std::unique_ptr<DeviceContext> createDC(const std::string& device, const std::string& port,
-                                            const DevMode* mode) override;
+    int extDeviceMode(DeviceMode* out, const std::string& device, const std::string& port,
+                      const DeviceMode* in, int mode) override;
+    std::unique_ptr<DeviceContext> createDeviceContext(const std::string& device,
+                                                       const std::string& port,
+                                                       const DeviceMode* mode) override;
 
     /// The printer's stored defaults.
-    static DevMode storedDefaults();
+    static DeviceMode storedDefaults();
 };
 
 /// `current` with the fields of `in` that are set and valid merged in: the orientation as
 /// portrait or landscape, a known paper size, 1 to 999 copies.
-DevMode mergeDevMode(DevMode current, const DevMode& in);
+DeviceMode mergeDevMode(DeviceMode current, const DeviceMode& in);
 
 }  // namespace platform

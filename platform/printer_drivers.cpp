@@ -50,9 +50,9 @@ std::optional<std::string> winIniDeviceEntry() {
 
 // The printer the system names as its default: the first driver's that knows one, else the
 // built-in PDF printer.
-DevNames systemDefaultPrinter() {
+DeviceNames systemDefaultPrinter() {
     for (const BuiltInDriver& d : builtInDrivers())
-        if (std::optional<DevNames> chosen = d.make()->systemDefault()) return *chosen;
+        if (std::optional<DeviceNames> chosen = d.make()->systemDefault()) return *chosen;
     return PdfDriver().printers().front();
 }
 
@@ -67,38 +67,39 @@ std::unique_ptr<PrinterDriver> loadPrinterDriver(std::string_view fileName) {
     return nullptr;
 }
 
-std::vector<DevNames> listPrinters() {
-    std::vector<DevNames> all;
+std::vector<DeviceNames> listPrinters() {
+    std::vector<DeviceNames> all;
     for (const BuiltInDriver& d : builtInDrivers()) {
-        std::vector<DevNames> some = d.make()->printers();
+        std::vector<DeviceNames> some = d.make()->printers();
         all.insert(all.end(), some.begin(), some.end());
     }
     return all;
 }
 
-std::optional<DevNames> defaultPrinter() {
+std::optional<DeviceNames> defaultPrinter() {
     if (std::optional<std::string> entry = winIniDeviceEntry()) return parseDeviceEntry(*entry);
     return systemDefaultPrinter();
 }
 
 std::string defaultPrinterEntry() {
     if (std::optional<std::string> entry = winIniDeviceEntry()) return *entry;
-    const DevNames printer = systemDefaultPrinter();
+    const DeviceNames printer = systemDefaultPrinter();
     return printer.device + "," + printer.driver + "," + printer.output;
 }
 
-std::optional<DevMode> printerSettings(const DevNames& printer) {
+std::optional<DeviceMode> printerSettings(const DeviceNames& printer) {
     auto driver = loadPrinterDriver(printer.driver);
-    DevMode mode;
+    DeviceMode mode;
     if (!driver ||
         driver->extDeviceMode(&mode, printer.device, printer.output, nullptr, kDmOutBuffer) < 0)
         return std::nullopt;
     return mode;
 }
 
-std::unique_ptr<DeviceContext> createPrinterDC(const DevNames& printer, const DevMode* mode) {
+std::unique_ptr<DeviceContext> createPrinterContext(const DeviceNames& printer,
+                                                    const DeviceMode* mode) {
     auto driver = loadPrinterDriver(printer.driver);
-    return driver ? driver->createDC(printer.device, printer.output, mode) : nullptr;
+    return driver ? driver->createDeviceContext(printer.device, printer.output, mode) : nullptr;
 }
 
 }  // namespace platform

@@ -37,23 +37,23 @@ class PrinterDriver {
     virtual std::string name() const = 0;
 
     /// The printers this driver serves now.
-    virtual std::vector<DevNames> printers() = 0;
+    virtual std::vector<DeviceNames> printers() = 0;
 
     /// The printer the system names as its default, if this driver knows of one.
-    virtual std::optional<DevNames> systemDefault() { return std::nullopt; }
+    virtual std::optional<DeviceNames> systemDefault() { return std::nullopt; }
 
     /// The settings interface of a driver. Mode 0 returns the size of the record; otherwise
     /// kDmInBuffer merges `in` into the current settings, kDmOutDefault stores them as the
     /// printer's defaults and kDmOutBuffer copies them to `out`. Returns kDmOk, or a negative
     /// value when the printer is unknown or the defaults cannot be stored.
-    virtual int extDeviceMode(DevMode* out, const std::string& device, const std::string& port,
-                              const DevMode* in, int mode) = 0;
+    virtual int extDeviceMode(DeviceMode* out, const std::string& device, const std::string& port,
+                              const DeviceMode* in, int mode) = 0;
 
     /// Makes a device context that prints on `device` at `port` with `mode` (the printer's
     /// defaults when null). Null when it cannot be made.
-    virtual std::unique_ptr<DeviceContext> createDC(const std::string& device,
-                                                    const std::string& port,
-                                                    const DevMode* mode) = 0;
+    virtual std::unique_ptr<DeviceContext> createDeviceContext(const std::string& device,
+                                                               const std::string& port,
+                                                               const DeviceMode* mode) = 0;
 };
 
 /// The driver called `fileName`, with or without its ".DRV" extension, in any case; null when
@@ -61,12 +61,12 @@ class PrinterDriver {
 std::unique_ptr<PrinterDriver> loadPrinterDriver(std::string_view fileName);
 
 /// Every printer: the built-in PDF printer first, then every CUPS destination.
-std::vector<DevNames> listPrinters();
+std::vector<DeviceNames> listPrinters();
 
 /// The default printer: the "Device" entry of section "windows" of win.ini; when that key is
 /// absent, the CUPS default destination if a server answers, else the built-in PDF printer.
 /// An explicitly empty entry means there is no default printer.
-std::optional<DevNames> defaultPrinter();
+std::optional<DeviceNames> defaultPrinter();
 
 /// The default printer's entry as text: the "Device" entry of section "windows" of win.ini as
 /// written; when that key is absent, the printer defaultPrinter() falls back to, written as
@@ -74,10 +74,11 @@ std::optional<DevNames> defaultPrinter();
 std::string defaultPrinterEntry();
 
 /// The printer's current settings, as its driver reports them.
-std::optional<DevMode> printerSettings(const DevNames& printer);
+std::optional<DeviceMode> printerSettings(const DeviceNames& printer);
 
 /// A device context for `printer` with `mode`; null when the driver is unknown or the
 /// context cannot be made.
-std::unique_ptr<DeviceContext> createPrinterDC(const DevNames& printer, const DevMode* mode);
+std::unique_ptr<DeviceContext> createPrinterContext(const DeviceNames& printer,
+                                                    const DeviceMode* mode);
 
 }  // namespace platform

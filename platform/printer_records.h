@@ -27,31 +27,31 @@ constexpr int kPaperA5 = 11;
 
 /// One printer's settings for a document: orientation, paper and copies, each valid when
 /// its bit is set in `fields`.
-struct DevMode {
+struct DeviceMode {
     std::string deviceName;
     std::uint32_t fields = 0;
     int orientation = kOrientPortrait;
     int paperSize = kPaperA4;
     int copies = 1;
-    bool operator==(const DevMode&) const = default;
+    bool operator==(const DeviceMode&) const = default;
 };
 
 /// Which printer: the driver that serves it, its device name and its output (port).
-struct DevNames {
+struct DeviceNames {
     std::string driver;
     std::string device;
     std::string output;
-    bool operator==(const DevNames&) const = default;
+    bool operator==(const DeviceNames&) const = default;
 };
 
 /// Splits a "device,driver,port" entry into its fields: the device runs to the first comma,
 /// blanks after a comma are skipped, the port keeps any further commas. A field the entry
 /// lacks is empty.
-DevNames splitDeviceEntry(std::string_view entry);
+DeviceNames splitDeviceEntry(std::string_view entry);
 
 /// The printer a "device,driver,port" entry names, split as splitDeviceEntry does. Nothing
 /// when the entry lacks a device or a driver.
-std::optional<DevNames> parseDeviceEntry(std::string_view entry);
+std::optional<DeviceNames> parseDeviceEntry(std::string_view entry);
 
 /// The system's default paper: /etc/papersize, else the locale's LC_PAPER, else A4.
 int systemPaperSize();

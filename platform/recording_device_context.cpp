@@ -40,17 +40,17 @@ int RecordingDeviceContext::endDoc() {
     return 1;
 }
 
-void RecordingDeviceContext::textOut(int x, int y, std::string_view text) {
-    calls.push_back({"textOut", std::string(text), x, y, {}, 0});
+void RecordingDeviceContext::drawTextAt(int x, int y, std::string_view text) {
+    calls.push_back({"drawTextAt", std::string(text), x, y, {}, 0});
 }
 
 void RecordingDeviceContext::drawTextRight(std::string_view text, const Rect& rect) {
     calls.push_back({"drawTextRight", std::string(text), rect.left, rect.top, rect, 0});
 }
 
-void RecordingDeviceContext::extTextOutClipped(int x, int y, const Rect& clip,
-                                               std::string_view text) {
-    calls.push_back({"extTextOut", std::string(text), x, y, clip, 0});
+void RecordingDeviceContext::drawTextClipped(int x, int y, const Rect& clip,
+                                             std::string_view text) {
+    calls.push_back({"drawTextClipped", std::string(text), x, y, clip, 0});
 }
 
 std::vector<RecordingDeviceContext::Call> RecordingDeviceContext::callsOf(

@@ -13,7 +13,7 @@ class RecordingDeviceContext : public DeviceContext {
   public:
     struct Call {
         std::string op;  ///< "createFont", "selectFont", "startDoc", "startPage", "endPage",
-                         ///< "endDoc", "textOut", "drawTextRight", "extTextOut"
+                         ///< "endDoc", "drawTextAt", "drawTextRight", "drawTextClipped"
         std::string text;
         int x = 0;
         int y = 0;
@@ -36,9 +36,9 @@ class RecordingDeviceContext : public DeviceContext {
 
     RecordingDeviceContext();
 
-    int horzRes() const override { return width; }
-    int vertRes() const override { return height; }
-    int logPixelsY() const override { return dpi; }
+    int printableWidth() const override { return width; }
+    int printableHeight() const override { return height; }
+    int dotsPerInchY() const override { return dpi; }
 
     FontId createFont(const LogFont& font) override;
     FontId selectFont(FontId font) override;
@@ -49,9 +49,9 @@ class RecordingDeviceContext : public DeviceContext {
     int endPage() override;
     int endDoc() override;
 
-    void textOut(int x, int y, std::string_view text) override;
+    void drawTextAt(int x, int y, std::string_view text) override;
     void drawTextRight(std::string_view text, const Rect& rect) override;
-    void extTextOutClipped(int x, int y, const Rect& clip, std::string_view text) override;
+    void drawTextClipped(int x, int y, const Rect& clip, std::string_view text) override;
 
     std::string destination() const override { return "recording"; }
     std::string lastError() const override { return "recorded failure"; }

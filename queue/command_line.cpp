@@ -1,13 +1,13 @@
 #include "queue/command_line.h"
 
-std::vector<std::string> OnCommandLine(FileQueue& queue, const PathExpander& expander,
-                                       const std::vector<std::string>& arguments,
-                                       const std::function<void()>& filesAdded) {
+std::vector<std::string> queueArguments(FileQueue& queue, const PathExpander& expander,
+                                        const std::vector<std::string>& arguments,
+                                        const std::function<void()>& filesAdded) {
     std::vector<std::string> unmatched;
     for (const std::string& argument : arguments) {
-        std::vector<std::string> list = expander.ExpandPattern(argument);
+        std::vector<std::string> list = expander.expandPattern(argument);
         if (list.empty()) unmatched.push_back(argument);
-        queue.AddToQueue(list, LowerRule::Ascii);
+        queue.addToQueue(list, LowerRule::Ascii);
     }
     if (!arguments.empty() && filesAdded) filesAdded();
     return unmatched;

@@ -1,6 +1,6 @@
 #include "queue/file_queue.h"
 
-std::string LowerCase(std::string_view text, LowerRule rule) {
+std::string lowerCase(std::string_view text, LowerRule rule) {
     std::string out(text);
     for (size_t i = 0; i < out.size(); ++i) {
         auto c = static_cast<unsigned char>(out[i]);
@@ -18,26 +18,26 @@ std::string LowerCase(std::string_view text, LowerRule rule) {
     return out;
 }
 
-void FileQueue::AddToQueue(const std::vector<std::string>& paths, LowerRule rule) {
+void FileQueue::addToQueue(const std::vector<std::string>& paths, LowerRule rule) {
     if (m_view) m_view->setRedraw(false);
     for (const std::string& path : paths) {
-        m_entries.push_back({path, LowerCase(path, rule)});
+        m_entries.push_back({path, lowerCase(path, rule)});
         if (m_view) m_view->addString(m_entries.back().shown);
     }
     if (m_view) m_view->setRedraw(true);
 }
 
-void FileQueue::RemoveAt(int index) {
+void FileQueue::removeAt(int index) {
     if (index < 0 || index >= size()) return;
     if (m_view) m_view->deleteString(index);
     m_entries.erase(m_entries.begin() + index);
 }
 
-void FileQueue::Release() {
+void FileQueue::shrinkToFit() {
     if (m_entries.empty()) m_entries.shrink_to_fit();
 }
 
-bool DeselectFile(FileQueue& queue, bool printing, const std::function<void()>& beep) {
+bool removeSelectedFile(FileQueue& queue, bool printing, const std::function<void()>& beep) {
     QueueView* view = queue.view();
     int sel = view ? view->currentSelection() : -1;
     if (sel < 0 || sel >= queue.size() || (sel == 0 && printing)) {
@@ -45,6 +45,6 @@ bool DeselectFile(FileQueue& queue, bool printing, const std::function<void()>& 
         return false;
     }
     view->setCurrentSelection(-1);
-    queue.RemoveAt(sel);
+    queue.removeAt(sel);
     return true;
 }

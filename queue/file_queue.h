@@ -21,7 +21,7 @@ enum class LowerRule {
 
 /// `text` with its capitals lowered by `rule`; other characters stay as they are. Text is
 /// UTF-8; under the Ansi rule the capitals U+00C0 to U+00DE (but U+00D7) become small letters.
-std::string LowerCase(std::string_view text, LowerRule rule);
+std::string lowerCase(std::string_view text, LowerRule rule);
 
 /// The list that shows the queue, one line per entry, in the same order. The queue tells it
 /// every line it gains or loses; the list repaints itself as its lines change.
@@ -47,10 +47,10 @@ class FileQueue {
 
     /// Appends `paths`, lower-cased by `rule` for showing, to the queue and the view, drawing
     /// the view once for the whole batch.
-    void AddToQueue(const std::vector<std::string>& paths, LowerRule rule = LowerRule::Ascii);
+    void addToQueue(const std::vector<std::string>& paths, LowerRule rule = LowerRule::Ascii);
 
     /// Removes entry `index` from the queue and the view.
-    void RemoveAt(int index);
+    void removeAt(int index);
 
     bool empty() const { return m_entries.empty(); }
     int size() const { return int(m_entries.size()); }
@@ -59,7 +59,7 @@ class FileQueue {
     QueueView* view() const { return m_view; }
 
     /// Releases the queue's storage once it is empty.
-    void Release();
+    void shrinkToFit();
 
   private:
     std::vector<QueueEntry> m_entries;
@@ -69,4 +69,4 @@ class FileQueue {
 /// Removes the entry selected in the queue's view. Refuses, calling `beep`, when nothing is
 /// selected or when the selection is the head while a print run prints it. Returns true when
 /// an entry was removed; afterwards nothing is selected.
-bool DeselectFile(FileQueue& queue, bool printing, const std::function<void()>& beep);
+bool removeSelectedFile(FileQueue& queue, bool printing, const std::function<void()>& beep);

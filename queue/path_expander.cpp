@@ -5,7 +5,7 @@
 
 PathExpander::PathExpander() : m_base(platform::currentDirectory()) {}
 
-std::vector<std::string> PathExpander::ExpandPattern(std::string_view pattern) const {
+std::vector<std::string> PathExpander::expandPattern(std::string_view pattern) const {
     std::vector<std::string> result;
     if (pattern.empty() || (m_base.empty() && pattern.front() != '/')) return result;
 
@@ -38,7 +38,7 @@ std::vector<std::string> PathExpander::ExpandPattern(std::string_view pattern) c
     return result;
 }
 
-std::optional<std::string> PathExpander::ResolveExisting(std::string_view name) {
+std::optional<std::string> PathExpander::resolveExisting(std::string_view name) {
     auto full = platform::absolutePath(name, platform::currentDirectory());
     if (full && platform::pathExists(*full)) return full;
     return std::nullopt;

@@ -19,10 +19,10 @@ class PathExpander {
     /// folder, a FIFO). Otherwise it is a wildcard pattern: a missing name means
     /// "*", a missing extension ".*" (so "readme" finds readme and readme.*), a folder with a
     /// trailing "/" lists its files; folders and hidden files never match.
-    std::vector<std::string> ExpandPattern(std::string_view pattern) const;
+    std::vector<std::string> expandPattern(std::string_view pattern) const;
 
     /// The full path of `name` (relative to the current folder) when something exists there.
-    static std::optional<std::string> ResolveExisting(std::string_view name);
+    static std::optional<std::string> resolveExisting(std::string_view name);
 
     const std::string& base() const { return m_base; }
 

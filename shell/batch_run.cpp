@@ -78,7 +78,7 @@ class BatchHost : public PrintRunHost {
     FileQueue& queue() override { return m_queue; }
     void setPrinting(bool) override {}
 
-    void SetStatusText(std::string_view text) override {
+    void setStatusText(std::string_view text) override {
         m_status = batchStatus(text);
         m_percent = -1;
         if (text.empty()) clearProgress();
@@ -97,10 +97,10 @@ class BatchHost : public PrintRunHost {
         return g_signal ? PumpResult::Cancel : PumpResult::Continue;
     }
 
-    std::unique_ptr<platform::DeviceContext> createPrinterDC() override {
+    std::unique_ptr<platform::DeviceContext> createPrinterContext() override {
         if (!m_printer.names) return nullptr;
-        return platform::createPrinterDC(*m_printer.names,
-                                         m_printer.mode ? &*m_printer.mode : nullptr);
+        return platform::createPrinterContext(*m_printer.names,
+                                              m_printer.mode ? &*m_printer.mode : nullptr);
     }
 
     void fileDone(const QueueEntry& entry, bool printed,
@@ -145,7 +145,7 @@ class BatchHost : public PrintRunHost {
     std::string m_status;
 };
 
-std::string describe(const platform::DevNames& names) {
+std::string describe(const platform::DeviceNames& names) {
     return names.device + " (" + names.driver + (names.output.empty() ? "" : ", " + names.output) +
            ")";
 }
@@ -173,7 +173,7 @@ void reportUnreadable(const std::string& path) {
 
 // Why the printer could not be set up, when the system can say: the built-in PDF printer
 // writes into the current folder, which may be gone.
-std::string whyNoPrinter(const platform::DevNames& printer) {
+std::string whyNoPrinter(const platform::DeviceNames& printer) {
     const auto driver = platform::loadPrinterDriver(printer.driver);
     if (!driver || driver->name() != platform::PdfDriver::kDriverName || !printer.output.empty())
         return {};
@@ -183,7 +183,7 @@ std::string whyNoPrinter(const platform::DevNames& printer) {
 
 }  // namespace
 
-int RunBatch(const std::vector<std::string>& arguments) {
+int runBatch(const std::vector<std::string>& arguments) {
     if (arguments.empty()) {
         report("no files to print");
         return kExitUsage;
@@ -198,7 +198,7 @@ int RunBatch(const std::vector<std::string>& arguments) {
     const platform::IniSnapshot stored =
         platform::loadIniFile(platform::profilePath(kSettingsFile), fault);
     if (!fault.empty()) report(fault + "; the defaults are used instead");
-    ListingSettings settings = LoadListingSettings(stored);
+    ListingSettings settings = loadListingSettings(stored);
     reportUnreadable(platform::profilePath("win.ini"));
 
     PrinterSelection printer;
@@ -213,18 +213,18 @@ int RunBatch(const std::vector<std::string>& arguments) {
         report("the default printer " + describe(*printer.names) + " is not available");
         return kExitUsage;
     }
-    ApplyOrientation(printer, settings.m_nLandscape);
+    applyOrientation(printer, settings.landscape);
 
-    const platform::DevNames printerNames = *printer.names;
+    const platform::DeviceNames printerNames = *printer.names;
     BatchHost host(std::move(settings), std::move(printer));
     for (const std::string& unmatched :
-         OnCommandLine(host.queue(), PathExpander(), arguments, nullptr)) {
+         queueArguments(host.queue(), PathExpander(), arguments, nullptr)) {
         report(quotedName(unmatched) + ": " + whyNothingMatched(unmatched));
         host.setFailed();
     }
 
     while (!host.queue().empty() && !g_signal) {
-        RunResult result = PrintQueue(host);
+        RunResult result = printQueue(host);
         if (result == RunResult::NoPrinter) {
             report("cannot print on " + describe(printerNames) + whyNoPrinter(printerNames));
             for (const QueueEntry& entry : host.queue().entries())
@@ -232,7 +232,7 @@ int RunBatch(const std::vector<std::string>& arguments) {
             return kExitSomeFailed;
         }
         // A file that cannot be read stays at the head: skip it and go on with the rest.
-        if (result == RunResult::FileError) host.queue().RemoveAt(0);
+        if (result == RunResult::FileError) host.queue().removeAt(0);
     }
     if (g_signal) {
         report("cancelled by " + signalName(g_signal));

@@ -13,4 +13,4 @@ constexpr int kExitUsage = 2;
 /// the stored settings. Reports on stderr, names quoted so that none can reach the terminal
 /// raw; returns the exit status (128 + the signal's number when SIGINT, SIGTERM or SIGHUP
 /// cancelled it).
-int RunBatch(const std::vector<std::string>& arguments);
+int runBatch(const std::vector<std::string>& arguments);

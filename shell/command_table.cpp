@@ -2,49 +2,49 @@
 
 #include "resources/reamwise/command_ids.h"
 
-const std::vector<CommandEntry>& CommandTable() {
+const std::vector<CommandEntry>& commandTable() {
     using C = ListingCommands;
     static const std::vector<CommandEntry> kTable = {
-        {IDM_HELP_INDEX, "OnHelpCommand", [](C& c, int id) { c.OnHelpCommand(id); },
+        {IDM_HELP_INDEX, "onHelpCommand", [](C& c, int id) { c.onHelpCommand(id); },
          Greying::Untouched},
-        {IDM_HELP_ON_HELP, "OnHelpCommand", [](C& c, int id) { c.OnHelpCommand(id); },
+        {IDM_HELP_ON_HELP, "onHelpCommand", [](C& c, int id) { c.onHelpCommand(id); },
          Greying::Untouched},
-        {IDM_ABOUT, "OnAbout", [](C& c, int) { c.OnAbout(); }, Greying::Available},
-        {IDM_FILES_ADDED, "OnFilesAdded", [](C& c, int) { c.OnFilesAdded(); }, Greying::Private},
-        {IDM_DESELECT, "DeselectFile", [](C& c, int) { c.OnDeselect(); }, Greying::Available},
-        {IDM_EXIT, "OnCloseFrame", [](C& c, int) { c.OnCloseFrame(); }, Greying::WhilePrinting},
-        {IDM_FONT, "OnFont", [](C& c, int) { c.OnFont(); }, Greying::WhilePrinting},
-        {IDM_OPTIONS, "OnOptions", [](C& c, int) { c.OnOptions(); }, Greying::WhilePrinting},
-        {IDM_PRINTER, "OnPrinterSetup", [](C& c, int) { c.OnPrinterSetup(); },
+        {IDM_ABOUT, "onAbout", [](C& c, int) { c.onAbout(); }, Greying::Available},
+        {IDM_FILES_ADDED, "onFilesAdded", [](C& c, int) { c.onFilesAdded(); }, Greying::Private},
+        {IDM_DESELECT, "onDeselect", [](C& c, int) { c.onDeselect(); }, Greying::Available},
+        {IDM_EXIT, "onCloseFrame", [](C& c, int) { c.onCloseFrame(); }, Greying::WhilePrinting},
+        {IDM_FONT, "onFont", [](C& c, int) { c.onFont(); }, Greying::WhilePrinting},
+        {IDM_OPTIONS, "onOptions", [](C& c, int) { c.onOptions(); }, Greying::WhilePrinting},
+        {IDM_PRINTER, "onPrinterSetup", [](C& c, int) { c.onPrinterSetup(); },
          Greying::WhilePrinting},
-        {IDM_PRINT, "OnPrint", [](C& c, int) { c.OnPrint(); }, Greying::WhilePrinting},
-        {IDM_SELECT, "OnSelectFiles", [](C& c, int) { c.OnSelectFiles(); }, Greying::Available},
+        {IDM_PRINT, "onPrint", [](C& c, int) { c.onPrint(); }, Greying::WhilePrinting},
+        {IDM_SELECT, "onSelectFiles", [](C& c, int) { c.onSelectFiles(); }, Greying::Available},
     };
     return kTable;
 }
 
-const CommandEntry* FindCommand(int id) {
-    for (const CommandEntry& entry : CommandTable())
+const CommandEntry* findCommand(int id) {
+    for (const CommandEntry& entry : commandTable())
         if (entry.id == id) return &entry;
     return nullptr;
 }
 
-bool IsGreyed(const CommandEntry& entry, bool printing) {
+bool isGreyed(const CommandEntry& entry, bool printing) {
     return printing && entry.greying == Greying::WhilePrinting;
 }
 
-DispatchResult DispatchCommand(ListingCommands& commands, int id, bool printing) {
-    const CommandEntry* entry = FindCommand(id);
+DispatchResult dispatchCommand(ListingCommands& commands, int id, bool printing) {
+    const CommandEntry* entry = findCommand(id);
     if (!entry) return DispatchResult::Unknown;
-    if (IsGreyed(*entry, printing)) return DispatchResult::Greyed;
+    if (isGreyed(*entry, printing)) return DispatchResult::Greyed;
     entry->call(commands, id);
     return DispatchResult::Handled;
 }
 
-std::vector<MenuItemState> MenuInitStates(bool printing) {
+std::vector<MenuItemState> menuInitStates(bool printing) {
     std::vector<MenuItemState> states;
-    for (const CommandEntry& entry : CommandTable())
+    for (const CommandEntry& entry : commandTable())
         if (entry.greying == Greying::Available || entry.greying == Greying::WhilePrinting)
-            states.push_back({entry.id, !IsGreyed(entry, printing)});
+            states.push_back({entry.id, !isGreyed(entry, printing)});
     return states;
 }

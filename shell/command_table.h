@@ -8,17 +8,17 @@ class ListingCommands {
   public:
     virtual ~ListingCommands() = default;
     /// Help Index (3) and Help on Help (4): `command` is passed on to the help engine.
-    virtual void OnHelpCommand(int command) = 0;
-    virtual void OnAbout() = 0;
-    virtual void OnFilesAdded() = 0;
-    virtual void OnDeselect() = 0;
+    virtual void onHelpCommand(int command) = 0;
+    virtual void onAbout() = 0;
+    virtual void onFilesAdded() = 0;
+    virtual void onDeselect() = 0;
     /// Exit, and the window's close request.
-    virtual void OnCloseFrame() = 0;
-    virtual void OnFont() = 0;
-    virtual void OnOptions() = 0;
-    virtual void OnPrinterSetup() = 0;
-    virtual void OnPrint() = 0;
-    virtual void OnSelectFiles() = 0;
+    virtual void onCloseFrame() = 0;
+    virtual void onFont() = 0;
+    virtual void onOptions() = 0;
+    virtual void onPrinterSetup() = 0;
+    virtual void onPrint() = 0;
+    virtual void onSelectFiles() = 0;
 };
 
 /// What the menu initialisation does with a command's item while a print run is active.
@@ -38,13 +38,13 @@ struct CommandEntry {
 };
 
 /// The command table, in the order it is searched.
-const std::vector<CommandEntry>& CommandTable();
+const std::vector<CommandEntry>& commandTable();
 
 /// The table's row for `id`, or null.
-const CommandEntry* FindCommand(int id);
+const CommandEntry* findCommand(int id);
 
 /// True when the command's item is greyed while `printing`.
-bool IsGreyed(const CommandEntry& entry, bool printing);
+bool isGreyed(const CommandEntry& entry, bool printing);
 
 enum class DispatchResult {
     Handled,
@@ -54,7 +54,7 @@ enum class DispatchResult {
 
 /// Routes command `id` to its handler unless it is greyed while `printing`, which delivers no
 /// command, as for a greyed menu item or its accelerator.
-DispatchResult DispatchCommand(ListingCommands& commands, int id, bool printing);
+DispatchResult dispatchCommand(ListingCommands& commands, int id, bool printing);
 
 /// The enabled state of one menu item after menu initialisation.
 struct MenuItemState {
@@ -65,4 +65,4 @@ struct MenuItemState {
 
 /// What the menu initialisation sets while `printing` (or not): every command with a menu
 /// item that it touches, in table order. The help items are not among them.
-std::vector<MenuItemState> MenuInitStates(bool printing);
+std::vector<MenuItemState> menuInitStates(bool printing);

@@ -12,10 +12,10 @@ ListingApp::ListingApp(std::vector<std::string> arguments,
 
 ListingApp::~ListingApp() = default;
 
-bool ListingApp::InitInstance() {
+bool ListingApp::start() {
     FrameServices services;
     services.profile = &m_profile;
-    services.section = std::string(LoadString(IDS_SECTION));
+    services.section = std::string(resourceString(IDS_SECTION));
     services.arguments = m_arguments;
     services.report = m_report;
     m_frame = std::make_unique<ListingFrame>(std::move(services));

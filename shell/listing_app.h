@@ -20,7 +20,7 @@ class ListingApp {
     ~ListingApp();
 
     /// Runs once before the message loop. False when there is no frame to run.
-    bool InitInstance();
+    bool start();
 
     ListingFrame* frame() const { return m_frame.get(); }
 

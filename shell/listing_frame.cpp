@@ -55,10 +55,10 @@ void FrameServices::fillDefaults() {
     if (!defaultPrinter) defaultPrinter = platform::defaultPrinter;
     if (!listPrinters) listPrinters = platform::listPrinters;
     if (!printerSettings) printerSettings = platform::printerSettings;
-    if (!createPrinterDC) createPrinterDC = platform::createPrinterDC;
-    if (!beep) beep = platform::MessageBeep;
-    if (!warn) warn = platform::ShowWarning;
-    if (!chooseFiles) chooseFiles = platform::ChooseOpenFiles;
+    if (!createPrinterContext) createPrinterContext = platform::createPrinterContext;
+    if (!beep) beep = platform::beep;
+    if (!warn) warn = platform::showWarning;
+    if (!chooseFiles) chooseFiles = platform::chooseOpenFiles;
     if (!execDialog) execDialog = [](QDialog& dialog) { return dialog.exec(); };
     if (!report) report = [](const std::string&) {};
     if (programPath.empty())
@@ -70,26 +70,26 @@ ListingFrame::ListingFrame(FrameServices services, QWidget* parent)
     m_services.fillDefaults();
     m_help = m_services.help;
     if (!m_help) {
-        m_ownHelp = std::make_unique<platform::HelpEngine>(ProgramIcon(IDI_MAIN));
+        m_ownHelp = std::make_unique<platform::HelpEngine>(programIcon(IDI_MAIN));
         m_help = m_ownHelp.get();
     }
-    const auto dispatch = [this](int id) { OnCommand(id); };
-    BuildAccelerators(this, LoadAccelerators("MainAccelTable"), dispatch);
-    m_bPrinting = false;
+    const auto dispatch = [this](int id) { onCommand(id); };
+    buildAccelerators(this, acceleratorResource("MainAccelTable"), dispatch);
+    m_printing = false;
 
     setWindowTitle(caption());
-    setWindowIcon(ProgramIcon(IDI_MAIN));
-    m_actions = BuildMenuBar(menuBar(), LoadMenu("MainMenu"), dispatch);
+    setWindowIcon(programIcon(IDI_MAIN));
+    m_actions = buildMenuBar(menuBar(), menuResource("MainMenu"), dispatch);
     resize(640, 480);
 
-    SetPositionProfile(*m_services.profile, m_services.section, "Position");
+    setPositionProfile(*m_services.profile, m_services.section, "Position");
     createStatusPane();
     createListBox();
     setAcceptDrops(true);
     fetchDefaultPrinter();
-    m_settings = LoadListingSettings(*m_services.profile);
-    ApplyOrientation(m_printer, m_settings.m_nLandscape);
-    LocateHelpFile();
+    m_settings = loadListingSettings(*m_services.profile);
+    applyOrientation(m_printer, m_settings.landscape);
+    locateHelpFile();
     m_selectFolder = platform::currentDirectory();
 }
 
@@ -102,20 +102,20 @@ QString ListingFrame::caption() const {
 }
 
 void ListingFrame::createStatusPane() {
-    m_pStatusPane = new ProgressPane;
-    m_pStatusPane->CreatePane(clientArea(), QRect());
-    AddChild(m_pStatusPane, kStatusPaneSpec);
+    m_statusPane = new ProgressPane;
+    m_statusPane->createPane(clientArea(), QRect());
+    addChild(m_statusPane, kStatusPaneSpec);
 }
 
 void ListingFrame::createListBox() {
-    m_pListBox = new QListWidget;
-    m_pListBox->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_pListBox->setSortingEnabled(false);
-    m_pListBox->setUniformItemSizes(true);
-    AddChild(m_pListBox, kListBoxSpec);
-    m_listView = std::make_unique<ListBoxView>(m_pListBox);
+    m_listBox = new QListWidget;
+    m_listBox->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_listBox->setSortingEnabled(false);
+    m_listBox->setUniformItemSizes(true);
+    addChild(m_listBox, kListBoxSpec);
+    m_listView = std::make_unique<ListBoxView>(m_listBox);
     m_queue = FileQueue(m_listView.get());
-    m_pListBox->setFocus();
+    m_listBox->setFocus();
 }
 
 void ListingFrame::fetchDefaultPrinter() {
@@ -123,12 +123,12 @@ void ListingFrame::fetchDefaultPrinter() {
     if (m_printer.names) m_printer.mode = m_services.printerSettings(*m_printer.names);
 }
 
-void ListingFrame::LocateHelpFile() {
-    const auto folders = HelpSearchFolders(platform::dataDirectories(), m_services.programPath);
+void ListingFrame::locateHelpFile() {
+    const auto folders = helpSearchFolders(platform::dataDirectories(), m_services.programPath);
     const std::string found =
-        ::LocateHelpFile(folders, m_services.programPath,
+        ::locateHelpFile(folders, m_services.programPath,
                          [](const std::string& p) { return platform::pathExists(p); });
-    m_strHelpFile = platform::fullPath(found, platform::currentDirectory()).value_or(found);
+    m_helpFile = platform::fullPath(found, platform::currentDirectory()).value_or(found);
 }
 
 QAction* ListingFrame::action(int id) const {
@@ -138,19 +138,19 @@ QAction* ListingFrame::action(int id) const {
 
 // Commands and their routing.
 
-void ListingFrame::OnCommand(int id) {
+void ListingFrame::onCommand(int id) {
     if (m_services.commandObserver) m_services.commandObserver(id);
-    OnMenuInit();
-    DispatchCommand(*this, id, m_bPrinting);
+    onMenuInit();
+    dispatchCommand(*this, id, m_printing);
 }
 
-void ListingFrame::PostCommand(int id) {
+void ListingFrame::postCommand(int id) {
     QMetaObject::invokeMethod(
-        this, [this, id] { OnCommand(id); }, Qt::QueuedConnection);
+        this, [this, id] { onCommand(id); }, Qt::QueuedConnection);
 }
 
-void ListingFrame::OnMenuInit() {
-    for (const MenuItemState& state : MenuInitStates(m_bPrinting))
+void ListingFrame::onMenuInit() {
+    for (const MenuItemState& state : menuInitStates(m_printing))
         if (QAction* a = action(state.id)) a->setEnabled(state.enabled);
 }
 
@@ -159,33 +159,33 @@ void ListingFrame::OnMenuInit() {
 void ListingFrame::startUp() {
     bool given = false;
     const auto unmatched =
-        ::OnCommandLine(m_queue, PathExpander(), m_services.arguments, [&given] { given = true; });
+        ::queueArguments(m_queue, PathExpander(), m_services.arguments, [&given] { given = true; });
     for (const std::string& argument : unmatched)
         m_services.report(argument + ": no file to queue");
-    if (given) OnFilesAdded();
+    if (given) onFilesAdded();
 }
 
-void ListingFrame::OnFilesDropped(const std::vector<std::string>& paths) {
-    m_queue.AddToQueue(paths, LowerRule::Ansi);
-    PostCommand(IDM_FILES_ADDED);
+void ListingFrame::onFilesDropped(const std::vector<std::string>& paths) {
+    m_queue.addToQueue(paths, LowerRule::Ansi);
+    postCommand(IDM_FILES_ADDED);
 }
 
-void ListingFrame::OnSelectFiles() {
+void ListingFrame::onSelectFiles() {
     platform::OpenFilesRequest request;
-    for (const FileFilter& f : ParseFilterList(kSelectFilters))
+    for (const FileFilter& f : parseFilterList(kSelectFilters))
         request.filters.push_back({f.description, f.patterns});
     request.defaultExtension = std::string(kSelectDefaultExtension);
     request.folder = m_selectFolder;
     const auto chosen = m_services.chooseFiles(this, request);
     if (!chosen) return;
-    const std::vector<std::string> paths = GetFullPaths(*chosen);
+    const std::vector<std::string> paths = getFullPaths(*chosen);
     if (!paths.empty()) m_selectFolder = platform::splitPath(paths.front()).dir;
-    m_queue.AddToQueue(paths, LowerRule::Ascii);
-    PostCommand(IDM_FILES_ADDED);
+    m_queue.addToQueue(paths, LowerRule::Ascii);
+    postCommand(IDM_FILES_ADDED);
 }
 
-void ListingFrame::OnDeselect() {
-    DeselectFile(m_queue, m_bPrinting, [this] { m_services.beep(platform::kBeepStop); });
+void ListingFrame::onDeselect() {
+    removeSelectedFile(m_queue, m_printing, [this] { m_services.beep(platform::kBeepStop); });
 }
 
 void ListingFrame::dragEnterEvent(QDragEnterEvent* event) {
@@ -203,29 +203,29 @@ void ListingFrame::dropEvent(QDropEvent* event) {
     for (const QUrl& url : event->mimeData()->urls())
         if (url.isLocalFile()) paths.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
     event->acceptProposedAction();
-    OnFilesDropped(paths);
+    onFilesDropped(paths);
 }
 
 // Printing.
 
-void ListingFrame::OnFilesAdded() {
-    if (!m_settings.m_bAutoStart || m_bPrinting) return;
+void ListingFrame::onFilesAdded() {
+    if (!m_settings.autoStart || m_printing) return;
     repaint();
-    StartPrintRun();
+    startPrintRun();
 }
 
-void ListingFrame::OnPrint() {
-    if (!HavePrinter(QStringLiteral("print"))) return;
+void ListingFrame::onPrint() {
+    if (!havePrinter(QStringLiteral("print"))) return;
     platform::PrintDialog dialog(platform::PrintDialogKind::Print, m_services.listPrinters(),
                                  m_printer.names, m_printer.mode, m_services.printerSettings, this);
     if (m_services.execDialog(dialog) != QDialog::Accepted) return;
     m_printer.names = dialog.names();
     m_printer.mode = dialog.mode();
-    if (!ReadBackOrientation(m_printer, m_settings, *m_services.profile)) ReportWriteFailure();
-    StartPrintRun();
+    if (!readBackOrientation(m_printer, m_settings, *m_services.profile)) reportWriteFailure();
+    startPrintRun();
 }
 
-bool ListingFrame::HavePrinter(const QString& command) {
+bool ListingFrame::havePrinter(const QString& command) {
     if (m_printer.names) return true;
     if (command != QLatin1String("font") && !m_services.listPrinters().empty()) return true;
     m_services.warn(this, caption(),
@@ -239,22 +239,22 @@ bool ListingFrame::HavePrinter(const QString& command) {
     return false;
 }
 
-void ListingFrame::StartPrintRun() {
+void ListingFrame::startPrintRun() {
     if (!m_printer.names) {
-        HavePrinter(QStringLiteral("print"));
+        havePrinter(QStringLiteral("print"));
         return;
     }
     m_cancelled = false;
     m_runProblem.clear();
-    const RunResult result = PrintQueue(*this);
-    ShowRunOutcome(result);
+    const RunResult result = printQueue(*this);
+    showRunOutcome(result);
     if (m_closePending) {
         m_closePending = false;
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
     }
 }
 
-void ListingFrame::ShowRunOutcome(RunResult result) {
+void ListingFrame::showRunOutcome(RunResult result) {
     if (result == RunResult::NoPrinter) {
         m_services.warn(this, caption(),
                         QStringLiteral("Cannot print on %1: the printer cannot be used.")
@@ -262,20 +262,20 @@ void ListingFrame::ShowRunOutcome(RunResult result) {
         return;
     }
     // The pane is blank after a run; a file that stopped the run says why.
-    if (!m_runProblem.isEmpty()) SetStatusText(m_runProblem.toStdString());
+    if (!m_runProblem.isEmpty()) setStatusText(m_runProblem.toStdString());
 }
 
 void ListingFrame::setPrinting(bool printing) {
-    m_bPrinting = printing;
+    m_printing = printing;
     if (printing)
         m_keyFilter = std::make_unique<platform::PrintKeyFilter>();
     else
         m_keyFilter.reset();
-    OnMenuInit();
+    onMenuInit();
 }
 
 PumpResult ListingFrame::pumpMessages() {
-    const platform::PumpOutcome outcome = platform::PumpMessages(*m_keyFilter);
+    const platform::PumpOutcome outcome = platform::pumpMessages(*m_keyFilter);
     if (outcome == platform::PumpOutcome::Quit) return PumpResult::Quit;
     if (outcome == platform::PumpOutcome::Cancel || m_closePending) {
         m_cancelled = true;
@@ -284,21 +284,21 @@ PumpResult ListingFrame::pumpMessages() {
     return PumpResult::Continue;
 }
 
-std::unique_ptr<platform::DeviceContext> ListingFrame::createPrinterDC() {
+std::unique_ptr<platform::DeviceContext> ListingFrame::createPrinterContext() {
     if (!m_printer.names) return nullptr;
-    return m_services.createPrinterDC(*m_printer.names,
-                                      m_printer.mode ? &*m_printer.mode : nullptr);
+    return m_services.createPrinterContext(*m_printer.names,
+                                           m_printer.mode ? &*m_printer.mode : nullptr);
 }
 
-void ListingFrame::SetStatusText(std::string_view text) {
-    m_pStatusPane->setText(Utf8(text));
-    m_pStatusPane->setFraction(0, 0);
-    m_pStatusPane->repaint();
+void ListingFrame::setStatusText(std::string_view text) {
+    m_statusPane->setText(Utf8(text));
+    m_statusPane->setFraction(0, 0);
+    m_statusPane->repaint();
 }
 
 void ListingFrame::setProgress(std::uint64_t done, std::uint64_t total) {
-    const layout::Fraction f = layout::FractionOf(done, total);
-    m_pStatusPane->setFraction(f.done, f.total);
+    const layout::Fraction f = layout::fractionOf(done, total);
+    m_statusPane->setFraction(f.done, f.total);
 }
 
 void ListingFrame::fileDone(const QueueEntry& entry, bool printed,
@@ -315,42 +315,41 @@ void ListingFrame::fileFailed(const QueueEntry& entry, const platform::FileError
 
 // Setup.
 
-void ListingFrame::OnPrinterSetup() {
-    if (!HavePrinter(QStringLiteral("set up"))) return;
+void ListingFrame::onPrinterSetup() {
+    if (!havePrinter(QStringLiteral("set up"))) return;
     platform::PrintDialog dialog(platform::PrintDialogKind::Setup, m_services.listPrinters(),
                                  m_printer.names, m_printer.mode, m_services.printerSettings, this);
     if (m_services.execDialog(dialog) == QDialog::Accepted) {
         m_printer.names = dialog.names();
         m_printer.mode = dialog.mode();
     }
-    if (!ReadBackOrientation(m_printer, m_settings, *m_services.profile)) ReportWriteFailure();
+    if (!readBackOrientation(m_printer, m_settings, *m_services.profile)) reportWriteFailure();
 }
 
-void ListingFrame::OnFont() {
-    if (!HavePrinter(QStringLiteral("font"))) return;
+void ListingFrame::onFont() {
+    if (!havePrinter(QStringLiteral("font"))) return;
     const int dpi = logicalDpiY();
-    platform::LogFont working = m_settings.m_logFont;
-    working.height = ToDialogHeight(working.height, dpi);
-    const QString style = Utf8(LoadString(StyleNameId(m_settings.m_nFontType & kFontTypeMask)));
+    platform::LogFont working = m_settings.font;
+    working.height = toDialogHeight(working.height, dpi);
+    const QString style = Utf8(resourceString(styleNameId(m_settings.fontType & kFontTypeMask)));
 
-    ListingFontDialog dialog(DialogFontOf(working, style), this);
+    ListingFontDialog dialog(dialogFontOf(working, style), this);
     if (m_services.execDialog(dialog) != QDialog::Accepted) return;
 
     const QFont chosen = dialog.currentFont();
-    AcceptChosenFont(m_settings, LogFontOf(chosen, dpi), FontTypeOf(chosen), logicalDpiY());
-    if (!StoreFont(*m_services.profile, m_settings)) ReportWriteFailure();
+    acceptChosenFont(m_settings, logFontOf(chosen, dpi), fontTypeOf(chosen), logicalDpiY());
+    if (!storeFont(*m_services.profile, m_settings)) reportWriteFailure();
 }
 
-void ListingFrame::OnOptions() {
+void ListingFrame::onOptions() {
     OptionsDialog dialog(
-        &m_settings.m_nColumns, &m_settings.m_nTabs, &m_settings.m_bHeader,
-        &m_settings.m_bLineNumbers, &m_settings.m_bAutoStart,
-        [this] { m_services.beep(platform::kBeepStop); }, this);
+        &m_settings.columns, &m_settings.tabs, &m_settings.header, &m_settings.lineNumbers,
+        &m_settings.autoStart, [this] { m_services.beep(platform::kBeepStop); }, this);
     if (m_services.execDialog(dialog) != QDialog::Accepted) return;
-    if (!StoreOptions(*m_services.profile, m_settings)) ReportWriteFailure();
+    if (!storeOptions(*m_services.profile, m_settings)) reportWriteFailure();
 }
 
-void ListingFrame::ReportWriteFailure() {
+void ListingFrame::reportWriteFailure() {
     const std::string location = m_services.profile->location();
     const QString where = location.empty() ? QStringLiteral("the settings file") : Utf8(location);
     const QString why = Utf8(m_services.profile->lastError());
@@ -362,25 +361,25 @@ void ListingFrame::ReportWriteFailure() {
 
 // About, help and closing.
 
-void ListingFrame::OnAbout() {
+void ListingFrame::onAbout() {
     AboutDialog dialog(QFile::decodeName(m_services.programPath.c_str()), this);
     m_services.execDialog(dialog);
 }
 
-void ListingFrame::OnHelpCommand(int command) {
-    CallHelp(command, 0);
+void ListingFrame::onHelpCommand(int command) {
+    callHelp(command, 0);
 }
 
-void ListingFrame::CallHelp(int command, unsigned long data) {
-    m_help->WinHelp(this, QFile::decodeName(m_strHelpFile.c_str()), command, data);
+void ListingFrame::callHelp(int command, unsigned long data) {
+    m_help->showHelp(this, QFile::decodeName(m_helpFile.c_str()), command, data);
 }
 
-void ListingFrame::OnCloseFrame() {
+void ListingFrame::onCloseFrame() {
     close();
 }
 
 void ListingFrame::closeEvent(QCloseEvent* event) {
-    if (m_bPrinting) {
+    if (m_printing) {
         // Not under the running print loop: cancel the current file, and close once the run
         // has ended.
         m_closePending = true;
@@ -388,6 +387,6 @@ void ListingFrame::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    CallHelp(platform::kHelpQuit, 0);
+    callHelp(platform::kHelpQuit, 0);
     event->accept();
 }

@@ -41,12 +41,13 @@ struct FrameServices {
     /// The profile section the window position is kept in, also the window's caption.
     /// Required.
     std::string section;
-    std::function<std::optional<platform::DevNames>()> defaultPrinter;
-    std::function<std::vector<platform::DevNames>()> listPrinters;
-    std::function<std::optional<platform::DevMode>(const platform::DevNames&)> printerSettings;
-    std::function<std::unique_ptr<platform::DeviceContext>(const platform::DevNames&,
-                                                           const platform::DevMode*)>
-        createPrinterDC;
+    std::function<std::optional<platform::DeviceNames>()> defaultPrinter;
+    std::function<std::vector<platform::DeviceNames>()> listPrinters;
+    std::function<std::optional<platform::DeviceMode>(const platform::DeviceNames&)>
+        printerSettings;
+    std::function<std::unique_ptr<platform::DeviceContext>(const platform::DeviceNames&,
+                                                           const platform::DeviceMode*)>
+        createPrinterContext;
     std::function<void(unsigned type)> beep;
     std::function<void(QWidget* parent, const QString& caption, const QString& text)> warn;
     std::function<std::optional<std::vector<std::string>>(QWidget*,
@@ -77,9 +78,9 @@ class ListingFrame : public LayoutFrame, public ListingCommands, public PrintRun
 
     /// Handles command `id` now, as the menu or an accelerator delivers it: refused while
     /// printing when the command is greyed then.
-    void OnCommand(int id);
+    void onCommand(int id);
     /// Posts command `id` to the frame itself; it is handled once the current message is done.
-    void PostCommand(int id);
+    void postCommand(int id);
 
     /// Queues the command-line arguments, each expanded as a pattern, and reports those that
     /// matched no file; when there were arguments and automatic start is on, prints the queue.
@@ -88,40 +89,40 @@ class ListingFrame : public LayoutFrame, public ListingCommands, public PrintRun
 
     /// Queues dropped files (full paths, lower-cased with the accented capitals for showing)
     /// and posts "files added", whatever was dropped.
-    void OnFilesDropped(const std::vector<std::string>& paths);
+    void onFilesDropped(const std::vector<std::string>& paths);
 
     /// Greys or enables the menu items by the command table and the printing state.
-    void OnMenuInit();
+    void onMenuInit();
 
     // ListingCommands
-    void OnHelpCommand(int command) override;
-    void OnAbout() override;
-    void OnFilesAdded() override;
-    void OnDeselect() override;
-    void OnCloseFrame() override;
-    void OnFont() override;
-    void OnOptions() override;
-    void OnPrinterSetup() override;
-    void OnPrint() override;
-    void OnSelectFiles() override;
+    void onHelpCommand(int command) override;
+    void onAbout() override;
+    void onFilesAdded() override;
+    void onDeselect() override;
+    void onCloseFrame() override;
+    void onFont() override;
+    void onOptions() override;
+    void onPrinterSetup() override;
+    void onPrint() override;
+    void onSelectFiles() override;
 
     // PrintRunHost
     const ListingSettings& settings() const override { return m_settings; }
-    void SetStatusText(std::string_view text) override;
+    void setStatusText(std::string_view text) override;
     void setProgress(std::uint64_t done, std::uint64_t total) override;
     PumpResult pumpMessages() override;
     FileQueue& queue() override { return m_queue; }
     void setPrinting(bool printing) override;
-    std::unique_ptr<platform::DeviceContext> createPrinterDC() override;
+    std::unique_ptr<platform::DeviceContext> createPrinterContext() override;
     void fileDone(const QueueEntry& entry, bool printed,
                   const platform::DeviceContext& dc) override;
     void fileFailed(const QueueEntry& entry, const platform::FileError& error) override;
 
-    bool printing() const { return m_bPrinting; }
-    QListWidget* listBox() const { return m_pListBox; }
-    ProgressPane* statusPane() const { return m_pStatusPane; }
+    bool printing() const { return m_printing; }
+    QListWidget* listBox() const { return m_listBox; }
+    ProgressPane* statusPane() const { return m_statusPane; }
     const PrinterSelection& printerSelection() const { return m_printer; }
-    const std::string& helpFile() const { return m_strHelpFile; }
+    const std::string& helpFile() const { return m_helpFile; }
     platform::HelpEngine* helpEngine() const { return m_help; }
     /// The menu item of command `id`, or null.
     QAction* action(int id) const;
@@ -136,22 +137,22 @@ class ListingFrame : public LayoutFrame, public ListingCommands, public PrintRun
     void createStatusPane();
     void createListBox();
     void fetchDefaultPrinter();
-    void LocateHelpFile();
-    void CallHelp(int command, unsigned long data);
-    void StartPrintRun();
-    bool HavePrinter(const QString& command);
-    void ReportWriteFailure();
-    void ShowRunOutcome(RunResult result);
+    void locateHelpFile();
+    void callHelp(int command, unsigned long data);
+    void startPrintRun();
+    bool havePrinter(const QString& command);
+    void reportWriteFailure();
+    void showRunOutcome(RunResult result);
 
     FrameServices m_services;
     FileQueue m_queue;
-    QListWidget* m_pListBox = nullptr;
+    QListWidget* m_listBox = nullptr;
     std::unique_ptr<ListBoxView> m_listView;
-    ProgressPane* m_pStatusPane = nullptr;
+    ProgressPane* m_statusPane = nullptr;
     PrinterSelection m_printer;
     ListingSettings m_settings;
-    std::string m_strHelpFile;
-    bool m_bPrinting = false;
+    std::string m_helpFile;
+    bool m_printing = false;
 
     std::map<int, QAction*> m_actions;
     std::unique_ptr<platform::HelpEngine> m_ownHelp;

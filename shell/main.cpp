@@ -43,14 +43,14 @@ void reportOnStderr(const std::string& message) {
 
 // The window program: the frame queues `files` once it is shown. Qt is given no arguments of
 // its own, so every argument stays a file name.
-int RunWindow(char* programName, const std::vector<std::string>& files) {
+int runWindow(char* programName, const std::vector<std::string>& files) {
     int qtArgc = 1;
     char* qtArgv[] = {programName, nullptr};
     QApplication app(qtArgc, qtArgv);
     QApplication::setApplicationName(QStringLiteral("reamwise"));
     QApplication::setDesktopFileName(QStringLiteral("reamwise"));
     ListingApp theApp(files, reportOnStderr);
-    if (!theApp.InitInstance()) return 1;
+    if (!theApp.start()) return 1;
     return QApplication::exec();
 }
 
@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    if (!batch) return RunWindow(argv[0], files);
+    if (!batch) return runWindow(argv[0], files);
 
     // Fonts need a GUI application object; batch mode never opens a window.
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -93,5 +93,5 @@ int main(int argc, char** argv) {
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
     QGuiApplication app(qtArgc, qtArgv);
-    return RunBatch(files);
+    return runBatch(files);
 }

@@ -2,7 +2,7 @@
 
 #include "queue/path_expander.h"
 
-std::vector<FileFilter> ParseFilterList(std::string_view filters) {
+std::vector<FileFilter> parseFilterList(std::string_view filters) {
     std::vector<FileFilter> result;
     auto next = [&filters]() {
         const size_t bar = filters.find('|');
@@ -26,9 +26,9 @@ std::vector<FileFilter> ParseFilterList(std::string_view filters) {
     return result;
 }
 
-std::vector<std::string> GetFullPaths(const std::vector<std::string>& chosen) {
+std::vector<std::string> getFullPaths(const std::vector<std::string>& chosen) {
     std::vector<std::string> paths;
     for (const std::string& name : chosen)
-        if (auto full = PathExpander::ResolveExisting(name)) paths.push_back(std::move(*full));
+        if (auto full = PathExpander::resolveExisting(name)) paths.push_back(std::move(*full));
     return paths;
 }

@@ -21,9 +21,9 @@ struct FileFilter {
 };
 
 /// The pairs of a bar-separated filter list, up to the empty pair that ends it.
-std::vector<FileFilter> ParseFilterList(std::string_view filters);
+std::vector<FileFilter> parseFilterList(std::string_view filters);
 
 /// The full paths of the files chosen in the Select dialog, each as the dialog returned it
-/// (absolute, or relative to the current folder), resolved by PathExpander::ResolveExisting.
+/// (absolute, or relative to the current folder), resolved by PathExpander::resolveExisting.
 /// Names that no longer lead to anything are skipped. Blanks in names are kept.
-std::vector<std::string> GetFullPaths(const std::vector<std::string>& chosen);
+std::vector<std::string> getFullPaths(const std::vector<std::string>& chosen);

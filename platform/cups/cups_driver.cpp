@@ -60,8 +60,8 @@ int orientationFromIpp(int value) {
 
 // The settings a destination prints with: the user's default options, else the printer's
 // defaults, else portrait, the system's paper and one copy.
-DevMode readSettings(http_t* http, cups_dest_t* dest) {
-    DevMode mode;
+DeviceMode readSettings(http_t* http, cups_dest_t* dest) {
+    DeviceMode mode;
     mode.deviceName = cups::deviceName(*dest);
     mode.fields = kDmOrientation | kDmPaperSize | kDmCopies;
     PrinterDefaults printer(http, dest);
@@ -91,7 +91,7 @@ DevMode readSettings(http_t* http, cups_dest_t* dest) {
 // Sets, in the user's lpoptions, the options whose value differs between `before` and
 // `after`. cupsSetDests2 rewrites the whole file, so it is given every destination.
 bool storeDefaults(http_t* http, const Destinations& dests, cups_dest_t* dest,
-                   const DevMode& before, const DevMode& after) {
+                   const DeviceMode& before, const DeviceMode& after) {
     bool changed = false;
     auto set = [&](const char* option, const std::string& value) {
         dest->num_options = cupsAddOption(option, value.c_str(), dest->num_options, &dest->options);
@@ -134,45 +134,46 @@ std::string mediaFromPaperSize(int paperSize) {
     return pwg && pwg->pwg ? pwg->pwg : std::string();
 }
 
-std::vector<DevNames> CupsDriver::printers() {
+std::vector<DeviceNames> CupsDriver::printers() {
     Connection connection;
     Destinations dests(connection.http());
-    std::vector<DevNames> all;
+    std::vector<DeviceNames> all;
     for (int i = 0; i < dests.count(); ++i)
-        all.push_back(DevNames{kDriverName, cups::deviceName(dests.all()[i]), ""});
+        all.push_back(DeviceNames{kDriverName, cups::deviceName(dests.all()[i]), ""});
     return all;
 }
 
-std::optional<DevNames> CupsDriver::systemDefault() {
+std::optional<DeviceNames> CupsDriver::systemDefault() {
     Connection connection;
     Destinations dests(connection.http());
     for (int i = 0; i < dests.count(); ++i)
         if (dests.all()[i].is_default)
-            return DevNames{kDriverName, cups::deviceName(dests.all()[i]), ""};
+            return DeviceNames{kDriverName, cups::deviceName(dests.all()[i]), ""};
     return std::nullopt;
 }
 
-int CupsDriver::extDeviceMode(DevMode* out, const std::string& device, const std::string& /*port*/,
-                              const DevMode* in, int mode) {
+int CupsDriver::extDeviceMode(DeviceMode* out, const std::string& device,
+                              const std::string& /*port*/, const DeviceMode* in, int mode) {
     Connection connection;
     Destinations dests(connection.http());
     cups_dest_t* dest = dests.find(device);
     if (!dest) return -1;
-    if (mode == kDmSize) return int(sizeof(DevMode));
-    const DevMode stored = readSettings(connection.http(), dest);
-    const DevMode current = (mode & kDmInBuffer) && in ? mergeDevMode(stored, *in) : stored;
+    if (mode == kDmSize) return int(sizeof(DeviceMode));
+    const DeviceMode stored = readSettings(connection.http(), dest);
+    const DeviceMode current = (mode & kDmInBuffer) && in ? mergeDevMode(stored, *in) : stored;
     if ((mode & kDmOutDefault) && !storeDefaults(connection.http(), dests, dest, stored, current))
         return -1;
     if ((mode & kDmOutBuffer) && out) *out = current;
     return kDmOk;
 }
 
-std::unique_ptr<DeviceContext> CupsDriver::createDC(const std::string& device,
-                                                    const std::string& port, const DevMode* mode) {
-    DevMode settings;
+std::unique_ptr<DeviceContext> CupsDriver::createDeviceContext(const std::string& device,
+                                                               const std::string& port,
+                                                               const DeviceMode* mode) {
+    DeviceMode settings;
     if (extDeviceMode(&settings, device, port, nullptr, kDmOutBuffer) < 0) return nullptr;
     if (mode) settings = *mode;
-    return std::make_unique<PrinterDeviceContext>(settings, [device](const DevMode& m) {
+    return std::make_unique<PrinterDeviceContext>(settings, [device](const DeviceMode& m) {
         return std::make_unique<PdfDeviceContext>(std::make_unique<CupsSink>(device, m), m);
     });
 }

@@ -14,15 +14,16 @@ class CupsDriver : public PrinterDriver {
     static constexpr const char* kDriverName = "CUPS";
 
     std::string name() const override { return kDriverName; }
-    std::vector<DevNames> printers() override;
+    std::vector<DeviceNames> printers() override;
     /// The user's default destination (lpoptions, LPDEST and PRINTER), else the server's.
-    std::optional<DevNames> systemDefault() override;
+    std::optional<DeviceNames> systemDefault() override;
     /// Storing defaults rewrites the user's lpoptions with every destination kept, and sets
     /// only the options whose value changes.
-    int extDeviceMode(DevMode* out, const std::string& device, const std::string& port,
-                      const DevMode* in, int mode) override;
-    std::unique_ptr<DeviceContext> createDC(const std::string& device, const std::string& port,
-                                            const DevMode* mode) override;
+    int extDeviceMode(DeviceMode* out, const std::string& device, const std::string& port,
+                      const DeviceMode* in, int mode) override;
+    std::unique_ptr<DeviceContext> createDeviceContext(const std::string& device,
+                                                       const std::string& port,
+                                                       const DeviceMode* mode) override;
 };
 
 /// The paper code of a CUPS media name ("iso_a4_210x297mm", "na_letter_8.5x11in", "A4",

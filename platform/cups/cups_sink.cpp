@@ -18,7 +18,7 @@ namespace {
 
 // The job's options: a PDF document with the orientation, paper and copies of the settings, then
 // the user's other default options of the destination, as the lp command sends them.
-int jobOptions(const DevMode& mode, const cups_dest_t* dest, cups_option_t** options) {
+int jobOptions(const DeviceMode& mode, const cups_dest_t* dest, cups_option_t** options) {
     int count = cupsAddOption("document-format", CUPS_FORMAT_PDF, 0, options);
     if (mode.fields & kDmOrientation)
         count = cupsAddOption("orientation-requested",

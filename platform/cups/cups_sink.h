@@ -17,7 +17,8 @@ namespace platform {
 class CupsSink : public TemporaryFileSink {
   public:
     /// `device` is "queue" or "queue/instance".
-    CupsSink(std::string device, const DevMode& mode) : m_device(std::move(device)), m_mode(mode) {}
+    CupsSink(std::string device, const DeviceMode& mode)
+        : m_device(std::move(device)), m_mode(mode) {}
 
     bool open(std::string_view title, std::string& tempPath, std::string& error) override;
     /// Sets `destination` to "QUEUE (job N)".
@@ -26,7 +27,7 @@ class CupsSink : public TemporaryFileSink {
 
   private:
     std::string m_device;
-    DevMode m_mode;
+    DeviceMode m_mode;
 };
 
 }  // namespace platform

@@ -102,7 +102,7 @@ HelpWindow* HelpEngine::openWindow() {
     return m_window;
 }
 
-bool HelpEngine::WinHelp(QWidget*, const QString& file, int command, unsigned long) {
+bool HelpEngine::showHelp(QWidget*, const QString& file, int command, unsigned long) {
     switch (command) {
         case kHelpQuit:
             if (m_window) m_window->close();

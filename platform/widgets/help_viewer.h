@@ -45,7 +45,7 @@ class HelpEngine {
 
     /// Carries out `command` for `file`: kHelpIndex and kHelpHelpOnHelp open (or raise) the
     /// help window, kHelpQuit closes it. False for an unknown command.
-    bool WinHelp(QWidget* owner, const QString& file, int command, unsigned long data);
+    bool showHelp(QWidget* owner, const QString& file, int command, unsigned long data);
 
     /// The help window, null while none is open.
     HelpWindow* window() const { return m_window.data(); }

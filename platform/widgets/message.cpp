@@ -5,11 +5,11 @@
 
 namespace platform {
 
-void MessageBeep(unsigned) {
+void beep(unsigned) {
     QApplication::beep();
 }
 
-void ShowWarning(QWidget* parent, const QString& caption, const QString& text) {
+void showWarning(QWidget* parent, const QString& caption, const QString& text) {
     QMessageBox::warning(parent, caption, text);
 }
 

@@ -11,9 +11,9 @@ namespace platform {
 constexpr unsigned kBeepStop = 0x0010;
 
 /// Sounds the beep of `type`.
-void MessageBeep(unsigned type);
+void beep(unsigned type);
 
 /// Shows `text` in a modal warning box over `parent`, captioned `caption`.
-void ShowWarning(QWidget* parent, const QString& caption, const QString& text);
+void showWarning(QWidget* parent, const QString& caption, const QString& text);
 
 }  // namespace platform

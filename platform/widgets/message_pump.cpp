@@ -39,7 +39,7 @@ bool PrintKeyFilter::eventFilter(QObject* watched, QEvent* event) {
     return character;
 }
 
-PumpOutcome PumpMessages(PrintKeyFilter& filter) {
+PumpOutcome pumpMessages(PrintKeyFilter& filter) {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     if (QCoreApplication::closingDown()) return PumpOutcome::Quit;
     return filter.takeCancel() ? PumpOutcome::Cancel : PumpOutcome::Continue;

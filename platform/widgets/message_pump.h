@@ -35,6 +35,6 @@ class PrintKeyFilter : public QObject {
 };
 
 /// Handles the events that are waiting, once, and reports what `filter` saw.
-PumpOutcome PumpMessages(PrintKeyFilter& filter);
+PumpOutcome pumpMessages(PrintKeyFilter& filter);
 
 }  // namespace platform

@@ -6,7 +6,7 @@
 
 namespace platform {
 
-QString QtFilterText(const OpenFilter& filter) {
+QString qtFilterText(const OpenFilter& filter) {
     QStringList patterns;
     for (const std::string& p : filter.patterns)
         patterns << (p == "*.*" ? QStringLiteral("*") : QString::fromStdString(p));
@@ -17,7 +17,7 @@ QString QtFilterText(const OpenFilter& filter) {
     return description + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
 }
 
-std::optional<std::vector<std::string>> ChooseOpenFiles(QWidget* parent,
+std::optional<std::vector<std::string>> chooseOpenFiles(QWidget* parent,
                                                         const OpenFilesRequest& request) {
     QFileDialog dialog(parent);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -25,7 +25,7 @@ std::optional<std::vector<std::string>> ChooseOpenFiles(QWidget* parent,
     dialog.setDirectory(QString::fromStdString(request.folder));
     dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
     QStringList filters;
-    for (const OpenFilter& f : request.filters) filters << QtFilterText(f);
+    for (const OpenFilter& f : request.filters) filters << qtFilterText(f);
     dialog.setNameFilters(filters);
     if (!filters.isEmpty()) dialog.selectNameFilter(filters.front());
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;

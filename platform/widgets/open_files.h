@@ -26,11 +26,11 @@ struct OpenFilesRequest {
 /// A filter as the Qt dialog takes it: "Description (pattern pattern)". The platform's
 /// "*.*" matches names without an extension too, so it becomes "*"; a description that
 /// already names its patterns in parentheses is kept as it is.
-QString QtFilterText(const OpenFilter& filter);
+QString qtFilterText(const OpenFilter& filter);
 
 /// Runs a modal dialog that chooses several existing files. The full paths chosen, in the
 /// order the dialog lists them; nothing when cancelled.
-std::optional<std::vector<std::string>> ChooseOpenFiles(QWidget* parent,
+std::optional<std::vector<std::string>> chooseOpenFiles(QWidget* parent,
                                                         const OpenFilesRequest& request);
 
 }  // namespace platform

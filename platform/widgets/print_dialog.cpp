@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kPapers[] = {kPaperA4, kPaperLetter, kPaperLegal, kPaperA3, kPaperA5};
 
-QString PrinterLabel(const DevNames& p) {
+QString printerLabel(const DeviceNames& p) {
     QString label = QString::fromStdString(p.device);
     if (!p.output.empty() && p.driver != "PDF")
         label += QStringLiteral(" on ") + QString::fromStdString(p.output);
@@ -27,7 +27,7 @@ QString PrinterLabel(const DevNames& p) {
 
 }  // namespace
 
-QString PaperName(int paperSize) {
+QString paperName(int paperSize) {
     switch (paperSize) {
         case kPaperLetter:
             return QStringLiteral("Letter");
@@ -44,8 +44,8 @@ QString PaperName(int paperSize) {
     }
 }
 
-PrintDialog::PrintDialog(PrintDialogKind kind, std::vector<DevNames> printers,
-                         std::optional<DevNames> names, std::optional<DevMode> mode,
+PrintDialog::PrintDialog(PrintDialogKind kind, std::vector<DeviceNames> printers,
+                         std::optional<DeviceNames> names, std::optional<DeviceMode> mode,
                          SettingsOf settingsOf, QWidget* parent)
     : QDialog(parent),
       m_printers(std::move(printers)),
@@ -65,7 +65,7 @@ PrintDialog::PrintDialog(PrintDialogKind kind, std::vector<DevNames> printers,
     }
 
     m_printer = new QComboBox(this);
-    for (const DevNames& p : m_printers) m_printer->addItem(PrinterLabel(p));
+    for (const DeviceNames& p : m_printers) m_printer->addItem(printerLabel(p));
     m_status = new QLabel(this);
     m_status->setWordWrap(true);
 
@@ -136,11 +136,11 @@ void PrintDialog::showMode() {
 
     m_paper->clear();
     m_paper->setEnabled(fields & kDmPaperSize);
-    for (int code : kPapers) m_paper->addItem(PaperName(code), code);
+    for (int code : kPapers) m_paper->addItem(paperName(code), code);
     if (have) {
         int at = m_paper->findData(m_mode->paperSize);
         if (at < 0) {
-            m_paper->addItem(PaperName(m_mode->paperSize), m_mode->paperSize);
+            m_paper->addItem(paperName(m_mode->paperSize), m_mode->paperSize);
             at = m_paper->count() - 1;
         }
         m_paper->setCurrentIndex(at);

@@ -25,16 +25,17 @@ enum class PrintDialogKind {
 class PrintDialog : public QDialog {
   public:
     /// The settings of a printer, as its driver reports them.
-    using SettingsOf = std::function<std::optional<DevMode>(const DevNames&)>;
+    using SettingsOf = std::function<std::optional<DeviceMode>(const DeviceNames&)>;
 
     /// A dialog over `printers` starting on `names` with `mode` (either may be empty). The
     /// chosen printer's settings come from `settingsOf` when the user picks another one.
-    PrintDialog(PrintDialogKind kind, std::vector<DevNames> printers, std::optional<DevNames> names,
-                std::optional<DevMode> mode, SettingsOf settingsOf, QWidget* parent = nullptr);
+    PrintDialog(PrintDialogKind kind, std::vector<DeviceNames> printers,
+                std::optional<DeviceNames> names, std::optional<DeviceMode> mode,
+                SettingsOf settingsOf, QWidget* parent = nullptr);
 
     /// The selection as it stands: after OK, what the user chose.
-    const std::optional<DevNames>& names() const { return m_names; }
-    const std::optional<DevMode>& mode() const { return m_mode; }
+    const std::optional<DeviceNames>& names() const { return m_names; }
+    const std::optional<DeviceMode>& mode() const { return m_mode; }
 
     QComboBox* printerBox() const { return m_printer; }
     QRadioButton* portraitButton() const { return m_portrait; }
@@ -49,9 +50,9 @@ class PrintDialog : public QDialog {
     void showMode();
     void showStatus(const QString& text);
 
-    std::vector<DevNames> m_printers;
-    std::optional<DevNames> m_names;
-    std::optional<DevMode> m_mode;
+    std::vector<DeviceNames> m_printers;
+    std::optional<DeviceNames> m_names;
+    std::optional<DeviceMode> m_mode;
     SettingsOf m_settingsOf;
     QFormLayout* m_form;
     QComboBox* m_printer;
@@ -63,6 +64,6 @@ class PrintDialog : public QDialog {
 };
 
 /// The name of a paper code as the dialog lists it ("A4", "Letter", ...).
-QString PaperName(int paperSize);
+QString paperName(int paperSize);
 
 }  // namespace platform

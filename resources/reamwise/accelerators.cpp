@@ -2,7 +2,7 @@
 
 #include "resources/reamwise/command_ids.h"
 
-const std::vector<Accelerator>& LoadAccelerators(std::string_view name) {
+const std::vector<Accelerator>& acceleratorResource(std::string_view name) {
     static const std::vector<Accelerator> kNone;
     static const std::vector<Accelerator> kMainAccelTable = {
         {VK_F1, 0, IDM_ABOUT},

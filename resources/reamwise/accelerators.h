@@ -27,4 +27,4 @@ struct Accelerator {
 
 /// The accelerator table called `name` ("MainAccelTable"), in table order; empty when the
 /// program has no table of that name.
-const std::vector<Accelerator>& LoadAccelerators(std::string_view name);
+const std::vector<Accelerator>& acceleratorResource(std::string_view name);

@@ -8,7 +8,7 @@ const ControlTemplate* DialogTemplate::control(int controlId) const {
     return nullptr;
 }
 
-const DialogTemplate* LoadDialogTemplate(int id) {
+const DialogTemplate* dialogTemplate(int id) {
     static const DialogTemplate kAbout = {
         IDD_ABOUT,
         "About Reamwise",
@@ -19,9 +19,9 @@ const DialogTemplate* LoadDialogTemplate(int id) {
         215,
         75,
         {
-            {-1, ControlKind::CentredLabel, "Windows ASCII File Printer", 49, 5, 144, 8, kGroup},
-            {IDC_BUILD_LINE, ControlKind::CentredLabel, "Build", 49, 23, 144, 8, kGroup},
-            {-1, ControlKind::CentredLabel, "Version 1.1", 49, 36, 144, 8, kGroup},
+            {-1, ControlKind::centredLabel, "Windows ASCII File Printer", 49, 5, 144, 8, kGroup},
+            {IDC_BUILD_LINE, ControlKind::centredLabel, "Build", 49, 23, 144, 8, kGroup},
+            {-1, ControlKind::centredLabel, "Version 1.1", 49, 36, 144, 8, kGroup},
             {IDOK, ControlKind::DefaultButton, "OK", 105, 53, 32, 14, kGroup | kTabStop},
             {-1, ControlKind::Icon, "2", 15, 8, 16, 16, 0},
         },

@@ -6,7 +6,7 @@
 /// Kinds of dialog controls the templates use.
 enum class ControlKind {
     Label,         ///< static text, left-aligned
-    CentredLabel,  ///< static text, centred
+    centredLabel,  ///< static text, centred
     Edit,          ///< single-line edit, bordered, scrolling horizontally
     CheckBox,      ///< automatic check box
     PushButton,
@@ -42,4 +42,4 @@ struct DialogTemplate {
 };
 
 /// The dialog template numbered `id` (100 About, 200 Options); null when there is none.
-const DialogTemplate* LoadDialogTemplate(int id);
+const DialogTemplate* dialogTemplate(int id);

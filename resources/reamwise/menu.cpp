@@ -18,7 +18,7 @@ MenuItem Popup(std::string_view text, std::vector<MenuItem> items) {
 
 }  // namespace
 
-const std::vector<MenuItem>& LoadMenu(std::string_view name) {
+const std::vector<MenuItem>& menuResource(std::string_view name) {
     static const std::vector<MenuItem> kNone;
     static const std::vector<MenuItem> kMainMenu = {
         Popup("&File",

@@ -15,4 +15,4 @@ struct MenuItem {
 
 /// The menu resource called `name` ("MainMenu"): its popups in order; empty when the program
 /// has no menu of that name.
-const std::vector<MenuItem>& LoadMenu(std::string_view name);
+const std::vector<MenuItem>& menuResource(std::string_view name);

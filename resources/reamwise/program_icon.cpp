@@ -2,7 +2,7 @@
 
 #include "resources/reamwise/command_ids.h"
 
-QIcon ProgramIcon(int id) {
+QIcon programIcon(int id) {
     if (id != IDI_MAIN) return {};
     QIcon icon;
     for (int size : {16, 32, 48, 256})

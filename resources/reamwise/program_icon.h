@@ -5,4 +5,4 @@
 
 /// The program's icon resource `id` (IDI_MAIN, the listing printer's main icon, in every size
 /// built in); a null icon for an unknown one.
-QIcon ProgramIcon(int id);
+QIcon programIcon(int id);

@@ -17,7 +17,7 @@
 
 namespace {
 
-int KeyOf(int virtualKey) {
+int keyOf(int virtualKey) {
     if (virtualKey >= VK_F1 && virtualKey < VK_F1 + 24) return Qt::Key_F1 + (virtualKey - VK_F1);
     switch (virtualKey) {
         case VK_INSERT:
@@ -29,7 +29,7 @@ int KeyOf(int virtualKey) {
     }
 }
 
-void AddItems(QMenu* menu, const std::vector<MenuItem>& items,
+void addItems(QMenu* menu, const std::vector<MenuItem>& items,
               const std::function<void(int)>& onCommand, std::map<int, QAction*>& actions) {
     for (const MenuItem& item : items) {
         switch (item.kind) {
@@ -37,10 +37,10 @@ void AddItems(QMenu* menu, const std::vector<MenuItem>& items,
                 menu->addSeparator();
                 break;
             case MenuItem::Kind::Popup:
-                AddItems(menu->addMenu(ResourceText(item.text)), item.items, onCommand, actions);
+                addItems(menu->addMenu(resourceText(item.text)), item.items, onCommand, actions);
                 break;
             case MenuItem::Kind::Command: {
-                QAction* action = menu->addAction(ResourceText(item.text));
+                QAction* action = menu->addAction(resourceText(item.text));
                 const int id = item.command;
                 QObject::connect(action, &QAction::triggered, menu,
                                  [onCommand, id] { onCommand(id); });
@@ -51,12 +51,12 @@ void AddItems(QMenu* menu, const std::vector<MenuItem>& items,
     }
 }
 
-QWidget* MakeControl(const ControlTemplate& c, QDialog* dialog) {
-    const QString text = ResourceText(c.text);
+QWidget* makeControl(const ControlTemplate& c, QDialog* dialog) {
+    const QString text = resourceText(c.text);
     switch (c.kind) {
         case ControlKind::Label:
             return new QLabel(text, dialog);
-        case ControlKind::CentredLabel: {
+        case ControlKind::centredLabel: {
             auto* label = new QLabel(text, dialog);
             label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
             return label;
@@ -83,29 +83,29 @@ QWidget* MakeControl(const ControlTemplate& c, QDialog* dialog) {
 
 }  // namespace
 
-QKeySequence KeySequenceOf(const Accelerator& a) {
-    int key = KeyOf(a.key);
+QKeySequence keySequenceOf(const Accelerator& a) {
+    int key = keyOf(a.key);
     if (a.modifiers & kAccelShift) key |= Qt::SHIFT;
     if (a.modifiers & kAccelControl) key |= Qt::CTRL;
     if (a.modifiers & kAccelAlt) key |= Qt::ALT;
     return QKeySequence(key);
 }
 
-std::map<int, QAction*> BuildMenuBar(QMenuBar* bar, const std::vector<MenuItem>& menu,
+std::map<int, QAction*> buildMenuBar(QMenuBar* bar, const std::vector<MenuItem>& menu,
                                      const std::function<void(int)>& onCommand) {
     std::map<int, QAction*> actions;
     for (const MenuItem& popup : menu) {
         if (popup.kind != MenuItem::Kind::Popup) continue;
-        AddItems(bar->addMenu(ResourceText(popup.text)), popup.items, onCommand, actions);
+        addItems(bar->addMenu(resourceText(popup.text)), popup.items, onCommand, actions);
     }
     return actions;
 }
 
-std::vector<QShortcut*> BuildAccelerators(QWidget* window, const std::vector<Accelerator>& table,
+std::vector<QShortcut*> buildAccelerators(QWidget* window, const std::vector<Accelerator>& table,
                                           const std::function<void(int)>& onCommand) {
     std::vector<QShortcut*> shortcuts;
     for (const Accelerator& a : table) {
-        auto* shortcut = new QShortcut(KeySequenceOf(a), window);
+        auto* shortcut = new QShortcut(keySequenceOf(a), window);
         shortcut->setContext(Qt::WindowShortcut);
         const int id = a.command;
         QObject::connect(shortcut, &QShortcut::activated, window,
@@ -123,32 +123,32 @@ int DialogUnits::y(int units) const {
     return (units * cy + 4) / 8;
 }
 
-DialogUnits DialogUnitsOf(const QWidget* dialog) {
+DialogUnits dialogUnitsOf(const QWidget* dialog) {
     const QFontMetrics metrics(dialog->font());
     const int alphabet = metrics.horizontalAdvance(
         QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     return {(alphabet / 26 + 1) / 2, metrics.height()};
 }
 
-std::map<int, QWidget*> BuildDialog(QDialog* dialog, const DialogTemplate& templ) {
-    dialog->setWindowTitle(ResourceText(templ.caption));
+std::map<int, QWidget*> buildDialog(QDialog* dialog, const DialogTemplate& templ) {
+    dialog->setWindowTitle(resourceText(templ.caption));
     // A modal frame with a caption and no system menu.
     dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    const DialogUnits du = DialogUnitsOf(dialog);
+    const DialogUnits du = dialogUnitsOf(dialog);
 
     std::map<int, QWidget*> controls;
     QWidget* previous = nullptr;
     QLabel* pendingBuddy = nullptr;
     for (const ControlTemplate& c : templ.controls) {
-        QWidget* w = MakeControl(c, dialog);
+        QWidget* w = makeControl(c, dialog);
         w->setGeometry(du.x(c.x), du.y(c.y), du.x(c.width), du.y(c.height));
         if (c.kind == ControlKind::Icon) {
             const int side = std::min(w->width(), w->height());
             static_cast<QLabel*>(w)->setPixmap(
-                ProgramIcon(ResourceText(c.text).toInt()).pixmap(side, side));
+                programIcon(resourceText(c.text).toInt()).pixmap(side, side));
         }
         const bool focusable = (c.style & kTabStop) != 0;
-        if (!focusable && c.kind != ControlKind::Label && c.kind != ControlKind::CentredLabel)
+        if (!focusable && c.kind != ControlKind::Label && c.kind != ControlKind::centredLabel)
             w->setFocusPolicy(Qt::NoFocus);
         if (focusable) {
             if (pendingBuddy) pendingBuddy->setBuddy(w);

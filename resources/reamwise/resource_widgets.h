@@ -20,21 +20,21 @@ class QShortcut;
 class QWidget;
 
 /// The key sequence of an accelerator.
-QKeySequence KeySequenceOf(const Accelerator& accelerator);
+QKeySequence keySequenceOf(const Accelerator& accelerator);
 
 /// Text of a resource as Qt shows it.
-inline QString ResourceText(std::string_view text) {
+inline QString resourceText(std::string_view text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
 /// Fills `bar` with the popups of `menu`; each command item calls `onCommand` with its
 /// identifier. Returns the actions by command identifier.
-std::map<int, QAction*> BuildMenuBar(QMenuBar* bar, const std::vector<MenuItem>& menu,
+std::map<int, QAction*> buildMenuBar(QMenuBar* bar, const std::vector<MenuItem>& menu,
                                      const std::function<void(int)>& onCommand);
 
 /// One shortcut per entry of `table` on `window` (and its children), each calling
 /// `onCommand` with the entry's command, in table order.
-std::vector<QShortcut*> BuildAccelerators(QWidget* window, const std::vector<Accelerator>& table,
+std::vector<QShortcut*> buildAccelerators(QWidget* window, const std::vector<Accelerator>& table,
                                           const std::function<void(int)>& onCommand);
 
 /// Dialog units of a dialog's font, in pixels: horizontal and vertical base units.
@@ -47,10 +47,10 @@ struct DialogUnits {
 };
 
 /// The base units of the font `dialog` shows its controls in.
-DialogUnits DialogUnitsOf(const QWidget* dialog);
+DialogUnits dialogUnitsOf(const QWidget* dialog);
 
 /// Creates the controls of `templ` in `dialog` at their places, in template (and tab) order,
 /// sets the caption and the fixed size, and places the dialog relative to its parent's
 /// client area. Labels give their mnemonic to the control after them. Returns the controls
 /// with an identifier by that identifier.
-std::map<int, QWidget*> BuildDialog(QDialog* dialog, const DialogTemplate& templ);
+std::map<int, QWidget*> buildDialog(QDialog* dialog, const DialogTemplate& templ);

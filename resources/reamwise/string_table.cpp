@@ -30,7 +30,7 @@ constexpr Entry kStrings[] = {
 
 }  // namespace
 
-std::string_view LoadString(int id) {
+std::string_view resourceString(int id) {
     for (const Entry& e : kStrings)
         if (e.id == id) return e.text;
     return {};

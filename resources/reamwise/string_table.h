@@ -24,4 +24,4 @@ enum StringId : int {
 };
 
 /// The text of string `id`; empty for an identifier the table does not have.
-std::string_view LoadString(int id);
+std::string_view resourceString(int id);

@@ -12,7 +12,7 @@
 namespace lunard {
 namespace {
 
-QStringList LabelTexts(const QWidget& box) {
+QStringList labelTexts(const QWidget& box) {
     QStringList texts;
     for (const QLabel* label : box.findChildren<QLabel*>()) texts << label->text();
     return texts;
@@ -29,7 +29,7 @@ TEST(calendar_about_box, shows_the_program_and_the_date_of_its_file) {
 
     const AboutBox box(program.fileName());
     EXPECT_EQ(box.versionDateText(), "Version dated Thu Jan 07 09:05:00 1993\n");
-    const QStringList texts = LabelTexts(box);
+    const QStringList texts = labelTexts(box);
     EXPECT_TRUE(texts.contains("Simple Windows Monthly Calendar"));
     EXPECT_TRUE(texts.contains("Version 2.00"));
     const auto buttons = box.findChildren<QPushButton*>();

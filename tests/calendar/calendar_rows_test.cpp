@@ -34,8 +34,8 @@ TEST(calendar_rows, week_rows_of_three_months_of_different_shapes) {
           "22 23 24 25 26 27 28"}},
     };
     for (const Case& c : cases) {
-        const MonthModel model = ModelAt(c.month, c.year);
-        EXPECT_EQ(WeekRows(model.nFirstWeekday, model.nDaysInMonth), c.rows) << c.name;
+        const MonthModel model = modelAt(c.month, c.year);
+        EXPECT_EQ(weekRows(model.firstWeekday, model.daysInMonth), c.rows) << c.name;
     }
 }
 
@@ -48,7 +48,7 @@ TEST(calendar_rows, paint_plan_clears_the_title_and_the_rows_below_the_last_week
     const Case cases[] = {
         {"March 1993", 2, 93, 5}, {"August 1992", 7, 92, 6}, {"February 2015", 1, 115, 4}};
     for (const Case& c : cases) {
-        const auto plan = PaintPlan(ModelAt(c.month, c.year));
+        const auto plan = paintPlan(modelAt(c.month, c.year));
         EXPECT_TRUE(plan[0].clear && plan[0].draw) << c.name;
         EXPECT_FALSE(plan[1].clear || plan[1].draw) << c.name;
         EXPECT_FALSE(plan[2].clear) << c.name;
@@ -64,11 +64,11 @@ TEST(calendar_rows, paint_plan_clears_the_title_and_the_rows_below_the_last_week
 }
 
 TEST(calendar_rows, going_from_september_to_may_blanks_the_longer_title_first) {
-    MonthModel model = ModelAt(8, 137);
-    EXPECT_EQ(PaintPlan(model)[0].text, "September 2037");
-    EXPECT_EQ(PaintPlan(model)[0].text.size(), 14u);
-    for (int step = 0; step < 4; ++step) ScrollMonthModel(model, SB_LINEUP, 0);
-    const RowPaint title = PaintPlan(model)[0];
+    MonthModel model = modelAt(8, 137);
+    EXPECT_EQ(paintPlan(model)[0].text, "September 2037");
+    EXPECT_EQ(paintPlan(model)[0].text.size(), 14u);
+    for (int step = 0; step < 4; ++step) scrollMonthModel(model, SB_LINEUP, 0);
+    const RowPaint title = paintPlan(model)[0];
     EXPECT_EQ(title.text, "May 2037");
     EXPECT_TRUE(title.clear);
 }
@@ -76,9 +76,9 @@ TEST(calendar_rows, going_from_september_to_may_blanks_the_longer_title_first) {
 TEST(calendar_rows, every_month_of_the_window_lists_its_days_in_aligned_rows) {
     for (int year = 80; year <= 137; ++year) {
         for (int month = 0; month < 12; ++month) {
-            const MonthModel model = ModelAt(month, year);
-            const auto rows = WeekRows(model.nFirstWeekday, model.nDaysInMonth);
-            const int cells = model.nFirstWeekday + model.nDaysInMonth;
+            const MonthModel model = modelAt(month, year);
+            const auto rows = weekRows(model.firstWeekday, model.daysInMonth);
+            const int cells = model.firstWeekday + model.daysInMonth;
             ASSERT_EQ(static_cast<int>(rows.size()), (cells + 6) / 7) << month << "/" << year;
             std::string days;
             for (const std::string& row : rows) {
@@ -86,53 +86,53 @@ TEST(calendar_rows, every_month_of_the_window_lists_its_days_in_aligned_rows) {
                 days += row + ' ';
             }
             // The first day stands in the column of its weekday, the others follow in order.
-            ASSERT_EQ(days.find(" 1 "), static_cast<std::size_t>(3 * model.nFirstWeekday));
+            ASSERT_EQ(days.find(" 1 "), static_cast<std::size_t>(3 * model.firstWeekday));
             std::istringstream numbers(days);
             int expected = 1;
             for (int day; numbers >> day; ++expected) ASSERT_EQ(day, expected);
-            ASSERT_EQ(expected - 1, model.nDaysInMonth) << month << "/" << year;
+            ASSERT_EQ(expected - 1, model.daysInMonth) << month << "/" << year;
         }
     }
 }
 
 TEST(calendar_rows, titles_and_rows_reject_values_outside_a_month) {
-    EXPECT_EQ(MonthName(0), "January ");
-    EXPECT_EQ(MonthName(11), "December ");
-    EXPECT_THROW(MonthName(12), std::out_of_range);
-    EXPECT_THROW(WeekRows(7, 30), std::out_of_range);
-    EXPECT_THROW(WeekRows(-1, 30), std::out_of_range);
-    EXPECT_THROW(WeekRows(0, 0), std::out_of_range);
-    EXPECT_THROW(WeekRows(0, 32), std::out_of_range);
-    EXPECT_EQ(MonthTitle(ModelAt(2, 93)), "March 1993");
+    EXPECT_EQ(monthName(0), "January ");
+    EXPECT_EQ(monthName(11), "December ");
+    EXPECT_THROW(monthName(12), std::out_of_range);
+    EXPECT_THROW(weekRows(7, 30), std::out_of_range);
+    EXPECT_THROW(weekRows(-1, 30), std::out_of_range);
+    EXPECT_THROW(weekRows(0, 0), std::out_of_range);
+    EXPECT_THROW(weekRows(0, 32), std::out_of_range);
+    EXPECT_EQ(monthTitle(modelAt(2, 93)), "March 1993");
 }
 
 TEST(calendar_rows, geometry_follows_the_sample_width_and_line_height) {
     // A font 8 pixels wide per character, 16 high with 2 pixels of external leading.
-    const CalendarGeometry g = ComputeGeometry(22 * 8, 16, 2);
+    const CalendarGeometry g = computeGeometry(22 * 8, 16, 2);
     EXPECT_EQ(g.lineHeight, 18);
     EXPECT_EQ(g.clientWidth, 177);          // one pixel wider than the sample
     EXPECT_EQ(g.clientHeight, 9 * 18 + 1);  // one pixel taller than nine rows
     EXPECT_EQ(g.lineWidth, 178);            // W = sample width + 2
-    EXPECT_EQ(RowTop(g, 0), 2);
-    EXPECT_EQ(RowTop(g, 3), 3 * 18 + 2);
-    const PixelRect band = BlankBand(g, 8);
+    EXPECT_EQ(rowTop(g, 0), 2);
+    EXPECT_EQ(rowTop(g, 3), 3 * 18 + 2);
+    const PixelRect band = blankBand(g, 8);
     EXPECT_EQ(band.x, 0);
     EXPECT_EQ(band.y, 8 * 18 + 2);
     EXPECT_EQ(band.width, 178);
     EXPECT_EQ(band.height, 19);
     // A 20-character row starts one character and one pixel in from the left.
-    EXPECT_EQ(CentredX(g.lineWidth, 20 * 8), 9);
+    EXPECT_EQ(centredX(g.lineWidth, 20 * 8), 9);
 
-    const CalendarGeometry negative = ComputeGeometry(220, 15, -3);
+    const CalendarGeometry negative = computeGeometry(220, 15, -3);
     EXPECT_EQ(negative.leading, 0);
     EXPECT_EQ(negative.lineHeight, 15);
 }
 
 TEST(calendar_rows, centring_rounds_down_and_never_goes_left_of_zero) {
-    EXPECT_EQ(CentredX(100, 40), 30);
-    EXPECT_EQ(CentredX(100, 41), 29);
-    EXPECT_EQ(CentredX(100, 100), 0);
-    EXPECT_EQ(CentredX(100, 130), 0);
+    EXPECT_EQ(centredX(100, 40), 30);
+    EXPECT_EQ(centredX(100, 41), 29);
+    EXPECT_EQ(centredX(100, 100), 0);
+    EXPECT_EQ(centredX(100, 130), 0);
 }
 
 }  // namespace

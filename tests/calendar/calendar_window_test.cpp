@@ -24,8 +24,8 @@ struct Shown {
 class calendar_window : public ::testing::Test {
   protected:
     // A window on `month` of `year` (years since 1900), with the 1980..2037 window.
-    static std::unique_ptr<CalendarWindow> WindowAt(int month, int year) {
-        MonthModel model = InitMonthModel(month, year);
+    static std::unique_ptr<CalendarWindow> windowAt(int month, int year) {
+        MonthModel model = initMonthModel(month, year);
         return std::make_unique<CalendarWindow>(model);
     }
 
@@ -40,16 +40,16 @@ class calendar_window : public ::testing::Test {
         QApplication::sendEvent(target, &wheel);
     }
 
-    static Shown ShownBy(const CalendarWindow& window) {
-        return {window.model().nMonth, window.model().nYear};
+    static Shown shownBy(const CalendarWindow& window) {
+        return {window.model().month, window.model().year};
     }
 };
 
 TEST_F(calendar_window, is_sized_from_the_fixed_font_sample_and_nine_rows) {
-    auto window = WindowAt(2, 93);
+    auto window = windowAt(2, 93);
     window->adjustSize();
     const QFontMetrics metrics(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    const CalendarGeometry expected = ComputeGeometry(
+    const CalendarGeometry expected = computeGeometry(
         metrics.horizontalAdvance(" 10 11 12 13 14 15 16 "), metrics.height(), metrics.leading());
     EXPECT_EQ(window->canvas()->size(), QSize(expected.clientWidth, expected.clientHeight));
     EXPECT_EQ(window->scrollBar()->width(), expected.clientWidth);
@@ -65,7 +65,7 @@ TEST_F(calendar_window, scroll_bar_spans_the_year_window_and_sits_on_the_year) {
         int year, low, high;
     };
     for (const Case& c : {Case{93, 80, 137}, Case{131, 81, 137}, Case{140, 90, 190}}) {
-        auto window = WindowAt(6, c.year);
+        auto window = windowAt(6, c.year);
         EXPECT_EQ(window->scrollBar()->minimum(), c.low);
         EXPECT_EQ(window->scrollBar()->maximum(), c.high);
         EXPECT_EQ(window->scrollBar()->value(), c.year);
@@ -94,9 +94,9 @@ TEST_F(calendar_window, navigation_keys_reach_the_model_and_other_keys_do_nothin
         {"Return", Qt::Key_Return, {2, 93}},
     };
     for (const Case& c : cases) {
-        auto window = WindowAt(2, 93);  // March 1993
+        auto window = windowAt(2, 93);  // March 1993
         Press(window.get(), c.key);
-        const Shown shown = ShownBy(*window);
+        const Shown shown = shownBy(*window);
         EXPECT_EQ(shown.month, c.want.month) << c.name;
         EXPECT_EQ(shown.year, c.want.year) << c.name;
         EXPECT_EQ(window->scrollBar()->value(), c.want.year) << c.name;
@@ -104,12 +104,12 @@ TEST_F(calendar_window, navigation_keys_reach_the_model_and_other_keys_do_nothin
 }
 
 TEST_F(calendar_window, holding_right_moves_the_thumb_only_when_the_year_changes) {
-    auto window = WindowAt(10, 93);  // November 1993
+    auto window = windowAt(10, 93);  // November 1993
     const Shown steps[] = {{11, 93}, {0, 94}, {1, 94}};
     for (const Shown& want : steps) {
         QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier, QString(), true);
         QApplication::sendEvent(window.get(), &repeat);
-        EXPECT_EQ(window->model().nMonth, want.month);
+        EXPECT_EQ(window->model().month, want.month);
         EXPECT_EQ(window->scrollBar()->value(), want.year);
     }
 }
@@ -129,49 +129,49 @@ TEST_F(calendar_window, scroll_bar_actions_reach_the_model) {
         {"right edge", QAbstractSlider::SliderToMaximum, {2, 137}},
     };
     for (const Case& c : cases) {
-        auto window = WindowAt(2, 93);
+        auto window = windowAt(2, 93);
         window->scrollBar()->triggerAction(c.action);
-        EXPECT_EQ(window->model().nMonth, c.want.month) << c.name;
-        EXPECT_EQ(window->model().nYear, c.want.year) << c.name;
+        EXPECT_EQ(window->model().month, c.want.month) << c.name;
+        EXPECT_EQ(window->model().year, c.want.year) << c.name;
         EXPECT_EQ(window->scrollBar()->value(), c.want.year) << c.name;
     }
 }
 
 TEST_F(calendar_window, arrow_steps_across_a_year_end_move_the_thumb_with_the_year) {
-    auto window = WindowAt(0, 93);  // January 1993: the left arrow goes to December 1992
+    auto window = windowAt(0, 93);  // January 1993: the left arrow goes to December 1992
     window->scrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
-    EXPECT_EQ(window->model().nMonth, 11);
+    EXPECT_EQ(window->model().month, 11);
     EXPECT_EQ(window->scrollBar()->value(), 92);
     EXPECT_EQ(window->scrollBar()->sliderPosition(), 92);
 }
 
 TEST_F(calendar_window, dragging_the_thumb_follows_the_year_and_keeps_the_month) {
-    auto window = WindowAt(4, 93);  // May 1993
+    auto window = windowAt(4, 93);  // May 1993
     QScrollBar* bar = window->scrollBar();
     bar->setSliderDown(true);
     for (int year : {95, 100, 84}) {
         bar->setSliderPosition(year);
-        EXPECT_EQ(window->model().nYear, year);
-        EXPECT_EQ(window->model().nMonth, 4);
+        EXPECT_EQ(window->model().year, year);
+        EXPECT_EQ(window->model().month, 4);
     }
     bar->setSliderDown(false);
-    EXPECT_EQ(window->model().nYear, 84);
+    EXPECT_EQ(window->model().year, 84);
     EXPECT_EQ(bar->value(), 84);
 }
 
 TEST_F(calendar_window, wheel_steps_by_months_over_grid_and_scroll_bar) {
-    auto window = WindowAt(2, 93);
+    auto window = windowAt(2, 93);
     // A turn over the grid reaches the window (the grid does not take wheel events).
     Wheel(window.get(), 120);  // away from the user: back a month
-    EXPECT_EQ(window->model().nMonth, 1);
+    EXPECT_EQ(window->model().month, 1);
     Wheel(window->scrollBar(), -240);  // toward the user, two notches
-    EXPECT_EQ(window->model().nMonth, 3);
-    EXPECT_EQ(window->model().nYear, 93);
+    EXPECT_EQ(window->model().month, 3);
+    EXPECT_EQ(window->model().year, 93);
     EXPECT_EQ(window->scrollBar()->value(), 93);
 }
 
 // Whether any pixel of `band` differs from `background`.
-bool HasInk(const QImage& image, const QRect& band, QRgb background) {
+bool hasInk(const QImage& image, const QRect& band, QRgb background) {
     for (int y = band.top(); y <= band.bottom(); ++y) {
         for (int x = band.left(); x <= band.right(); ++x) {
             if (image.pixel(x, y) != background) return true;
@@ -181,48 +181,48 @@ bool HasInk(const QImage& image, const QRect& band, QRgb background) {
 }
 
 TEST_F(calendar_window, painting_draws_the_planned_rows_and_leaves_no_trace_of_a_longer_title) {
-    auto window = WindowAt(8, 137);  // September 2037
+    auto window = windowAt(8, 137);  // September 2037
     CalendarCanvas* canvas = window->canvas();
     const CalendarGeometry& g = window->calendarGeometry();
     const QRgb background = canvas->palette().color(QPalette::Base).rgb();
     const QFontMetrics metrics(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     auto rowRect = [&](int row, int left, int right) {
-        return QRect(QPoint(left, RowTop(g, row)), QPoint(right, RowTop(g, row) + g.lineHeight - 1))
+        return QRect(QPoint(left, rowTop(g, row)), QPoint(right, rowTop(g, row) + g.lineHeight - 1))
             .intersected(canvas->rect());
     };
 
     // The part of row 0 outside the title "May 2037", which "September 2037" covers.
     const int mayWidth = metrics.horizontalAdvance("May 2037");
-    const int mayLeft = CentredX(g.lineWidth, mayWidth);
+    const int mayLeft = centredX(g.lineWidth, mayWidth);
     const QRect leftOfMay = rowRect(0, 0, mayLeft - 1);
     const QRect rightOfMay = rowRect(0, mayLeft + mayWidth, g.clientWidth);
 
     QImage before = canvas->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    ASSERT_TRUE(HasInk(before, leftOfMay, background));
-    ASSERT_TRUE(HasInk(before, rightOfMay, background));
+    ASSERT_TRUE(hasInk(before, leftOfMay, background));
+    ASSERT_TRUE(hasInk(before, rightOfMay, background));
 
     for (int step = 0; step < 4; ++step) Press(window.get(), Qt::Key_Left);
-    ASSERT_EQ(window->model().nMonth, 4);
+    ASSERT_EQ(window->model().month, 4);
     const QImage after = canvas->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    EXPECT_TRUE(HasInk(after, rowRect(0, mayLeft, mayLeft + mayWidth - 1), background));
-    EXPECT_FALSE(HasInk(after, leftOfMay, background));
-    EXPECT_FALSE(HasInk(after, rightOfMay, background));
+    EXPECT_TRUE(hasInk(after, rowRect(0, mayLeft, mayLeft + mayWidth - 1), background));
+    EXPECT_FALSE(hasInk(after, leftOfMay, background));
+    EXPECT_FALSE(hasInk(after, rightOfMay, background));
     // May 2037 starts on a Friday and needs six weeks; row 1 stays blank.
-    EXPECT_FALSE(HasInk(after, rowRect(1, 0, g.clientWidth), background));
+    EXPECT_FALSE(hasInk(after, rowRect(1, 0, g.clientWidth), background));
     for (int row = 2; row < kRowCount; ++row) {
-        EXPECT_TRUE(HasInk(after, rowRect(row, 0, g.clientWidth), background)) << row;
+        EXPECT_TRUE(hasInk(after, rowRect(row, 0, g.clientWidth), background)) << row;
     }
 
     // February 2015 has four weeks: rows 7 and 8 are blank.
-    auto february = WindowAt(1, 115);
+    auto february = windowAt(1, 115);
     const QImage four = february->canvas()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    EXPECT_TRUE(HasInk(four, rowRect(6, 0, g.clientWidth), background));
-    EXPECT_FALSE(HasInk(four, rowRect(7, 0, g.clientWidth), background));
-    EXPECT_FALSE(HasInk(four, rowRect(8, 0, g.clientWidth), background));
+    EXPECT_TRUE(hasInk(four, rowRect(6, 0, g.clientWidth), background));
+    EXPECT_FALSE(hasInk(four, rowRect(7, 0, g.clientWidth), background));
+    EXPECT_FALSE(hasInk(four, rowRect(8, 0, g.clientWidth), background));
 }
 
 TEST_F(calendar_window, context_menu_offers_the_about_box) {
-    auto window = WindowAt(2, 93);
+    auto window = windowAt(2, 93);
     EXPECT_EQ(window->contextMenuPolicy(), Qt::ActionsContextMenu);
     ASSERT_TRUE(window->actions().contains(window->aboutAction()));
     EXPECT_EQ(window->aboutAction()->text(), "About Lunard ...");

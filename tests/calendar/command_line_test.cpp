@@ -23,7 +23,7 @@ TEST(calendar_command_line, help_and_version_answer_and_anything_else_fails) {
         {{""}, Action::Fail, "lunard: unknown argument ''"},
     };
     for (const Case& c : cases) {
-        const CommandLine command = ParseCommandLine(c.arguments);
+        const CommandLine command = parseCommandLine(c.arguments);
         EXPECT_EQ(command.action, c.action) << c.messageStart;
         EXPECT_EQ(command.message.rfind(c.messageStart, 0), 0u) << command.message;
     }

@@ -7,11 +7,11 @@
 namespace lunard {
 
 /// A model of the 1980..2037 window showing `month` of `year` (years since 1900).
-inline MonthModel ModelAt(int month, int year) {
-    MonthModel model = InitMonthModel(2, 93);
-    model.nMonth = static_cast<std::int16_t>(month);
-    model.nYear = static_cast<std::int16_t>(year);
-    RecomputeMonth(model);
+inline MonthModel modelAt(int month, int year) {
+    MonthModel model = initMonthModel(2, 93);
+    model.month = static_cast<std::int16_t>(month);
+    model.year = static_cast<std::int16_t>(year);
+    recomputeMonth(model);
     return model;
 }
 

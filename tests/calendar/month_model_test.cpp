@@ -22,7 +22,7 @@ TEST(calendar_month_model, days_in_month_follows_the_leap_year_rule_and_rejects_
         {11, 93, 31}, {12, 93, 0}, {-1, 93, 0},  {1000, 93, 0},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(DaysInMonth(c.month, c.year), c.days)
+        EXPECT_EQ(daysInMonth(c.month, c.year), c.days)
             << "month " << c.month << " year " << c.year;
     }
 }
@@ -43,11 +43,11 @@ TEST(calendar_month_model, recompute_gives_first_weekday_and_length_of_known_mon
         {0, 138, 5, 31},   // January 2038, Friday: past the 32-bit clock
     };
     for (const Case& c : cases) {
-        const MonthModel model = ModelAt(c.month, c.year);
-        EXPECT_EQ(model.nFirstWeekday, c.firstWeekday) << c.month << "/" << c.year;
-        EXPECT_EQ(model.nDaysInMonth, c.days) << c.month << "/" << c.year;
-        EXPECT_EQ(model.nMonth, c.month);
-        EXPECT_EQ(model.nYear, c.year);
+        const MonthModel model = modelAt(c.month, c.year);
+        EXPECT_EQ(model.firstWeekday, c.firstWeekday) << c.month << "/" << c.year;
+        EXPECT_EQ(model.daysInMonth, c.days) << c.month << "/" << c.year;
+        EXPECT_EQ(model.month, c.month);
+        EXPECT_EQ(model.year, c.year);
     }
 }
 
@@ -56,15 +56,15 @@ TEST(calendar_month_model, weekday_agrees_with_the_standard_calendar_across_many
     for (int fullYear = -800; fullYear <= 4000; ++fullYear) {
         for (int month = 0; month < 12; ++month) {
             const weekday expected{sys_days{year{fullYear} / (month + 1) / 1}};
-            ASSERT_EQ(GregorianWeekday(fullYear, month, 1), static_cast<int>(expected.c_encoding()))
+            ASSERT_EQ(gregorianWeekday(fullYear, month, 1), static_cast<int>(expected.c_encoding()))
                 << fullYear << "-" << month + 1;
         }
     }
 }
 
 TEST(calendar_month_model, weekday_rejects_a_month_outside_the_year) {
-    EXPECT_THROW(GregorianWeekday(1993, 12, 1), std::out_of_range);
-    EXPECT_THROW(GregorianWeekday(1993, -1, 1), std::out_of_range);
+    EXPECT_THROW(gregorianWeekday(1993, 12, 1), std::out_of_range);
+    EXPECT_THROW(gregorianWeekday(1993, -1, 1), std::out_of_range);
 }
 
 TEST(calendar_month_model, init_sets_the_month_and_the_year_window) {
@@ -83,22 +83,22 @@ TEST(calendar_month_model, init_sets_the_month_and_the_year_window) {
         {0, 70, 20, 120},    // 1970, a clock that was never set
     };
     for (const Case& c : cases) {
-        const MonthModel model = InitMonthModel(c.month, c.year);
-        EXPECT_EQ(model.nMonth, c.month);
-        EXPECT_EQ(model.nYear, c.year);
-        EXPECT_EQ(model.nYearLow, c.low) << "year " << c.year;
-        EXPECT_EQ(model.nYearHigh, c.high) << "year " << c.year;
-        EXPECT_EQ(model.nDaysInMonth, DaysInMonth(c.month, c.year));
-        EXPECT_EQ(model.nFirstWeekday, GregorianWeekday(c.year + 1900, c.month, 1));
+        const MonthModel model = initMonthModel(c.month, c.year);
+        EXPECT_EQ(model.month, c.month);
+        EXPECT_EQ(model.year, c.year);
+        EXPECT_EQ(model.yearLow, c.low) << "year " << c.year;
+        EXPECT_EQ(model.yearHigh, c.high) << "year " << c.year;
+        EXPECT_EQ(model.daysInMonth, daysInMonth(c.month, c.year));
+        EXPECT_EQ(model.firstWeekday, gregorianWeekday(c.year + 1900, c.month, 1));
     }
 }
 
 TEST(calendar_month_model, init_rejects_a_month_or_year_it_cannot_hold) {
-    EXPECT_THROW(InitMonthModel(12, 93), std::out_of_range);
-    EXPECT_THROW(InitMonthModel(-1, 93), std::out_of_range);
-    EXPECT_THROW(InitMonthModel(0, 32767), std::out_of_range);
-    EXPECT_THROW(InitMonthModel(0, -32768), std::out_of_range);
-    EXPECT_NO_THROW(InitMonthModel(0, 32717));
+    EXPECT_THROW(initMonthModel(12, 93), std::out_of_range);
+    EXPECT_THROW(initMonthModel(-1, 93), std::out_of_range);
+    EXPECT_THROW(initMonthModel(0, 32767), std::out_of_range);
+    EXPECT_THROW(initMonthModel(0, -32768), std::out_of_range);
+    EXPECT_NO_THROW(initMonthModel(0, 32717));
 }
 
 TEST(calendar_month_model, scroll_codes_move_and_clamp_to_the_window) {
@@ -128,44 +128,44 @@ TEST(calendar_month_model, scroll_codes_move_and_clamp_to_the_window) {
         {"negative unknown code", 4, 93, -1, 0, 4, 93},
     };
     for (const Case& c : cases) {
-        MonthModel model = ModelAt(c.month, c.year);
-        EXPECT_TRUE(ScrollMonthModel(model, c.code, static_cast<std::int16_t>(c.position)))
+        MonthModel model = modelAt(c.month, c.year);
+        EXPECT_TRUE(scrollMonthModel(model, c.code, static_cast<std::int16_t>(c.position)))
             << c.name;
-        EXPECT_EQ(model.nMonth, c.wantMonth) << c.name;
-        EXPECT_EQ(model.nYear, c.wantYear) << c.name;
-        EXPECT_EQ(model.nFirstWeekday, GregorianWeekday(c.wantYear + 1900, c.wantMonth, 1))
+        EXPECT_EQ(model.month, c.wantMonth) << c.name;
+        EXPECT_EQ(model.year, c.wantYear) << c.name;
+        EXPECT_EQ(model.firstWeekday, gregorianWeekday(c.wantYear + 1900, c.wantMonth, 1))
             << c.name;
-        EXPECT_EQ(model.nDaysInMonth, DaysInMonth(c.wantMonth, c.wantYear)) << c.name;
-        EXPECT_EQ(model.nYearLow, 80) << c.name;
-        EXPECT_EQ(model.nYearHigh, 137) << c.name;
+        EXPECT_EQ(model.daysInMonth, daysInMonth(c.wantMonth, c.wantYear)) << c.name;
+        EXPECT_EQ(model.yearLow, 80) << c.name;
+        EXPECT_EQ(model.yearHigh, 137) << c.name;
     }
 }
 
 TEST(calendar_month_model, end_scroll_changes_nothing_while_unknown_codes_recompute) {
-    MonthModel model = ModelAt(2, 93);
-    model.nFirstWeekday = 5;  // stale on purpose: only a recomputation repairs it
-    model.nYear = 200;        // outside the window: only a clamp would move it
+    MonthModel model = modelAt(2, 93);
+    model.firstWeekday = 5;  // stale on purpose: only a recomputation repairs it
+    model.year = 200;        // outside the window: only a clamp would move it
     MonthModel untouched = model;
-    EXPECT_FALSE(ScrollMonthModel(model, SB_ENDSCROLL, 100));
-    EXPECT_EQ(model.nYear, untouched.nYear);
-    EXPECT_EQ(model.nMonth, untouched.nMonth);
-    EXPECT_EQ(model.nFirstWeekday, untouched.nFirstWeekday);
+    EXPECT_FALSE(scrollMonthModel(model, SB_ENDSCROLL, 100));
+    EXPECT_EQ(model.year, untouched.year);
+    EXPECT_EQ(model.month, untouched.month);
+    EXPECT_EQ(model.firstWeekday, untouched.firstWeekday);
 
-    EXPECT_TRUE(ScrollMonthModel(model, 42, 0));
-    EXPECT_EQ(model.nYear, 137);
-    EXPECT_EQ(model.nMonth, 11);
-    EXPECT_EQ(model.nFirstWeekday, 2);  // December 2037
+    EXPECT_TRUE(scrollMonthModel(model, 42, 0));
+    EXPECT_EQ(model.year, 137);
+    EXPECT_EQ(model.month, 11);
+    EXPECT_EQ(model.firstWeekday, 2);  // December 2037
 }
 
 TEST(calendar_month_model, a_start_after_2037_navigates_within_its_own_window) {
-    MonthModel model = InitMonthModel(11, 140);  // December 2040
-    ASSERT_TRUE(ScrollMonthModel(model, SB_LINEDOWN, 0));
-    EXPECT_EQ(model.nMonth, 0);
-    EXPECT_EQ(model.nYear, 141);
-    ASSERT_TRUE(ScrollMonthModel(model, SB_BOTTOM, 0));
-    EXPECT_EQ(model.nYear, 190);
-    ASSERT_TRUE(ScrollMonthModel(model, SB_TOP, 0));
-    EXPECT_EQ(model.nYear, 90);
+    MonthModel model = initMonthModel(11, 140);  // December 2040
+    ASSERT_TRUE(scrollMonthModel(model, SB_LINEDOWN, 0));
+    EXPECT_EQ(model.month, 0);
+    EXPECT_EQ(model.year, 141);
+    ASSERT_TRUE(scrollMonthModel(model, SB_BOTTOM, 0));
+    EXPECT_EQ(model.year, 190);
+    ASSERT_TRUE(scrollMonthModel(model, SB_TOP, 0));
+    EXPECT_EQ(model.year, 90);
 }
 
 TEST(calendar_month_model, key_table_maps_the_eight_navigation_keys) {
@@ -180,7 +180,7 @@ TEST(calendar_month_model, key_table_maps_the_eight_navigation_keys) {
         {0x29, std::nullopt},  {0, std::nullopt},       {-0x26, std::nullopt},
         {0x126, std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(ScrollCodeForKey(c.key), c.code) << "key " << c.key;
+    for (const Case& c : cases) EXPECT_EQ(scrollCodeForKey(c.key), c.code) << "key " << c.key;
 }
 
 }  // namespace

@@ -25,17 +25,17 @@ TEST(calendar_wheel_steps, deltas_add_up_to_whole_notches) {
     for (const Case& c : cases) {
         int pending = 0;
         std::vector<int> got;
-        for (int delta : c.deltas) got.push_back(TakeWheelNotches(pending, delta));
+        for (int delta : c.deltas) got.push_back(takeWheelNotches(pending, delta));
         EXPECT_EQ(got, c.notches) << c.name;
     }
 }
 
 TEST(calendar_wheel_steps, extreme_deltas_do_not_overflow) {
     int pending = 119;
-    EXPECT_EQ(TakeWheelNotches(pending, INT_MAX), (119LL + INT_MAX) / 120);
+    EXPECT_EQ(takeWheelNotches(pending, INT_MAX), (119LL + INT_MAX) / 120);
     EXPECT_EQ(pending, static_cast<int>((119LL + INT_MAX) % 120));
     pending = -119;
-    EXPECT_EQ(TakeWheelNotches(pending, INT_MIN), (-119LL + INT_MIN) / 120);
+    EXPECT_EQ(takeWheelNotches(pending, INT_MIN), (-119LL + INT_MIN) / 120);
 }
 
 }  // namespace

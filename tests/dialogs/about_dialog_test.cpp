@@ -20,7 +20,8 @@ TEST(AboutDialog, it_shows_the_program_and_dates_it_by_its_program_file) {
 
     AboutDialog dialog(QString::fromStdString(program));
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("About Reamwise"));
-    EXPECT_EQ(dialog.buildLine().toStdString(), BuildLine(program, platform::toLocalTime(when)));
+    EXPECT_EQ(dialog.buildLine().toStdString(),
+              formatBuildLine(program, platform::toLocalTime(when)));
     EXPECT_TRUE(dialog.buildLine().startsWith(QStringLiteral("REAMWISE Build of ")));
     EXPECT_EQ(static_cast<QPushButton*>(dialog.control(IDOK))->text(), QStringLiteral("OK"));
     QStringList texts;

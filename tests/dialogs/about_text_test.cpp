@@ -10,7 +10,7 @@ TEST(AboutText, the_build_line_names_the_program_in_capitals_and_its_date) {
     t.tm_hour = 23;
     t.tm_min = 5;
     t.tm_sec = 9;
-    EXPECT_EQ(BuildLine("/usr/local/bin/reamwise", t), "REAMWISE Build of 12/31/93 23:05:09");
-    EXPECT_EQ(BuildLine("reamwise.bin", t), "REAMWISE.BIN Build of 12/31/93 23:05:09");
-    EXPECT_EQ(BuildLine("/opt/rw/reamwise", std::nullopt), "REAMWISE Build of unknown date");
+    EXPECT_EQ(formatBuildLine("/usr/local/bin/reamwise", t), "REAMWISE Build of 12/31/93 23:05:09");
+    EXPECT_EQ(formatBuildLine("reamwise.bin", t), "REAMWISE.BIN Build of 12/31/93 23:05:09");
+    EXPECT_EQ(formatBuildLine("/opt/rw/reamwise", std::nullopt), "REAMWISE Build of unknown date");
 }

@@ -18,35 +18,35 @@ TEST(FontSelection, heights_go_into_the_dialog_in_display_pixels_and_come_back_i
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.points << " pt at " << c.dpi << " dpi");
-        EXPECT_EQ(ToDialogHeight(c.points, c.dpi), c.pixels);
-        EXPECT_EQ(ToPointsHeight(c.pixels, c.dpi), c.points);
+        EXPECT_EQ(toDialogHeight(c.points, c.dpi), c.pixels);
+        EXPECT_EQ(toPointsHeight(c.pixels, c.dpi), c.points);
     }
 }
 
 TEST(FontSelection, muldiv_rounds_halves_away_from_zero_and_refuses_a_zero_divisor) {
-    EXPECT_EQ(MulDiv(3, 1, 2), 2);
-    EXPECT_EQ(MulDiv(-3, 1, 2), -2);
-    EXPECT_EQ(MulDiv(3, -1, 2), -2);
-    EXPECT_EQ(MulDiv(-3, -1, -2), -2);
-    EXPECT_EQ(MulDiv(100000, 100000, 100000), 100000);  // 64-bit product
-    EXPECT_EQ(MulDiv(5, 7, 0), -1);
+    EXPECT_EQ(mulDiv(3, 1, 2), 2);
+    EXPECT_EQ(mulDiv(-3, 1, 2), -2);
+    EXPECT_EQ(mulDiv(3, -1, 2), -2);
+    EXPECT_EQ(mulDiv(-3, -1, -2), -2);
+    EXPECT_EQ(mulDiv(100000, 100000, 100000), 100000);  // 64-bit product
+    EXPECT_EQ(mulDiv(5, 7, 0), -1);
 }
 
 TEST(FontSelection, the_dialog_starts_on_the_style_of_the_bold_and_italic_bits) {
-    EXPECT_EQ(LoadString(StyleNameId(0x0400)), "Regular");
-    EXPECT_EQ(LoadString(StyleNameId(0x0000)), "Regular");
-    EXPECT_EQ(LoadString(StyleNameId(0x0100)), "Bold");
-    EXPECT_EQ(LoadString(StyleNameId(0x0500)), "Bold");
-    EXPECT_EQ(LoadString(StyleNameId(0x0200)), "Italic");
-    EXPECT_EQ(LoadString(StyleNameId(0x0300)), "Bold Italic");
-    EXPECT_EQ(LoadString(StyleNameId(0x4300)), "Bold Italic");
+    EXPECT_EQ(resourceString(styleNameId(0x0400)), "Regular");
+    EXPECT_EQ(resourceString(styleNameId(0x0000)), "Regular");
+    EXPECT_EQ(resourceString(styleNameId(0x0100)), "Bold");
+    EXPECT_EQ(resourceString(styleNameId(0x0500)), "Bold");
+    EXPECT_EQ(resourceString(styleNameId(0x0200)), "Italic");
+    EXPECT_EQ(resourceString(styleNameId(0x0300)), "Bold Italic");
+    EXPECT_EQ(resourceString(styleNameId(0x4300)), "Bold Italic");
 }
 
 TEST(FontSelection, font_type_bits_follow_weight_and_slant) {
-    EXPECT_EQ(FontTypeOf(400, false), 0x0400u);
-    EXPECT_EQ(FontTypeOf(500, true), 0x0600u);
-    EXPECT_EQ(FontTypeOf(600, false), 0x0100u);
-    EXPECT_EQ(FontTypeOf(700, true), 0x0300u);
+    EXPECT_EQ(fontTypeOf(400, false), 0x0400u);
+    EXPECT_EQ(fontTypeOf(500, true), 0x0600u);
+    EXPECT_EQ(fontTypeOf(600, false), 0x0100u);
+    EXPECT_EQ(fontTypeOf(700, true), 0x0300u);
 }
 
 TEST(FontSelection, an_accepted_font_is_kept_whole_with_its_height_in_points_and_stored) {
@@ -56,17 +56,17 @@ TEST(FontSelection, an_accepted_font_is_kept_whole_with_its_height_in_points_and
     chosen.weight = 700;
     chosen.italic = 1;
     chosen.setFaceName("Liberation Mono");
-    AcceptChosenFont(settings, chosen, 0x4300, 96);
+    acceptChosenFont(settings, chosen, 0x4300, 96);
 
-    EXPECT_EQ(settings.m_logFont.height, -12);
-    EXPECT_EQ(settings.m_logFont.weight, 700);
-    EXPECT_EQ(settings.m_logFont.italic, 1);
-    EXPECT_EQ(settings.m_nFontType, 0x0300u);
+    EXPECT_EQ(settings.font.height, -12);
+    EXPECT_EQ(settings.font.weight, 700);
+    EXPECT_EQ(settings.font.italic, 1);
+    EXPECT_EQ(settings.fontType, 0x0300u);
 
     MemoryProfile profile;
-    EXPECT_TRUE(StoreFont(profile, settings));
+    EXPECT_TRUE(storeFont(profile, settings));
     EXPECT_EQ(profile.writes, (std::vector<std::string>{"FontSize=-12", "FontFace=Liberation Mono",
                                                         "FontType=768"}));
     profile.failWrites = true;
-    EXPECT_FALSE(StoreFont(profile, settings));
+    EXPECT_FALSE(storeFont(profile, settings));
 }

@@ -9,13 +9,13 @@
 TEST(HelpFile, the_document_is_looked_for_in_the_data_folders_then_beside_the_program) {
     using platform::dataDirectories;
     const auto folders =
-        HelpSearchFolders(dataDirectories("", "/home/ann", ""), "/opt/rw/bin/reamwise");
+        helpSearchFolders(dataDirectories("", "/home/ann", ""), "/opt/rw/bin/reamwise");
     EXPECT_EQ(folders, (std::vector<std::string>{"/home/ann/.local/share/reamwise",
                                                  "/usr/local/share/reamwise", "/usr/share/reamwise",
                                                  "/opt/rw/bin/../share/reamwise"}));
-    EXPECT_EQ(HelpSearchFolders(dataDirectories("/data", "/home/ann", "/a:/b/:"), "reamwise"),
+    EXPECT_EQ(helpSearchFolders(dataDirectories("/data", "/home/ann", "/a:/b/:"), "reamwise"),
               (std::vector<std::string>{"/data/reamwise", "/a/reamwise", "/b/reamwise"}));
-    EXPECT_TRUE(HelpSearchFolders({}, "reamwise").empty());
+    EXPECT_TRUE(helpSearchFolders({}, "reamwise").empty());
 }
 
 TEST(HelpFile, the_first_folder_that_has_it_wins_else_it_is_named_beside_the_program) {
@@ -24,9 +24,9 @@ TEST(HelpFile, the_first_folder_that_has_it_wins_else_it_is_named_beside_the_pro
     std::set<std::string> present = {"/usr/share/reamwise/reamwise.html"};
     auto exists = [&](const std::string& p) { return present.count(p) > 0; };
 
-    EXPECT_EQ(LocateHelpFile(folders, "/opt/rw/bin/reamwise", exists),
+    EXPECT_EQ(locateHelpFile(folders, "/opt/rw/bin/reamwise", exists),
               "/usr/share/reamwise/reamwise.html");
     present.clear();
-    EXPECT_EQ(LocateHelpFile(folders, "/opt/rw/bin/reamwise", exists), "/opt/rw/bin/reamwise.html");
-    EXPECT_EQ(LocateHelpFile(folders, "reamwise", exists), "reamwise.html");
+    EXPECT_EQ(locateHelpFile(folders, "/opt/rw/bin/reamwise", exists), "/opt/rw/bin/reamwise.html");
+    EXPECT_EQ(locateHelpFile(folders, "reamwise", exists), "reamwise.html");
 }

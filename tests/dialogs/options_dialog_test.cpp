@@ -13,7 +13,8 @@
 namespace {
 
 struct Fields {
-    int columns = 2, tabs = 8, header = 1, lineNumbers = 0, autoStart = 1;
+    int columns = 2, tabs = 8;
+    bool header = true, lineNumbers = false, autoStart = true;
 };
 
 }  // namespace
@@ -69,7 +70,7 @@ TEST(OptionsDialog, ok_with_a_refused_number_beeps_stays_open_and_changes_nothin
     }
     EXPECT_EQ(beeps, 5);
     EXPECT_EQ(f.columns, 2);
-    EXPECT_EQ(f.header, 1);
+    EXPECT_TRUE(f.header);
 }
 
 TEST(OptionsDialog, ok_with_valid_numbers_writes_through_the_pointers_and_cancel_does_not) {
@@ -91,7 +92,7 @@ TEST(OptionsDialog, ok_with_valid_numbers_writes_through_the_pointers_and_cancel
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(f.columns, 3);
     EXPECT_EQ(f.tabs, 4);
-    EXPECT_EQ(f.header, 0);
-    EXPECT_EQ(f.lineNumbers, 1);
-    EXPECT_EQ(f.autoStart, 0);
+    EXPECT_FALSE(f.header);
+    EXPECT_TRUE(f.lineNumbers);
+    EXPECT_FALSE(f.autoStart);
 }

@@ -17,42 +17,42 @@ TEST(OptionsValues, number_fields_accept_whole_numbers_from_1_to_32767_only) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        const auto values = ValidateOptions(c.text, "8", true, false, true);
+        const auto values = validateOptions(c.text, "8", true, false, true);
         ASSERT_EQ(values.has_value(), c.columns.has_value());
         if (values) {
             EXPECT_EQ(values->columns, *c.columns);
         }
         // The tab field follows the same rule.
-        EXPECT_EQ(ValidateOptions("2", c.text, true, false, true).has_value(),
+        EXPECT_EQ(validateOptions("2", c.text, true, false, true).has_value(),
                   c.columns.has_value());
     }
-    EXPECT_EQ(ValidateOptions("3", "4", false, true, false),
+    EXPECT_EQ(validateOptions("3", "4", false, true, false),
               (OptionsValues{3, 4, false, true, false}));
 }
 
 TEST(OptionsValues, a_field_reads_like_an_unsigned_dialog_number) {
-    EXPECT_EQ(ReadDialogNumber("65535"), 65535u);
-    EXPECT_EQ(ReadDialogNumber("0"), 0u);
-    EXPECT_EQ(ReadDialogNumber("65536"), std::nullopt);
-    EXPECT_EQ(DialogNumberText(-1), "65535");
-    EXPECT_EQ(DialogNumberText(2), "2");
-    EXPECT_EQ(DialogNumberText(-32768), "32768");
+    EXPECT_EQ(readDialogNumber("65535"), 65535u);
+    EXPECT_EQ(readDialogNumber("0"), 0u);
+    EXPECT_EQ(readDialogNumber("65536"), std::nullopt);
+    EXPECT_EQ(dialogNumberText(-1), "65535");
+    EXPECT_EQ(dialogNumberText(2), "2");
+    EXPECT_EQ(dialogNumberText(-32768), "32768");
 }
 
 TEST(OptionsValues, ok_stores_the_five_keys_in_order_changed_or_not) {
     MemoryProfile profile;
     ListingSettings settings;
-    ApplyOptions(settings, {3, 4, false, false, false});
-    EXPECT_TRUE(StoreOptions(profile, settings));
+    applyOptions(settings, {3, 4, false, false, false});
+    EXPECT_TRUE(storeOptions(profile, settings));
     EXPECT_EQ(profile.writes, (std::vector<std::string>{"Columns=3", "LineNumbers=0", "Tabs=4",
                                                         "Header=0", "AutoStart=0"}));
-    EXPECT_EQ(OptionsOf(settings), (OptionsValues{3, 4, false, false, false}));
+    EXPECT_EQ(optionsOf(settings), (OptionsValues{3, 4, false, false, false}));
 
     profile.writes.clear();
-    EXPECT_TRUE(StoreOptions(profile, ListingSettings{}));
+    EXPECT_TRUE(storeOptions(profile, ListingSettings{}));
     EXPECT_EQ(profile.writes, (std::vector<std::string>{"Columns=2", "LineNumbers=1", "Tabs=8",
                                                         "Header=1", "AutoStart=1"}));
 
     profile.failWrites = true;
-    EXPECT_FALSE(StoreOptions(profile, settings));
+    EXPECT_FALSE(storeOptions(profile, settings));
 }

@@ -47,7 +47,7 @@ std::string withoutSpaces(std::string s) {
 // Formats `line` into a buffer of exactly `size` bytes and checks what every result must be.
 std::string format(const char* line, int size, int number, const ListingSettings& settings) {
     std::vector<char> out(size_t(size), '\x55');
-    const int count = FormatLine(line, out.data(), size, number, settings);
+    const int count = formatLine(line, out.data(), size, number, settings);
     FUZZ_CHECK(count >= 0 && count <= size - 1);
     for (int i = 0; i < count; ++i) FUZZ_CHECK(out[size_t(i)] >= 0x20 && out[size_t(i)] <= 0x7E);
     for (int i = count; i < size; ++i) FUZZ_CHECK(out[size_t(i)] == '\0');
@@ -56,12 +56,12 @@ std::string format(const char* line, int size, int number, const ListingSettings
 
 void checkFormatting(const char* line, FuzzedDataProvider& in) {
     ListingSettings settings;
-    settings.m_nTabs = in.ConsumeIntegral<int>();
-    settings.m_bLineNumbers = 0;
+    settings.tabs = in.ConsumeIntegral<int>();
+    settings.lineNumbers = false;
     const int size = in.ConsumeIntegralInRange(1, 300);
     const int number = in.ConsumeIntegral<int>();
     const std::string plain = format(line, size, number, settings);
-    settings.m_bLineNumbers = 1;
+    settings.lineNumbers = true;
     const std::string numbered = format(line, size, number, settings);
 
     // Untruncated, the text keeps every printable character of the line, in order, and tabs

@@ -113,7 +113,7 @@ void checkExpansion(const std::string& pattern, bool absolute) {
     if (!full || full->rfind(g_folder + "/", 0) != 0 ||
         (*full + "/").find("/../") != std::string::npos)
         return;  // stays in the fixed folder
-    const std::vector<std::string> found = PathExpander(base).ExpandPattern(argument);
+    const std::vector<std::string> found = PathExpander(base).expandPattern(argument);
 
     if (platform::isRegularFile(*full) && full->back() != '/') {
         FUZZ_CHECK(found == std::vector<std::string>{*full});

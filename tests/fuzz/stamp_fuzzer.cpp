@@ -47,7 +47,7 @@ bool validUtf8(const std::string& text) {
 
 std::string stamp(const std::string& format, size_t size, const std::tm& time) {
     std::vector<char> out(size, '\x55');  // exactly `size` bytes: a longer write is an overflow
-    const int n = FormatStamp(out.data(), size, format.c_str(), time);
+    const int n = formatStamp(out.data(), size, format.c_str(), time);
     FUZZ_CHECK(n >= 0 && size_t(n) < size);
     FUZZ_CHECK(out[size_t(n)] == '\0' && std::strlen(out.data()) == size_t(n));
     return std::string(out.data(), size_t(n));

@@ -18,14 +18,14 @@ std::array<std::int16_t, 4> Edges(int top, int left, int bottom, int right) {
 
 TEST(LayoutTable, main_frame_children_fill_a_640_by_400_client_area) {
     LayoutTable table(2, {8, 16});
-    table.AddEntry(kStatusPane);
-    table.AddEntry(kListBox);
-    table.SetClientRect(0, 0, 640, 400);
-    const auto placements = table.LayoutPass(false);
+    table.addEntry(kStatusPane);
+    table.addEntry(kListBox);
+    table.setClientRect(0, 0, 640, 400);
+    const auto placements = table.layoutPass(false);
 
     ASSERT_EQ(placements.size(), 2u);
-    EXPECT_EQ(table.entry(1).nEdge, Edges(384, 0, 400, 640));
-    EXPECT_EQ(table.entry(2).nEdge, Edges(0, 0, 384, 640));
+    EXPECT_EQ(table.entry(1).edge, Edges(384, 0, 400, 640));
+    EXPECT_EQ(table.entry(2).edge, Edges(0, 0, 384, 640));
     EXPECT_EQ(placements[0].index, 1);
     EXPECT_EQ(placements[0].y, 384);
     EXPECT_EQ(placements[0].height, 16);
@@ -64,80 +64,80 @@ TEST(LayoutTable, fixed_size_codes_measure_from_the_opposite_edge_in_16_bit_arit
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<LayoutEntry> entries(2);
-        entries[0].nEdge = Edges(10, 20, 110, 220);
+        entries[0].edge = Edges(10, 20, 110, 220);
         LayoutSpec attachments{{0, 0, 0, 0}, {kTop, kLeft, kBottom, kRight}};
         const int edge = c.code == kFixedTop      ? kTop
                          : c.code == kFixedLeft   ? kLeft
                          : c.code == kFixedBottom ? kBottom
                                                   : kRight;
-        attachments.nAttach[size_t(edge)] = c.code;
-        attachments.nDist[size_t(edge)] = c.dist;
+        attachments.attach[size_t(edge)] = c.code;
+        attachments.dist[size_t(edge)] = c.dist;
         entries[1].attachments = attachments;
-        ComputeEntry(entries, 1, c.units);
-        EXPECT_EQ(entries[1].nEdge, c.expected);
+        computeEntry(entries, 1, c.units);
+        EXPECT_EQ(entries[1].edge, c.expected);
     }
 }
 
 TEST(LayoutTable, a_fixed_code_in_another_attachment_still_computes_its_own_edge) {
     std::vector<LayoutEntry> entries(2);
-    entries[0].nEdge = Edges(0, 0, 100, 200);
+    entries[0].edge = Edges(0, 0, 100, 200);
     // -4 (right) standing in the top attachment: right = left + 8 * 8 / 4, top stays copied.
     entries[1].attachments = {{kFixedRight, 0, 0, 0}, {8, kLeft, kBottom, kRight}};
-    entries[1].nEdge = Edges(55, 0, 0, 0);
-    ComputeEntry(entries, 1, {8, 16});
-    EXPECT_EQ(entries[1].nEdge, Edges(55, 0, 100, 16));
+    entries[1].edge = Edges(55, 0, 0, 0);
+    computeEntry(entries, 1, {8, 16});
+    EXPECT_EQ(entries[1].edge, Edges(55, 0, 100, 16));
 }
 
 TEST(LayoutTable, a_spec_naming_a_later_entry_reads_its_edges_from_the_previous_pass) {
     LayoutTable table(2, {8, 16});
-    table.AddEntry({{2, 0, 2, 0}, {kTop, kLeft, kBottom, kRight}});  // follows entry 2
-    table.AddEntry(kListBox);
-    table.SetClientRect(0, 0, 300, 200);
+    table.addEntry({{2, 0, 2, 0}, {kTop, kLeft, kBottom, kRight}});  // follows entry 2
+    table.addEntry(kListBox);
+    table.setClientRect(0, 0, 300, 200);
 
-    table.LayoutPass(false);
+    table.layoutPass(false);
     // Entry 2 (a full copy of the client area vertically) was still zero when entry 1 read it.
-    EXPECT_EQ(table.entry(1).nEdge, Edges(0, 0, 0, 300));
-    EXPECT_EQ(table.entry(2).nEdge, Edges(0, 0, 0, 300));  // bottom = top of entry 1
+    EXPECT_EQ(table.entry(1).edge, Edges(0, 0, 0, 300));
+    EXPECT_EQ(table.entry(2).edge, Edges(0, 0, 0, 300));  // bottom = top of entry 1
 
-    table.SetClientRect(0, 0, 300, 250);
-    table.LayoutPass(false);
-    EXPECT_EQ(table.entry(1).nEdge, Edges(0, 0, 0, 300));
+    table.setClientRect(0, 0, 300, 250);
+    table.layoutPass(false);
+    EXPECT_EQ(table.entry(1).edge, Edges(0, 0, 0, 300));
 }
 
 TEST(LayoutTable, minimised_or_childless_frames_get_no_placements) {
     LayoutTable empty(2, {8, 16});
-    empty.SetClientRect(0, 0, 100, 100);
-    EXPECT_TRUE(empty.LayoutPass(false).empty());
+    empty.setClientRect(0, 0, 100, 100);
+    EXPECT_TRUE(empty.layoutPass(false).empty());
 
     LayoutTable table(2, {8, 16});
-    table.AddEntry(kStatusPane);
-    table.SetClientRect(0, 0, 100, 100);
-    table.LayoutPass(false);
-    table.SetClientRect(0, 0, 0, 0);
-    EXPECT_TRUE(table.LayoutPass(true).empty());
-    EXPECT_EQ(table.entry(1).nEdge, Edges(84, 0, 100, 100));  // unchanged while minimised
-    EXPECT_EQ(table.entry(0).nEdge, Edges(0, 0, 0, 0));       // the client area is refreshed
+    table.addEntry(kStatusPane);
+    table.setClientRect(0, 0, 100, 100);
+    table.layoutPass(false);
+    table.setClientRect(0, 0, 0, 0);
+    EXPECT_TRUE(table.layoutPass(true).empty());
+    EXPECT_EQ(table.entry(1).edge, Edges(84, 0, 100, 100));  // unchanged while minimised
+    EXPECT_EQ(table.entry(0).edge, Edges(0, 0, 0, 0));       // the client area is refreshed
 }
 
 TEST(LayoutTable, a_third_child_grows_the_table_to_exactly_four_entries_keeping_the_others) {
     LayoutTable table(2, {8, 16});
-    table.SetClientRect(0, 0, 640, 400);
-    table.AddEntry(kStatusPane);
-    table.AddEntry(kListBox);
+    table.setClientRect(0, 0, 640, 400);
+    table.addEntry(kStatusPane);
+    table.addEntry(kListBox);
     EXPECT_EQ(table.capacity(), 3);
-    const auto before1 = table.entry(1).nEdge;
-    const auto before2 = table.entry(2).nEdge;
+    const auto before1 = table.entry(1).edge;
+    const auto before2 = table.entry(2).edge;
 
-    EXPECT_EQ(table.AddEntry({{0, 0, 0, kFixedRight}, {kTop, kLeft, kBottom, 40}}), 3);
+    EXPECT_EQ(table.addEntry({{0, 0, 0, kFixedRight}, {kTop, kLeft, kBottom, 40}}), 3);
     EXPECT_EQ(table.capacity(), 4);
-    EXPECT_EQ(table.entry(1).nEdge, before1);
-    EXPECT_EQ(table.entry(2).nEdge, before2);
-    EXPECT_EQ(table.entry(3).nEdge, Edges(0, 0, 400, 80));
+    EXPECT_EQ(table.entry(1).edge, before1);
+    EXPECT_EQ(table.entry(2).edge, before2);
+    EXPECT_EQ(table.entry(3).edge, Edges(0, 0, 400, 80));
 }
 
 TEST(LayoutTable, dialog_base_units_round_the_average_letter_width) {
-    EXPECT_EQ(DialogBaseUnits(52 * 7, 16).cx, 7);
-    EXPECT_EQ(DialogBaseUnits(52 * 7 + 26, 16).cx, 8);  // 7.5 rounds up
-    EXPECT_EQ(DialogBaseUnits(52 * 7 + 25, 16).cx, 7);
-    EXPECT_EQ(DialogBaseUnits(52 * 7, 17).cy, 17);
+    EXPECT_EQ(dialogBaseUnits(52 * 7, 16).cx, 7);
+    EXPECT_EQ(dialogBaseUnits(52 * 7 + 26, 16).cx, 8);  // 7.5 rounds up
+    EXPECT_EQ(dialogBaseUnits(52 * 7 + 25, 16).cx, 7);
+    EXPECT_EQ(dialogBaseUnits(52 * 7, 17).cy, 17);
 }

@@ -25,7 +25,7 @@ QRgb Colour(const QWidget& w, QPalette::ColorRole role) {
 TEST(StatusPane, the_border_and_the_bar_are_painted_where_the_geometry_puts_them) {
     QWidget parent;
     ProgressPane pane;
-    ASSERT_TRUE(pane.CreatePane(&parent, QRect(0, 0, 600, 0)));
+    ASSERT_TRUE(pane.createPane(&parent, QRect(0, 0, 600, 0)));
     pane.resize(602, 16);  // a client area 600 pixels wide
     EXPECT_EQ(pane.clientRect(), QRect(1, 2, 600, 12));
 
@@ -54,7 +54,7 @@ TEST(StatusPane, the_border_and_the_bar_are_painted_where_the_geometry_puts_them
 TEST(StatusPane, text_is_drawn_from_the_left_and_cut_at_the_right_edge) {
     QWidget parent;
     StatusPane pane;
-    ASSERT_TRUE(pane.CreatePane(&parent, QRect(0, 0, 120, 0)));
+    ASSERT_TRUE(pane.createPane(&parent, QRect(0, 0, 120, 0)));
     EXPECT_EQ(pane.height(), 5 + QFontMetrics(pane.font()).height() + 4);  // natural height
     EXPECT_LE(QFontMetrics(pane.font()).height(), StatusPane::kFontHeight);
 
@@ -93,9 +93,9 @@ TEST(LayoutFrame, children_follow_the_client_area_and_go_last_first_with_the_fra
         for (QLabel* l : {first.data(), second.data(), third.data()})
             QObject::connect(l, &QObject::destroyed,
                              [&deleted, text = l->text()] { deleted.push_back(text); });
-        EXPECT_EQ(frame.AddChild(first, strip), 1);
-        EXPECT_EQ(frame.AddChild(second, rest), 2);
-        EXPECT_EQ(frame.AddChild(third, side), 3);
+        EXPECT_EQ(frame.addChild(first, strip), 1);
+        EXPECT_EQ(frame.addChild(second, rest), 2);
+        EXPECT_EQ(frame.addChild(third, side), 3);
         EXPECT_EQ(frame.layoutTable().capacity(), 4);
 
         frame.show();
@@ -115,19 +115,19 @@ TEST(LayoutFrame, the_position_profile_restores_a_valid_rectangle_and_saves_chan
     MemoryProfile profile;
     profile.values["Position"] = "100;50;400;300";
     LayoutFrame frame(0);
-    frame.SetPositionProfile(profile, "Reamwise", "Position");
+    frame.setPositionProfile(profile, "Reamwise", "Position");
     EXPECT_EQ(frame.windowRect(), (layout::WindowRect{100, 50, 400, 300}));
-    frame.SavePosition();
+    frame.savePosition();
     EXPECT_TRUE(profile.writes.empty());  // the same rectangle is not written again
 
     frame.resize(420, 310);
-    frame.SavePosition();
+    frame.savePosition();
     EXPECT_EQ(profile.writes, std::vector<std::string>{"Position=100,50,420,310"});
 
     profile.failWrites = true;
     frame.resize(430, 310);
-    frame.SavePosition();  // refused: tried again on the next change
+    frame.savePosition();  // refused: tried again on the next change
     profile.failWrites = false;
-    frame.SavePosition();
+    frame.savePosition();
     EXPECT_EQ(profile.writes.back(), "Position=100,50,430,310");
 }

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-using layout::ParsePosition;
+using layout::parsePosition;
 using layout::WindowRect;
 
 TEST(WindowPosition, stored_values_parse_as_four_fields_or_not_at_all) {
@@ -28,28 +28,28 @@ TEST(WindowPosition, stored_values_parse_as_four_fields_or_not_at_all) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(ParsePosition(c.text), c.expected);
+        EXPECT_EQ(parsePosition(c.text), c.expected);
     }
 }
 
 TEST(WindowPosition, only_the_first_79_characters_are_read) {
-    EXPECT_EQ(ParsePosition(std::string(71, '0') + "1,2,3,45"), (WindowRect{1, 2, 3, 45}));
+    EXPECT_EQ(parsePosition(std::string(71, '0') + "1,2,3,45"), (WindowRect{1, 2, 3, 45}));
     // Two characters longer: the 45 falls beyond the buffer, leaving an empty fourth field.
-    EXPECT_EQ(ParsePosition(std::string(73, '0') + "1,2,3,45"), (WindowRect{1, 2, 3, 0}));
+    EXPECT_EQ(parsePosition(std::string(73, '0') + "1,2,3,45"), (WindowRect{1, 2, 3, 0}));
 }
 
 TEST(WindowPosition, formatting_round_trips_through_parsing) {
     const WindowRect rect{12, 34, 640, 480};
-    EXPECT_EQ(layout::FormatPosition(rect), "12,34,640,480");
-    EXPECT_EQ(ParsePosition(layout::FormatPosition(rect)), rect);
+    EXPECT_EQ(layout::formatPosition(rect), "12,34,640,480");
+    EXPECT_EQ(parsePosition(layout::formatPosition(rect)), rect);
 }
 
 TEST(WindowPosition, a_rectangle_is_shown_only_when_it_touches_a_screen) {
     const std::vector<WindowRect> screens = {{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}};
-    EXPECT_TRUE(layout::IntersectsAnyScreen({100, 50, 400, 300}, screens));
-    EXPECT_TRUE(layout::IntersectsAnyScreen({3000, 900, 400, 300}, screens));    // second screen
-    EXPECT_TRUE(layout::IntersectsAnyScreen({1900, 1070, 400, 300}, screens));   // partly on
-    EXPECT_FALSE(layout::IntersectsAnyScreen({3300, 100, 400, 300}, screens));   // removed monitor
-    EXPECT_FALSE(layout::IntersectsAnyScreen({1920, 1024, 100, 100}, screens));  // corner only
-    EXPECT_FALSE(layout::IntersectsAnyScreen({100, 50, 400, 300}, {}));
+    EXPECT_TRUE(layout::intersectsAnyScreen({100, 50, 400, 300}, screens));
+    EXPECT_TRUE(layout::intersectsAnyScreen({3000, 900, 400, 300}, screens));    // second screen
+    EXPECT_TRUE(layout::intersectsAnyScreen({1900, 1070, 400, 300}, screens));   // partly on
+    EXPECT_FALSE(layout::intersectsAnyScreen({3300, 100, 400, 300}, screens));   // removed monitor
+    EXPECT_FALSE(layout::intersectsAnyScreen({1920, 1024, 100, 100}, screens));  // corner only
+    EXPECT_FALSE(layout::intersectsAnyScreen({100, 50, 400, 300}, {}));
 }

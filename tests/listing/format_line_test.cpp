@@ -9,8 +9,8 @@ namespace {
 
 ListingSettings settingsWith(bool lineNumbers, int tabs) {
     ListingSettings s;
-    s.m_bLineNumbers = lineNumbers ? 1 : 0;
-    s.m_nTabs = tabs;
+    s.lineNumbers = lineNumbers;
+    s.tabs = tabs;
     return s;
 }
 
@@ -18,7 +18,7 @@ ListingSettings settingsWith(bool lineNumbers, int tabs) {
 std::string format(const std::string& text, bool lineNumbers, int lineNumber, int tabs) {
     char out[260];
     std::memset(out, 'Z', sizeof out);
-    int n = FormatLine(text.c_str(), out, 260, lineNumber, settingsWith(lineNumbers, tabs));
+    int n = formatLine(text.c_str(), out, 260, lineNumber, settingsWith(lineNumbers, tabs));
     EXPECT_EQ(n, int(std::strlen(out))) << text;
     return std::string(out, size_t(n));
 }
@@ -68,7 +68,7 @@ TEST(FormatLine, CutsTheOutputAt259CharactersTabsAndPrefixIncluded) {
     const std::string text = std::string(254, 'x') + "\tlost";
     char out[261];
     std::memset(out, 'Z', sizeof out);
-    EXPECT_EQ(FormatLine(text.c_str(), out, 260, 1, settingsWith(false, 100)), 259);
+    EXPECT_EQ(formatLine(text.c_str(), out, 260, 1, settingsWith(false, 100)), 259);
     EXPECT_EQ(std::string(out, 259), std::string(254, 'x') + std::string(5, ' '));
     EXPECT_EQ(out[259], '\0');
     EXPECT_EQ(out[260], 'Z') << "wrote past the buffer";
@@ -81,7 +81,7 @@ TEST(FormatLine, CutsTheOutputAt259CharactersTabsAndPrefixIncluded) {
 TEST(FormatLine, NeverWritesPastASmallBuffer) {
     char out[6];
     std::memset(out, 'Z', sizeof out);
-    EXPECT_EQ(FormatLine("\tabc", out, 5, -123456, settingsWith(true, 8)), 4);
+    EXPECT_EQ(formatLine("\tabc", out, 5, -123456, settingsWith(true, 8)), 4);
     EXPECT_EQ(std::string(out), "-123");
     EXPECT_EQ(out[5], 'Z');
 }

@@ -12,7 +12,7 @@ using platform::TextMetrics;
 }  // namespace
 
 // Shown by GoogleTest when two layouts differ.
-void PrintTo(const ListingLayout& l, std::ostream* os) {
+void printTo(const ListingLayout& l, std::ostream* os) {
     *os << "{width " << l.width << ", height " << l.height << ", lineHeight " << l.lineHeight
         << ", columnWidth " << l.columnWidth << ", columnGap " << l.columnGap << ", firstLineTop "
         << l.firstLineTop << ", columns " << l.columns << ", linesPerColumn " << l.linesPerColumn
@@ -23,8 +23,8 @@ namespace {
 
 ListingSettings withColumns(int columns, bool heading) {
     ListingSettings s;
-    s.m_nColumns = columns;
-    s.m_bHeader = heading ? 1 : 0;
+    s.columns = columns;
+    s.header = heading;
     return s;
 }
 
@@ -127,14 +127,14 @@ TEST(ComputeListingLayout, SharesThePageAmongColumnsOfWholeLines) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(
-            ComputeListingLayout(c.width, c.height, c.metrics, withColumns(c.columns, c.heading)),
+            computeListingLayout(c.width, c.height, c.metrics, withColumns(c.columns, c.heading)),
             c.expected);
     }
 }
 
 TEST(ListingLayout, ALinesRectangleIsItsColumnLessTheGapAtItsRow) {
     const ListingLayout layout =
-        ComputeListingLayout(800, 600, {10, 0, 0, 8}, withColumns(2, true));
+        computeListingLayout(800, 600, {10, 0, 0, 8}, withColumns(2, true));
     struct Case {
         int column;
         int row;
@@ -148,7 +148,7 @@ TEST(ListingLayout, ALinesRectangleIsItsColumnLessTheGapAtItsRow) {
     for (const Case& c : cases)
         EXPECT_EQ(layout.lineRect(c.column, c.row), c.expected) << c.column << ", " << c.row;
 
-    const ListingLayout bare = ComputeListingLayout(800, 600, {10, 0, 0, 8}, withColumns(1, false));
+    const ListingLayout bare = computeListingLayout(800, 600, {10, 0, 0, 8}, withColumns(1, false));
     EXPECT_EQ(bare.lineRect(1, 0), (Rect{0, 0, 792, 10}));
 }
 

@@ -33,12 +33,12 @@ class PdfHost : public ReportingHost {
         : ReportingHost({platform::PdfDriver::kDriverName, platform::PdfDriver::kDeviceName,
                          std::move(folder)},
                         a4()) {
-        listing.m_strTimeFormat = "%Y-%m-%d";
+        listing.timeFormat = "%Y-%m-%d";
     }
 
   private:
-    static platform::DevMode a4() {
-        platform::DevMode mode;
+    static platform::DeviceMode a4() {
+        platform::DeviceMode mode;
         mode.fields = platform::kDmOrientation | platform::kDmPaperSize;
         return mode;
     }
@@ -103,9 +103,9 @@ TEST_F(PrintFaults, AFolderThatFillsUpMidDocumentEndsTheFileWithTheReasonAndLeav
     const std::string big = sources.write("big.c", source(6000));  // about 100 pages
     const std::string next = sources.write("next.c", source(3));
     PdfHost host(disk.path());
-    host.files.AddToQueue({big, next});
+    host.files.addToQueue({big, next});
 
-    EXPECT_EQ(PrintQueue(host), RunResult::Stopped);
+    EXPECT_EQ(printQueue(host), RunResult::Stopped);
 
     ASSERT_EQ(host.reports.size(), 1u);
     EXPECT_EQ(host.reports[0], big + ": " + disk.path() + "/big.c.pdf: No space left on device");
@@ -118,13 +118,13 @@ TEST_F(PrintFaults, AFolderThatBecomesUnwritableMidDocumentEndsTheFileAndLeavesN
     Unwritable lock(out.path());
     const std::string big = sources.write("big.c", source(600));
     PdfHost host(out.path());
-    host.files.AddToQueue({big});
+    host.files.addToQueue({big});
     bool locked = false;
     host.onLine = [&](int line) {
         if (line == 300) locked = lock.apply();
     };
 
-    EXPECT_EQ(PrintQueue(host), RunResult::Stopped);
+    EXPECT_EQ(printQueue(host), RunResult::Stopped);
 
     if (!locked) GTEST_SKIP() << "the folder could not be made unwritable here";
     ASSERT_EQ(host.reports.size(), 1u);
@@ -141,12 +141,12 @@ TEST_F(PrintFaults, AFolderRemovedMidDocumentEndsTheFileWithTheReason) {
     const std::string big = sources.write("big.c", source(600));
     const std::string next = sources.write("next.c", source(3));
     PdfHost host(out);
-    host.files.AddToQueue({big, next});
+    host.files.addToQueue({big, next});
     host.onLine = [&](int line) {
         if (line == 300) std::filesystem::remove_all(out);
     };
 
-    EXPECT_EQ(PrintQueue(host), RunResult::Stopped);
+    EXPECT_EQ(printQueue(host), RunResult::Stopped);
 
     ASSERT_EQ(host.reports.size(), 1u);
     EXPECT_EQ(host.reports[0], big + ": " + out + "/big.c.pdf: No such file or directory");
@@ -182,12 +182,12 @@ TEST_F(PrintFaults, AFileCutShortOrChangedWhileItPrintsIsReportedAndNotPrinted) 
         const std::string path = olderFile(sources, "changing.c", text);
         const std::string next = sources.write("next.c", source(3));
         PdfHost host(out.path());
-        host.files.AddToQueue({path, next});
+        host.files.addToQueue({path, next});
         host.onLine = [&](int line) {
             if (line == 300) c.change(path);
         };
 
-        EXPECT_EQ(PrintQueue(host), RunResult::FileError) << c.what;
+        EXPECT_EQ(printQueue(host), RunResult::FileError) << c.what;
 
         EXPECT_EQ(host.reports,
                   std::vector<std::string>{path + ": the file changed while it was being read"})
@@ -217,12 +217,12 @@ TEST_F(PrintFaults, AFileReplacedOrChangedAfterItWasReadIsPrintedAsItWasWhenPrin
         TempDir out;
         const std::string path = olderFile(sources, "saved.c", source(c.lines));
         PdfHost host(out.path());
-        host.files.AddToQueue({path});
+        host.files.addToQueue({path});
         host.onLine = [&](int line) {
             if (line == 300) c.change(path);
         };
 
-        EXPECT_EQ(PrintQueue(host), RunResult::Completed) << c.what;
+        EXPECT_EQ(printQueue(host), RunResult::Completed) << c.what;
 
         EXPECT_EQ(host.reports,
                   std::vector<std::string>{path + ": printed to " + out / "saved.c.pdf"})

@@ -30,10 +30,10 @@ class FakeContext : public ListingContext {
     std::vector<std::string> statusTexts;
     ScriptedPump pump;
 
-    FakeContext() { listing.m_strTimeFormat = "stamp"; }
+    FakeContext() { listing.timeFormat = "stamp"; }
 
     const ListingSettings& settings() const override { return listing; }
-    void SetStatusText(std::string_view text) override { statusTexts.emplace_back(text); }
+    void setStatusText(std::string_view text) override { statusTexts.emplace_back(text); }
     void setProgress(std::uint64_t, std::uint64_t) override {}
     PumpResult pumpMessages() override { return pump(); }
 };
@@ -52,9 +52,11 @@ class PrintFileTest : public ::testing::Test {
 
     bool print(const std::string& contents, const std::string& name = "a.c") {
         std::string path = dir.write(name, contents);
-        return PrintFile(dc, kFont, path, path, context);
+        return printFile(dc, kFont, path, path, context);
     }
-    std::vector<RecordingDeviceContext::Call> lines() const { return dc.callsOf("extTextOut"); }
+    std::vector<RecordingDeviceContext::Call> lines() const {
+        return dc.callsOf("drawTextClipped");
+    }
     std::vector<std::string> lineTexts() const {
         std::vector<std::string> out;
         for (const auto& c : lines()) out.push_back(c.text);
@@ -66,7 +68,7 @@ class PrintFileTest : public ::testing::Test {
         int page = 0;
         for (const auto& c : dc.calls) {
             if (c.op == "startPage") ++page;
-            if (c.op == "extTextOut") out.push_back(page);
+            if (c.op == "drawTextClipped") out.push_back(page);
         }
         return out;
     }
@@ -82,8 +84,8 @@ TEST_F(PrintFileTest, ColumnsHoldTheLinesBelowTheHeadingOrFromTheTop) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.header ? "heading on" : "heading off");
         dc.calls.clear();
-        context.listing.m_nColumns = 1;
-        context.listing.m_bHeader = c.header;
+        context.listing.columns = 1;
+        context.listing.header = c.header;
         ASSERT_TRUE(print(numberedLines(c.perColumn + 1)));
         auto drawn = lines();
         ASSERT_EQ(drawn.size(), size_t(c.perColumn + 1));
@@ -96,7 +98,7 @@ TEST_F(PrintFileTest, ColumnsHoldTheLinesBelowTheHeadingOrFromTheTop) {
 
 TEST_F(PrintFileTest, LineHeightCountsTheInternalLeadingTwice) {
     dc.metrics = {8, 2, 1, 8};  // lines 8 + 2 + 1 high
-    context.listing.m_bHeader = 1;
+    context.listing.header = true;
     ASSERT_TRUE(print("one\ntwo\n"));
     EXPECT_EQ(lines()[0].rect, (Rect{0, 22, 392, 33}));
     EXPECT_EQ(lines()[1].rect, (Rect{0, 33, 392, 44}));
@@ -117,7 +119,7 @@ TEST_F(PrintFileTest, EachColumnClipsOneAverageCharacterBeforeTheNext) {
         SCOPED_TRACE(c.width);
         dc.calls.clear();
         dc.width = c.width;
-        context.listing.m_nColumns = c.columns;
+        context.listing.columns = c.columns;
         ASSERT_TRUE(print(numberedLines(58 * c.columns)));
         auto drawn = lines();
         ASSERT_EQ(drawn.size(), size_t(58 * c.columns));
@@ -131,9 +133,9 @@ TEST_F(PrintFileTest, EachColumnClipsOneAverageCharacterBeforeTheNext) {
 }
 
 TEST_F(PrintFileTest, ALineBeyondTwoFullColumnsGoesOnPageTwoWithItsOwnHeading) {
-    context.listing.m_nColumns = 2;
+    context.listing.columns = 2;
     const std::string path = dir.write("a.c", numberedLines(2 * 58 + 1));
-    ASSERT_TRUE(PrintFile(dc, kFont, path, path, context));
+    ASSERT_TRUE(printFile(dc, kFont, path, path, context));
 
     EXPECT_EQ(pageOfEachLine(), [] {
         std::vector<int> pages(116, 1);
@@ -148,7 +150,7 @@ TEST_F(PrintFileTest, ALineBeyondTwoFullColumnsGoesOnPageTwoWithItsOwnHeading) {
     EXPECT_EQ(headings[0].text, "Version dated stamp     Page  1");
     EXPECT_EQ(headings[1].text, "Version dated stamp     Page  2");
     EXPECT_EQ(headings[1].rect, (Rect{0, 0, 800, 600}));
-    auto paths = dc.callsOf("textOut");
+    auto paths = dc.callsOf("drawTextAt");
     ASSERT_EQ(paths.size(), 2u);
     EXPECT_EQ(paths[1].text, path);
     EXPECT_EQ(paths[1].x, 0);
@@ -174,7 +176,7 @@ TEST_F(PrintFileTest, LongLinesArePrintedInNumberedPiecesOf258Characters) {
 }
 
 TEST_F(PrintFileTest, CtrlZEndsTheListing) {
-    context.listing.m_bLineNumbers = 0;
+    context.listing.lineNumbers = false;
     ASSERT_TRUE(print("one\r\ntwo\x1Athree\nfour\n"));
     EXPECT_EQ(lineTexts(), (std::vector<std::string>{"one", "two"}));
     EXPECT_EQ(dc.count("endDoc"), 1);
@@ -223,10 +225,10 @@ TEST_F(PrintFileTest, AFailingMessageHandlerCancelsLikeEscape) {
 }
 
 TEST_F(PrintFileTest, WithoutTheHeadingTextStartsAtTheTopAndNothingElseIsDrawn) {
-    context.listing.m_bHeader = 0;
-    context.listing.m_nColumns = 1;
+    context.listing.header = false;
+    context.listing.columns = 1;
     ASSERT_TRUE(print(numberedLines(61)));
-    EXPECT_EQ(dc.count("textOut"), 0);
+    EXPECT_EQ(dc.count("drawTextAt"), 0);
     EXPECT_EQ(dc.count("drawTextRight"), 0);
     EXPECT_EQ(lines()[0].rect.top, 0);
     EXPECT_EQ(dc.count("startPage"), 2);
@@ -234,7 +236,7 @@ TEST_F(PrintFileTest, WithoutTheHeadingTextStartsAtTheTopAndNothingElseIsDrawn) 
 
 TEST_F(PrintFileTest, AColumnShorterThanALineStillTakesOneLine) {
     dc.height = 25;  // 5 left below the heading, for lines 10 high
-    context.listing.m_nColumns = 2;
+    context.listing.columns = 2;
     ASSERT_TRUE(print("one\ntwo\nthree\n"));
     auto drawn = lines();
     ASSERT_EQ(drawn.size(), 3u);
@@ -248,7 +250,7 @@ TEST_F(PrintFileTest, ColumnsBelowOneCountAsOne) {
     for (int columns : {0, -3}) {
         SCOPED_TRACE(columns);
         dc.calls.clear();
-        context.listing.m_nColumns = columns;
+        context.listing.columns = columns;
         ASSERT_TRUE(print(numberedLines(59)));
         auto drawn = lines();
         ASSERT_EQ(drawn.size(), 59u);
@@ -259,7 +261,7 @@ TEST_F(PrintFileTest, ColumnsBelowOneCountAsOne) {
 }
 
 TEST_F(PrintFileTest, AStampWithAPercentSignShowsIt) {
-    context.listing.m_strTimeFormat = "50%% done";
+    context.listing.timeFormat = "50%% done";
     ASSERT_TRUE(print("x\n"));
     EXPECT_EQ(dc.callsOf("drawTextRight").at(0).text, "Version dated 50% done     Page  1");
 }
@@ -272,8 +274,8 @@ TEST_F(PrintFileTest, TheStampIsTheFilesModificationTimeInLocalTime) {
     const std::string path = dir.write("a.c", "x\n");
     struct timespec times[2] = {{725028840, 0}, {725028840, 0}};  // 1992-12-22 12:54:00 UTC
     ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
-    context.listing.m_strTimeFormat = "%A %B %d, %Y %I:%M:%S %p %z";
-    bool printed = PrintFile(dc, kFont, path, path, context);
+    context.listing.timeFormat = "%A %B %d, %Y %I:%M:%S %p %z";
+    bool printed = printFile(dc, kFont, path, path, context);
     savedZone ? ::setenv("TZ", saved.c_str(), 1) : ::unsetenv("TZ");
     ::tzset();
     ASSERT_TRUE(printed);
@@ -285,7 +287,7 @@ TEST_F(PrintFileTest, AFileThatCannotBeOpenedFailsBeforeAnythingIsShown) {
     std::filesystem::create_directory(dir / "folder");
     for (const std::string& path : {dir / "missing.c", dir / "folder"}) {
         SCOPED_TRACE(path);
-        EXPECT_THROW(PrintFile(dc, kFont, path, path, context), platform::FileError);
+        EXPECT_THROW(printFile(dc, kFont, path, path, context), platform::FileError);
         EXPECT_TRUE(context.statusTexts.empty());
         EXPECT_TRUE(dc.calls.empty());
     }
@@ -303,7 +305,7 @@ TEST_F(PrintFileTest, AFailedDocumentStartPrintsNothing) {
     dc.startDocResult = -1;
     EXPECT_FALSE(print(numberedLines(3)));
     EXPECT_EQ(dc.count("startPage"), 0);
-    EXPECT_EQ(dc.count("extTextOut"), 0);
+    EXPECT_EQ(dc.count("drawTextClipped"), 0);
     EXPECT_EQ(dc.count("endDoc"), 0);
 }
 
@@ -317,7 +319,7 @@ TEST_F(PrintFileTest, AFailedPageEndStopsTheDocument) {
         SCOPED_TRACE(c.what);
         dc.calls.clear();
         dc.failEndPageNumber = c.failingPage;
-        context.listing.m_nColumns = 1;
+        context.listing.columns = 1;
         EXPECT_FALSE(print(numberedLines(59)));
         EXPECT_EQ(dc.count("startPage"), c.pagesStarted);
         EXPECT_EQ(dc.count("endPage"), c.failingPage);
@@ -327,8 +329,8 @@ TEST_F(PrintFileTest, AFailedPageEndStopsTheDocument) {
 
 TEST_F(PrintFileTest, LineAndPageNumbersDoNotWrapPast32767) {
     dc.height = 15;  // one line a page
-    context.listing.m_nColumns = 1;
-    context.listing.m_strTimeFormat = "";
+    context.listing.columns = 1;
+    context.listing.timeFormat = "";
     std::string text;
     for (int i = 0; i < 32770; ++i) text += "x\n";
     ASSERT_TRUE(print(text));

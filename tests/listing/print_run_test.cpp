@@ -77,15 +77,15 @@ class FakeHost : public PrintRunHost {
     std::vector<std::vector<std::string>> shownAtDone;  // the list's lines as each file is done
     std::vector<std::string> failed;
 
-    FakeHost() { listing.m_strTimeFormat = "stamp"; }
+    FakeHost() { listing.timeFormat = "stamp"; }
 
     const ListingSettings& settings() const override { return listing; }
-    void SetStatusText(std::string_view text) override { statusTexts.emplace_back(text); }
+    void setStatusText(std::string_view text) override { statusTexts.emplace_back(text); }
     void setProgress(std::uint64_t, std::uint64_t) override {}
     PumpResult pumpMessages() override { return pump(); }
     FileQueue& queue() override { return files; }
     void setPrinting(bool printing) override { printingStates.push_back(printing); }
-    std::unique_ptr<platform::DeviceContext> createPrinterDC() override {
+    std::unique_ptr<platform::DeviceContext> createPrinterContext() override {
         if (!hasPrinter) return nullptr;
         auto made = std::make_unique<TrackedDC>(dc);
         if (setUpDC) setUpDC(*made);
@@ -118,16 +118,16 @@ class PrintQueueTest : public ::testing::Test {
 
 TEST_F(PrintQueueTest, ACancelledFileLeavesTheQueueAndEndsTheRun) {
     const std::string a = file("a.c"), b = file("b.c"), c = file("c.c");
-    host.files.AddToQueue({a, b, c});
+    host.files.addToQueue({a, b, c});
     host.pump.cancelAtPump = 3;  // in b.c
 
-    EXPECT_EQ(PrintQueue(host), RunResult::Stopped);
+    EXPECT_EQ(printQueue(host), RunResult::Stopped);
 
     EXPECT_EQ(host.done, (std::vector<std::pair<std::string, bool>>{{a, true}, {b, false}}));
     EXPECT_EQ(host.queuedPaths(), std::vector<std::string>{c});
-    EXPECT_EQ(host.view.lines, std::vector<std::string>{LowerCase(c, LowerRule::Ascii)});
-    const std::string shownB = LowerCase(b, LowerRule::Ascii);
-    const std::string shownC = LowerCase(c, LowerRule::Ascii);
+    EXPECT_EQ(host.view.lines, std::vector<std::string>{lowerCase(c, LowerRule::Ascii)});
+    const std::string shownB = lowerCase(b, LowerRule::Ascii);
+    const std::string shownC = lowerCase(c, LowerRule::Ascii);
     EXPECT_EQ(host.shownAtDone, (std::vector<std::vector<std::string>>{{shownB, shownC}, {shownC}}))
         << "the list loses each file as it leaves the queue";
     EXPECT_EQ(host.dc.documents(), (std::vector<std::string>{"a.c", "b.c"}));
@@ -137,7 +137,7 @@ TEST_F(PrintQueueTest, ACancelledFileLeavesTheQueueAndEndsTheRun) {
 }
 
 TEST_F(PrintQueueTest, AnEmptyQueueMakesAndReleasesThePrinterButPrintsNothing) {
-    EXPECT_EQ(PrintQueue(host), RunResult::Completed);
+    EXPECT_EQ(printQueue(host), RunResult::Completed);
     EXPECT_EQ(host.dc.made, 1);
     EXPECT_EQ(host.dc.released, 1);
     EXPECT_TRUE(host.dc.documents().empty());
@@ -146,11 +146,11 @@ TEST_F(PrintQueueTest, AnEmptyQueueMakesAndReleasesThePrinterButPrintsNothing) {
 }
 
 TEST_F(PrintQueueTest, TheListingFontIsScaledToThePrinterAndTheOldFontRestored) {
-    host.listing.m_logFont.height = -10;
-    host.listing.m_logFont.setFaceName("Courier New");
+    host.listing.font.height = -10;
+    host.listing.font.setFaceName("Courier New");
     host.setUpDC = [](RecordingDeviceContext& dc) { dc.dpi = 600; };
-    host.files.AddToQueue({file("a.c")});
-    ASSERT_EQ(PrintQueue(host), RunResult::Completed);
+    host.files.addToQueue({file("a.c")});
+    ASSERT_EQ(printQueue(host), RunResult::Completed);
 
     auto& calls = host.dc.calls;
     ASSERT_FALSE(calls.empty());
@@ -163,16 +163,16 @@ TEST_F(PrintQueueTest, TheListingFontIsScaledToThePrinterAndTheOldFontRestored) 
 
 TEST_F(PrintQueueTest, AFileDeletedBeforeItsTurnStaysQueuedWithThoseBehindIt) {
     const std::string a = file("a.c"), gone = file("gone.c"), c = file("c.c");
-    host.files.AddToQueue({a, gone, c});
+    host.files.addToQueue({a, gone, c});
     std::filesystem::remove(gone);
 
-    EXPECT_EQ(PrintQueue(host), RunResult::FileError);
+    EXPECT_EQ(printQueue(host), RunResult::FileError);
 
     EXPECT_EQ(host.done, (std::vector<std::pair<std::string, bool>>{{a, true}}));
     EXPECT_EQ(host.failed, std::vector<std::string>{gone});
     EXPECT_EQ(host.queuedPaths(), (std::vector<std::string>{gone, c}));
-    EXPECT_EQ(host.view.lines, (std::vector<std::string>{LowerCase(gone, LowerRule::Ascii),
-                                                         LowerCase(c, LowerRule::Ascii)}));
+    EXPECT_EQ(host.view.lines, (std::vector<std::string>{lowerCase(gone, LowerRule::Ascii),
+                                                         lowerCase(c, LowerRule::Ascii)}));
     EXPECT_EQ(host.statusTexts.back(), "");
     EXPECT_EQ(host.printingStates, (std::vector<bool>{true, false}));
     EXPECT_EQ(host.dc.released, 1);
@@ -180,12 +180,12 @@ TEST_F(PrintQueueTest, AFileDeletedBeforeItsTurnStaysQueuedWithThoseBehindIt) {
 
 TEST_F(PrintQueueTest, FilesAddedDuringTheRunArePrintedByIt) {
     const std::string a = file("a.c"), b = file("b.c"), late = file("late.c");
-    host.files.AddToQueue({a, b});
+    host.files.addToQueue({a, b});
     host.pump.onPump = [this, late](int line) {
-        if (line == 1) host.files.AddToQueue({late});
+        if (line == 1) host.files.addToQueue({late});
     };
 
-    EXPECT_EQ(PrintQueue(host), RunResult::Completed);
+    EXPECT_EQ(printQueue(host), RunResult::Completed);
 
     EXPECT_EQ(host.dc.documents(), (std::vector<std::string>{"a.c", "b.c", "late.c"}));
     EXPECT_TRUE(host.files.empty());
@@ -195,23 +195,23 @@ TEST_F(PrintQueueTest, FilesAddedDuringTheRunArePrintedByIt) {
 
 TEST_F(PrintQueueTest, APathWithCapitalsIsShownLowerCasedButOpenedAsQueued) {
     const std::string path = file("Src/Main.C", "x\n");
-    host.files.AddToQueue({path});
-    const std::string shown = LowerCase(path, LowerRule::Ascii);
+    host.files.addToQueue({path});
+    const std::string shown = lowerCase(path, LowerRule::Ascii);
     ASSERT_NE(shown, path);
     EXPECT_EQ(host.view.lines, std::vector<std::string>{shown});
 
-    ASSERT_EQ(PrintQueue(host), RunResult::Completed);
+    ASSERT_EQ(printQueue(host), RunResult::Completed);
 
     EXPECT_EQ(host.dc.documents(), std::vector<std::string>{"main.c"});
-    EXPECT_EQ(host.dc.textsOf("textOut"), std::vector<std::string>{shown});
+    EXPECT_EQ(host.dc.textsOf("drawTextAt"), std::vector<std::string>{shown});
     EXPECT_EQ(host.statusTexts.front(), "Printing main.c.  Hit <ESC> to abort and stop printing.");
 }
 
 TEST_F(PrintQueueTest, WithoutAPrinterTheQueueIsLeftAlone) {
     host.hasPrinter = false;
     const std::string a = file("a.c");
-    host.files.AddToQueue({a});
-    EXPECT_EQ(PrintQueue(host), RunResult::NoPrinter);
+    host.files.addToQueue({a});
+    EXPECT_EQ(printQueue(host), RunResult::NoPrinter);
     EXPECT_EQ(host.queuedPaths(), std::vector<std::string>{a});
     EXPECT_TRUE(host.done.empty());
     EXPECT_EQ(host.printingStates, (std::vector<bool>{true, false}));
@@ -227,7 +227,7 @@ TEST(ScaleFontHeight, ConvertsPointsToDotsRoundingHalvesAwayFromZero) {
         {0, 300, 0},     {1, 36, 1},      {-1, 36, -1},  {-32768, 2400, -1092267},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ScaleFontHeight(c.points, c.dpi), c.expected) << c.points << " at " << c.dpi;
+        EXPECT_EQ(scaleFontHeight(c.points, c.dpi), c.expected) << c.points << " at " << c.dpi;
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ namespace {
 
 std::string stamp(const char* format, const std::tm& time) {
     char out[kMaxStampLength + 1];
-    FormatStamp(out, sizeof out, format, time);
+    formatStamp(out, sizeof out, format, time);
     return out;
 }
 

@@ -25,7 +25,7 @@ std::tm fixedTime() {
 
 std::string stamp(const std::string& format, const std::tm& time = fixedTime()) {
     char out[kMaxStampLength + 1];
-    int n = FormatStamp(out, sizeof out, format.c_str(), time);
+    int n = formatStamp(out, sizeof out, format.c_str(), time);
     EXPECT_EQ(n, int(std::strlen(out))) << format;
     return out;
 }
@@ -107,7 +107,7 @@ TEST(FormatStamp, CutsALongResultAt127Characters) {
     for (int i = 0; i < 40; ++i) format += "%A ";  // 320 characters when not cut
     char out[kMaxStampLength + 2];
     std::memset(out, 'Z', sizeof out);
-    EXPECT_EQ(FormatStamp(out, kMaxStampLength + 1, format.c_str(), fixedTime()), 127);
+    EXPECT_EQ(formatStamp(out, kMaxStampLength + 1, format.c_str(), fixedTime()), 127);
     std::string full;
     for (int i = 0; i < 40; ++i) full += "Tuesday ";
     EXPECT_EQ(std::string(out), full.substr(0, 127));

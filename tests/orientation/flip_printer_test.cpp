@@ -43,18 +43,18 @@ TEST(GetPrinterDriver, splits_device_driver_and_port) {
         {"Laser,A.B.C,", {"Laser", "A.B.C", ""}},
     };
     for (const Case& c : cases) {
-        std::optional<platform::DevNames> parsed = GetPrinterDriver(c.entry);
+        std::optional<platform::DeviceNames> parsed = getPrinterDriver(c.entry);
         ASSERT_TRUE(parsed) << c.entry;
         EXPECT_EQ(parsed->device, c.parsed.device) << c.entry;
         EXPECT_EQ(parsed->driver, c.parsed.driver) << c.entry;
         EXPECT_EQ(parsed->output, c.parsed.port) << c.entry;
     }
-    EXPECT_FALSE(GetPrinterDriver(""));
+    EXPECT_FALSE(getPrinterDriver(""));
 }
 
 TEST(GetPrinterDriver, keeps_an_entry_longer_than_79_characters_whole) {
     const std::string device(100, 'q');
-    std::optional<platform::DevNames> parsed = GetPrinterDriver(device + ",CUPS,");
+    std::optional<platform::DeviceNames> parsed = getPrinterDriver(device + ",CUPS,");
     ASSERT_TRUE(parsed);
     EXPECT_EQ(parsed->device, device);
     EXPECT_EQ(parsed->driver, "CUPS.DRV");
@@ -69,7 +69,7 @@ class FakePrinter {
     // The driver.
     bool driverLoads = true;
     bool answersSettings = true;  ///< false: every extDeviceMode call fails
-    int sizeResult = int(sizeof(platform::DevMode));
+    int sizeResult = int(sizeof(platform::DeviceMode));
     int driverOrientation = DMORIENT_PORTRAIT;
     bool driverStoresChanges = true;
 
@@ -99,9 +99,10 @@ class FakePrinter {
         explicit Driver(FakePrinter& p) : fake(p) {}
         ~Driver() override { fake.calls.push_back("~PrinterDriver"); }
         std::string name() const override { return "LASER"; }
-        std::vector<platform::DevNames> printers() override { return {}; }
-        int extDeviceMode(platform::DevMode* out, const std::string& device,
-                          const std::string& port, const platform::DevMode* in, int mode) override {
+        std::vector<platform::DeviceNames> printers() override { return {}; }
+        int extDeviceMode(platform::DeviceMode* out, const std::string& device,
+                          const std::string& port, const platform::DeviceMode* in,
+                          int mode) override {
             fake.calls.push_back(
                 "extDeviceMode " + std::to_string(mode) + " " + device + "|" + port +
                 (in && mode != platform::kDmOutBuffer ? " in=" + std::to_string(in->orientation)
@@ -113,10 +114,11 @@ class FakePrinter {
             if ((mode & platform::kDmOutBuffer) && out) out->orientation = fake.driverOrientation;
             return platform::kDmOk;
         }
-        std::unique_ptr<platform::DeviceContext> createDC(const std::string& device,
-                                                          const std::string& port,
-                                                          const platform::DevMode* mode) override {
-            fake.calls.push_back("createDC " + device + "|" + port + (mode ? " with mode" : ""));
+        std::unique_ptr<platform::DeviceContext> createDeviceContext(
+            const std::string& device, const std::string& port,
+            const platform::DeviceMode* mode) override {
+            fake.calls.push_back("createDeviceContext " + device + "|" + port +
+                                 (mode ? " with mode" : ""));
             if (!fake.dcCreated) return nullptr;
             return std::make_unique<DC>(fake);
         }
@@ -151,7 +153,7 @@ const Calls kThroughEscape = {"loadPrinterDriver LASER.DRV",
                               "extDeviceMode 0 Office Laser|LPT1:",
                               "~PrinterDriver",
                               "loadPrinterDriver LASER.DRV",
-                              "createDC Office Laser|LPT1:",
+                              "createDeviceContext Office Laser|LPT1:",
                               "escape 30",
                               "escape 30 in=2 size=20",
                               "escape 30",
@@ -160,7 +162,7 @@ const Calls kThroughEscape = {"loadPrinterDriver LASER.DRV",
 
 TEST(FlipPrinter, changes_the_orientation_through_extDeviceMode_and_stores_it) {
     FakePrinter fake;
-    EXPECT_EQ(FlipPrinter(fake.services(), DMORIENT_LANDSCAPE), DMORIENT_LANDSCAPE);
+    EXPECT_EQ(flipPrinter(fake.services(), DMORIENT_LANDSCAPE), DMORIENT_LANDSCAPE);
     EXPECT_EQ(
         fake.calls,
         (Calls{"loadPrinterDriver LASER.DRV", "extDeviceMode 0 Office Laser|LPT1:",
@@ -172,7 +174,7 @@ TEST(FlipPrinter, changes_the_orientation_through_extDeviceMode_and_stores_it) {
 TEST(FlipPrinter, a_printer_already_in_the_orientation_is_only_read) {
     FakePrinter fake;
     fake.driverOrientation = DMORIENT_LANDSCAPE;
-    EXPECT_EQ(FlipPrinter(fake.services(), DMORIENT_LANDSCAPE), DMORIENT_LANDSCAPE);
+    EXPECT_EQ(flipPrinter(fake.services(), DMORIENT_LANDSCAPE), DMORIENT_LANDSCAPE);
     EXPECT_EQ(fake.calls,
               (Calls{"loadPrinterDriver LASER.DRV", "extDeviceMode 0 Office Laser|LPT1:",
                      "extDeviceMode 2 Office Laser|LPT1:", "~PrinterDriver"}));
@@ -181,11 +183,12 @@ TEST(FlipPrinter, a_printer_already_in_the_orientation_is_only_read) {
     FakePrinter escapeOnly;
     escapeOnly.sizeResult = 0;
     escapeOnly.dcOrientation = DMORIENT_PORTRAIT;
-    EXPECT_EQ(FlipPrinter(escapeOnly.services(), DMORIENT_PORTRAIT), DMORIENT_PORTRAIT);
+    EXPECT_EQ(flipPrinter(escapeOnly.services(), DMORIENT_PORTRAIT), DMORIENT_PORTRAIT);
     EXPECT_EQ(escapeOnly.calls, (Calls{"loadPrinterDriver LASER.DRV",
                                        "extDeviceMode 0 Office Laser|LPT1:", "~PrinterDriver",
-                                       "loadPrinterDriver LASER.DRV", "createDC Office Laser|LPT1:",
-                                       "escape 30", "~DeviceContext", "~PrinterDriver"}));
+                                       "loadPrinterDriver LASER.DRV",
+                                       "createDeviceContext Office Laser|LPT1:", "escape 30",
+                                       "~DeviceContext", "~PrinterDriver"}));
 }
 
 // A driver keeps no settings record when it reports none (0), fails the size query (-1), or
@@ -199,7 +202,7 @@ TEST(FlipPrinter, a_driver_without_a_settings_record_is_tried_through_the_escape
         FakePrinter fake;
         fake.sizeResult = c.sizeResult;
         fake.answersSettings = c.answersSettings;
-        EXPECT_EQ(FlipPrinter(fake.services(), DMORIENT_LANDSCAPE), DMORIENT_LANDSCAPE);
+        EXPECT_EQ(flipPrinter(fake.services(), DMORIENT_LANDSCAPE), DMORIENT_LANDSCAPE);
         EXPECT_EQ(fake.calls, kThroughEscape) << c.sizeResult << " " << c.answersSettings;
         EXPECT_TRUE(fake.messages.empty());
     }
@@ -208,7 +211,7 @@ TEST(FlipPrinter, a_driver_without_a_settings_record_is_tried_through_the_escape
 TEST(FlipPrinter, reports_a_missing_default_printer_without_loading_a_driver) {
     FakePrinter fake;
     fake.entry = "";
-    EXPECT_EQ(FlipPrinter(fake.services(), DMORIENT_LANDSCAPE), -1);
+    EXPECT_EQ(flipPrinter(fake.services(), DMORIENT_LANDSCAPE), -1);
     EXPECT_TRUE(fake.calls.empty());
     EXPECT_EQ(fake.messages, (Calls{"PORTRAIT|Can't find default printer."}));
 }
@@ -219,7 +222,7 @@ TEST(FlipPrinter, reports_a_driver_that_can_do_neither) {
     FakePrinter missing;
     missing.entry = "Nameless";
     missing.driverLoads = false;
-    EXPECT_EQ(FlipPrinter(missing.services(), DMORIENT_PORTRAIT), -1);
+    EXPECT_EQ(flipPrinter(missing.services(), DMORIENT_PORTRAIT), -1);
     EXPECT_EQ(missing.calls, (Calls{"loadPrinterDriver .DRV", "loadPrinterDriver .DRV"}));
     EXPECT_EQ(missing.messages, (Calls{kDriverFailure}));
 
@@ -227,10 +230,10 @@ TEST(FlipPrinter, reports_a_driver_that_can_do_neither) {
     unable.entry = "Nameless";
     unable.sizeResult = 0;
     unable.dcCreated = false;
-    EXPECT_EQ(FlipPrinter(unable.services(), DMORIENT_PORTRAIT), -1);
+    EXPECT_EQ(flipPrinter(unable.services(), DMORIENT_PORTRAIT), -1);
     EXPECT_EQ(unable.calls,
               (Calls{"loadPrinterDriver .DRV", "extDeviceMode 0 Nameless|", "~PrinterDriver",
-                     "loadPrinterDriver .DRV", "createDC Nameless|", "~PrinterDriver"}));
+                     "loadPrinterDriver .DRV", "createDeviceContext Nameless|", "~PrinterDriver"}));
     EXPECT_EQ(unable.messages, (Calls{kDriverFailure}));
 }
 
@@ -238,8 +241,9 @@ TEST(FlipPrinter, an_orientation_of_0_from_the_driver_fails_without_trying_the_e
     FakePrinter fake;
     fake.driverOrientation = 0;
     fake.driverStoresChanges = false;
-    EXPECT_EQ(FlipPrinter(fake.services(), DMORIENT_LANDSCAPE), 0);
-    for (const std::string& call : fake.calls) EXPECT_EQ(call.find("createDC"), std::string::npos);
+    EXPECT_EQ(flipPrinter(fake.services(), DMORIENT_LANDSCAPE), 0);
+    for (const std::string& call : fake.calls)
+        EXPECT_EQ(call.find("createDeviceContext"), std::string::npos);
     EXPECT_EQ(fake.messages, (Calls{kDriverFailure}));
 }
 
@@ -266,9 +270,9 @@ TEST(FlipPrinter, judges_the_orientation_reported_last) {
         fake.driverStoresChanges = false;
         fake.dcOrientation = c.reported;
         fake.dcTakesChanges = false;
-        EXPECT_EQ(FlipPrinter(fake.services(), DMORIENT_LANDSCAPE), c.result) << c.reported;
+        EXPECT_EQ(flipPrinter(fake.services(), DMORIENT_LANDSCAPE), c.result) << c.reported;
         EXPECT_EQ(fake.messages, c.message ? Calls{kDriverFailure} : Calls{}) << c.reported;
-        EXPECT_EQ(IsValidOrientation(c.result), !c.message);
+        EXPECT_EQ(isValidOrientation(c.result), !c.message);
     }
 }
 

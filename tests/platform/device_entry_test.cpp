@@ -6,12 +6,12 @@
 
 namespace {
 
-using platform::DevNames;
+using platform::DeviceNames;
 
 TEST(DeviceEntry, splits_into_device_driver_and_port_and_needs_a_device_and_a_driver) {
     struct Case {
         const char* entry;
-        DevNames fields;  // driver, device, output
+        DeviceNames fields;  // driver, device, output
         bool printer;
     };
     const Case cases[] = {

@@ -14,15 +14,15 @@ namespace {
 
 using namespace platform;
 
-DevMode a4(int orientation = kOrientPortrait) {
-    DevMode m;
+DeviceMode a4(int orientation = kOrientPortrait) {
+    DeviceMode m;
     m.fields = kDmOrientation | kDmPaperSize | kDmCopies;
     m.orientation = orientation;
     m.paperSize = kPaperA4;
     return m;
 }
 
-std::unique_ptr<PdfDeviceContext> contextIn(const TempDir& dir, const DevMode& mode = a4()) {
+std::unique_ptr<PdfDeviceContext> contextIn(const TempDir& dir, const DeviceMode& mode = a4()) {
     return std::make_unique<PdfDeviceContext>(std::make_unique<FolderSink>(dir.path()), mode);
 }
 
@@ -34,13 +34,12 @@ void printTwoPages(DeviceContext& dc) {
     dc.selectFont(dc.createFont(lf));
     ASSERT_GE(dc.startDoc("main.c"), 0);
     dc.startPage();
-    dc.textOut(0, 0, "/src/main.c");
-    dc.drawTextRight("Page  1", Rect{0, 0, dc.horzRes(), dc.vertRes()});
-    dc.extTextOutClipped(0, 200, Rect{0, 200, 3000, 300}, "   1: int main(void) {");
+    dc.drawTextAt(0, 0, "/src/main.c");
+    dc.drawTextRight("Page  1", Rect{0, 0, dc.printableWidth(), dc.printableHeight()});
+    dc.drawTextClipped(0, 200, Rect{0, 200, 3000, 300}, "   1: int main(void) {");
     ASSERT_GE(dc.endPage(), 0);
     dc.startPage();
-    dc.extTextOutClipped(0, 200, Rect{0, 200, 600, 300},
-                         "   2: return clipped_after_a_few_letters;");
+    dc.drawTextClipped(0, 200, Rect{0, 200, 600, 300}, "   2: return clipped_after_a_few_letters;");
     ASSERT_GE(dc.endPage(), 0);
 }
 
@@ -48,12 +47,12 @@ TEST(PdfDeviceContext, GeometryFollowsPaperAndOrientation) {
     TempDir dir;
     auto portrait = contextIn(dir);
     auto landscape = contextIn(dir, a4(kOrientLandscape));
-    EXPECT_EQ(portrait->logPixelsY(), 600);
+    EXPECT_EQ(portrait->dotsPerInchY(), 600);
     // A4 less half an inch all round, in 600ths of an inch.
-    EXPECT_EQ(portrait->horzRes(), 4360);
-    EXPECT_EQ(portrait->vertRes(), 6415);
-    EXPECT_EQ(landscape->horzRes(), portrait->vertRes());
-    EXPECT_EQ(landscape->vertRes(), portrait->horzRes());
+    EXPECT_EQ(portrait->printableWidth(), 4360);
+    EXPECT_EQ(portrait->printableHeight(), 6415);
+    EXPECT_EQ(landscape->printableWidth(), portrait->printableHeight());
+    EXPECT_EQ(landscape->printableHeight(), portrait->printableWidth());
 }
 
 TEST(PdfDeviceContext, ListingFontMetricsAreFixedPitchInDeviceUnits) {
@@ -92,7 +91,7 @@ TEST(PdfDeviceContext, TextOutsideAsciiIsDrawnAndReadsBack) {
     auto dc = contextIn(dir);
     ASSERT_GE(dc->startDoc("résumé.txt"), 0);
     dc->startPage();
-    dc->textOut(0, 0, "/home/zoë/résumé.txt");
+    dc->drawTextAt(0, 0, "/home/zoë/résumé.txt");
     dc->endPage();
     ASSERT_GE(dc->endDoc(), 0);
     EXPECT_EQ(dc->destination(), dir / "résumé.txt.pdf");

@@ -21,11 +21,11 @@ TEST(OnCommandLine, QueuesEveryArgumentInOrderWithDuplicatesAndReportsTheUnmatch
     FileQueue queue;
     int added = 0;
 
-    auto unmatched = OnCommandLine(queue, PathExpander(dir.path()),
-                                   {"b.c", "*.c", "none.x", "A.c", "*.none"}, [&] { ++added; });
+    auto unmatched = queueArguments(queue, PathExpander(dir.path()),
+                                    {"b.c", "*.c", "none.x", "A.c", "*.none"}, [&] { ++added; });
 
     EXPECT_EQ(queuedPaths(queue), (std::vector<std::string>{b, a, b, a}));
-    EXPECT_EQ(queue.at(1).shown, LowerCase(a, LowerRule::Ascii));
+    EXPECT_EQ(queue.at(1).shown, lowerCase(a, LowerRule::Ascii));
     EXPECT_TRUE(queue.at(1).shown.ends_with("/a.c")) << queue.at(1).shown;
     EXPECT_EQ(unmatched, (std::vector<std::string>{"none.x", "*.none"}));
     EXPECT_EQ(added, 1);
@@ -40,7 +40,7 @@ TEST(OnCommandLine, AnnouncesAdditionsWheneverThereWereArguments) {
     for (const Case& c : cases) {
         FileQueue queue;
         int added = 0;
-        OnCommandLine(queue, PathExpander(dir.path()), c.arguments, [&] { ++added; });
+        queueArguments(queue, PathExpander(dir.path()), c.arguments, [&] { ++added; });
         EXPECT_EQ(added, c.announcements) << c.arguments.size() << " arguments";
         EXPECT_TRUE(queue.empty());
     }

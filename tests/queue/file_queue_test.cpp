@@ -55,14 +55,14 @@ TEST(LowerCase, AsciiLowersAToZOnlyAndAnsiAlsoTheAccentedCapitals) {
          "\xC3"
          "abc"},  // stray lead byte
     };
-    for (const Case& c : cases) EXPECT_EQ(LowerCase(c.text, c.rule), c.expected) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(lowerCase(c.text, c.rule), c.expected) << c.text;
 }
 
 TEST(FileQueue, AppendsInOrderKeepingDuplicatesAndMirrorsTheList) {
     ListView view;
     FileQueue queue(&view);
-    queue.AddToQueue({"/W/B.c", "/w/a.c"});
-    queue.AddToQueue({"/W/B.c"}, LowerRule::Ansi);
+    queue.addToQueue({"/W/B.c", "/w/a.c"});
+    queue.addToQueue({"/W/B.c"}, LowerRule::Ansi);
 
     EXPECT_EQ(queue.entries(),
               (std::vector<QueueEntry>{
@@ -74,7 +74,7 @@ TEST(FileQueue, AppendsInOrderKeepingDuplicatesAndMirrorsTheList) {
         << "each batch is drawn once, when it is complete";
 
     view.log.clear();
-    queue.RemoveAt(1);
+    queue.removeAt(1);
     EXPECT_EQ(view.lines, (std::vector<std::string>{"/w/b.c", "/w/b.c"}));
     EXPECT_EQ(view.lines, shownOf(queue));
     EXPECT_EQ(view.log, std::vector<std::string>{"delete 1"});
@@ -99,12 +99,12 @@ TEST(DeselectFile, RemovesTheSelectionUnlessNoneOrTheHeadBeingPrinted) {
         SCOPED_TRACE(c.what);
         ListView view;
         FileQueue queue(&view);
-        queue.AddToQueue({"/a", "/b", "/c"});
+        queue.addToQueue({"/a", "/b", "/c"});
         view.log.clear();
         view.selection = c.selection;
         int beeps = 0;
 
-        EXPECT_EQ(DeselectFile(queue, c.printing, [&] { ++beeps; }), c.removed);
+        EXPECT_EQ(removeSelectedFile(queue, c.printing, [&] { ++beeps; }), c.removed);
 
         EXPECT_EQ(beeps, c.removed ? 0 : 1);
         EXPECT_EQ(shownOf(queue), c.left);
@@ -122,9 +122,9 @@ TEST(DeselectFile, RemovesTheSelectionUnlessNoneOrTheHeadBeingPrinted) {
 
 TEST(DeselectFile, BeepsWhenTheQueueHasNoList) {
     FileQueue queue;
-    queue.AddToQueue({"/a"});
+    queue.addToQueue({"/a"});
     int beeps = 0;
-    EXPECT_FALSE(DeselectFile(queue, false, [&] { ++beeps; }));
+    EXPECT_FALSE(removeSelectedFile(queue, false, [&] { ++beeps; }));
     EXPECT_EQ(beeps, 1);
     EXPECT_EQ(queue.size(), 1);
 }

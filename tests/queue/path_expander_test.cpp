@@ -57,28 +57,28 @@ TEST_F(PathExpanderTest, ExpandsPatternsAgainstTheBaseFolder) {
         {"", {}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(expander.ExpandPattern(c.pattern), c.expected) << c.pattern;
+        EXPECT_EQ(expander.expandPattern(c.pattern), c.expected) << c.pattern;
 }
 
 TEST_F(PathExpanderTest, HiddenFilesAndFoldersAreNeverMatched) {
     const PathExpander expander(dir.path());
     for (const char* pattern : {"*", ".*", "*.c", "src/*", "src/"})
-        for (const std::string& path : expander.ExpandPattern(pattern))
+        for (const std::string& path : expander.expandPattern(pattern))
             EXPECT_EQ(path.find("/."), std::string::npos) << pattern << " gave " << path;
 }
 
 TEST_F(PathExpanderTest, RelativePatternsResolveFromAnyBaseIncludingTheRoot) {
-    EXPECT_EQ(PathExpander(dir / "src").ExpandPattern("../*.c"), paths({"a.c", "b.c"}));
-    EXPECT_EQ(PathExpander(dir / "src/").ExpandPattern("x.c"), paths({"src/x.c"}));
+    EXPECT_EQ(PathExpander(dir / "src").expandPattern("../*.c"), paths({"a.c", "b.c"}));
+    EXPECT_EQ(PathExpander(dir / "src/").expandPattern("x.c"), paths({"src/x.c"}));
     const std::string fromRoot = dir.path().substr(1);  // the folder's path without its "/"
-    EXPECT_EQ(PathExpander("/").ExpandPattern(fromRoot + "/*.txt"),
+    EXPECT_EQ(PathExpander("/").expandPattern(fromRoot + "/*.txt"),
               paths({"notes.txt", "src.txt"}));
-    EXPECT_EQ(PathExpander("/").ExpandPattern(fromRoot + "/b.c"), paths({"b.c"}));
-    EXPECT_EQ(PathExpander("/elsewhere").ExpandPattern(dir / "src/"),
+    EXPECT_EQ(PathExpander("/").expandPattern(fromRoot + "/b.c"), paths({"b.c"}));
+    EXPECT_EQ(PathExpander("/elsewhere").expandPattern(dir / "src/"),
               paths({"src/x.c", "src/y.h"}));
-    EXPECT_TRUE(PathExpander("").ExpandPattern("a.c").empty()) << "no base, nothing relative";
-    EXPECT_EQ(PathExpander("").ExpandPattern(dir / "a.c"), paths({"a.c"}));
-    EXPECT_EQ(PathExpander("").ExpandPattern(dir / "*.c"), paths({"a.c", "b.c"}));
+    EXPECT_TRUE(PathExpander("").expandPattern("a.c").empty()) << "no base, nothing relative";
+    EXPECT_EQ(PathExpander("").expandPattern(dir / "a.c"), paths({"a.c"}));
+    EXPECT_EQ(PathExpander("").expandPattern(dir / "*.c"), paths({"a.c", "b.c"}));
 }
 
 TEST_F(PathExpanderTest, AnExistingNameOfAnyKindIsTakenAloneAndNeverStandsForItsSiblings) {
@@ -102,7 +102,7 @@ TEST_F(PathExpanderTest, AnExistingNameOfAnyKindIsTakenAloneAndNeverStandsForIts
         {"docs/", {}},                    // the folder's own files: it has none
         {"docs.*", paths({"docs.bak"})},  // as a pattern it finds the files, not the folder
     };
-    for (const Case& c : cases) EXPECT_EQ(expander.ExpandPattern(c.name), c.expected) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(expander.expandPattern(c.name), c.expected) << c.name;
 }
 
 // The first line of the file at `path`, or "(cannot open)".
@@ -119,7 +119,7 @@ TEST_F(PathExpanderTest, DotDotAfterALinkedFolderNamesTheFileTheShellWouldOpen) 
     std::filesystem::create_symlink(dir / "elsewhere/inner", dir / "ext");
     const PathExpander expander(dir.path());
     for (const char* pattern : {"ext/../notes.txt", "ext/../*.txt", "ext/../notes"}) {
-        const std::vector<std::string> found = expander.ExpandPattern(pattern);
+        const std::vector<std::string> found = expander.expandPattern(pattern);
         ASSERT_EQ(found.size(), 1u) << pattern;
         EXPECT_EQ(found[0], dir / "ext/../notes.txt") << pattern;
         EXPECT_EQ(firstLine(found[0]), "the other notes") << pattern;
@@ -140,15 +140,15 @@ class InFolder {
 
 TEST_F(PathExpanderTest, TheBaseAndResolvedNamesComeFromTheCurrentFolder) {
     InFolder here(dir.path());
-    EXPECT_EQ(PathExpander().ExpandPattern("*.c"), paths({"a.c", "b.c"}));
-    EXPECT_EQ(PathExpander::ResolveExisting("a.c"), dir / "a.c");
-    EXPECT_EQ(PathExpander::ResolveExisting("src/../notes.txt"), dir / "notes.txt");
-    EXPECT_EQ(PathExpander::ResolveExisting("src"), dir / "src") << "a folder exists too";
-    EXPECT_EQ(PathExpander::ResolveExisting(dir / "b.c"), dir / "b.c");
-    EXPECT_EQ(PathExpander::ResolveExisting("missing.c"), std::nullopt);
+    EXPECT_EQ(PathExpander().expandPattern("*.c"), paths({"a.c", "b.c"}));
+    EXPECT_EQ(PathExpander::resolveExisting("a.c"), dir / "a.c");
+    EXPECT_EQ(PathExpander::resolveExisting("src/../notes.txt"), dir / "notes.txt");
+    EXPECT_EQ(PathExpander::resolveExisting("src"), dir / "src") << "a folder exists too";
+    EXPECT_EQ(PathExpander::resolveExisting(dir / "b.c"), dir / "b.c");
+    EXPECT_EQ(PathExpander::resolveExisting("missing.c"), std::nullopt);
     std::filesystem::create_symlink(dir / "src/sub.c", dir / "ext");
-    EXPECT_EQ(PathExpander::ResolveExisting("ext/../x.c"), dir / "ext/../x.c");
-    EXPECT_EQ(PathExpander::ResolveExisting("ext/../a.c"), std::nullopt) << "src/a.c is missing";
+    EXPECT_EQ(PathExpander::resolveExisting("ext/../x.c"), dir / "ext/../x.c");
+    EXPECT_EQ(PathExpander::resolveExisting("ext/../a.c"), std::nullopt) << "src/a.c is missing";
 }
 
 }  // namespace

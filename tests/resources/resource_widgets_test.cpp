@@ -17,7 +17,7 @@
 TEST(ResourceWidgets, the_main_menu_has_its_popups_items_and_commands_in_order) {
     QMainWindow window;
     std::vector<int> triggered;
-    const auto actions = BuildMenuBar(window.menuBar(), LoadMenu("MainMenu"),
+    const auto actions = buildMenuBar(window.menuBar(), menuResource("MainMenu"),
                                       [&](int id) { triggered.push_back(id); });
 
     QStringList popups;
@@ -43,7 +43,7 @@ TEST(ResourceWidgets, the_main_menu_has_its_popups_items_and_commands_in_order) 
 TEST(ResourceWidgets, every_accelerator_becomes_a_shortcut_for_its_command) {
     QMainWindow window;
     std::vector<int> triggered;
-    const auto shortcuts = BuildAccelerators(&window, LoadAccelerators("MainAccelTable"),
+    const auto shortcuts = buildAccelerators(&window, acceleratorResource("MainAccelTable"),
                                              [&](int id) { triggered.push_back(id); });
     QStringList keys;
     for (QShortcut* s : shortcuts) {
@@ -58,8 +58,8 @@ TEST(ResourceWidgets, every_accelerator_becomes_a_shortcut_for_its_command) {
 
 TEST(ResourceWidgets, a_dialog_template_places_its_controls_in_dialog_units) {
     QDialog dialog;
-    const auto controls = BuildDialog(&dialog, *LoadDialogTemplate(IDD_ABOUT));
-    const DialogUnits du = DialogUnitsOf(&dialog);
+    const auto controls = buildDialog(&dialog, *dialogTemplate(IDD_ABOUT));
+    const DialogUnits du = dialogUnitsOf(&dialog);
     ASSERT_GT(du.cx, 0);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("About Reamwise"));
     EXPECT_EQ(dialog.size(), QSize(du.x(215), du.y(75)));
@@ -81,16 +81,16 @@ TEST(ResourceWidgets, dialog_units_scale_by_a_quarter_and_an_eighth_rounded) {
 // The icons are built into the program: the main icon draws in every size, and the About box's
 // icon control shows it.
 TEST(ResourceWidgets, the_main_icon_is_built_in_and_the_about_box_shows_it) {
-    const QIcon icon = ProgramIcon(IDI_MAIN);
+    const QIcon icon = programIcon(IDI_MAIN);
     for (int size : {16, 32, 48, 256}) {
         const QPixmap pixmap = icon.pixmap(size, size);
         ASSERT_FALSE(pixmap.isNull()) << size;
         EXPECT_EQ(pixmap.width(), size);
     }
-    EXPECT_TRUE(ProgramIcon(IDI_MAIN + 1).isNull());
+    EXPECT_TRUE(programIcon(IDI_MAIN + 1).isNull());
 
     QDialog dialog;
-    BuildDialog(&dialog, *LoadDialogTemplate(IDD_ABOUT));
+    buildDialog(&dialog, *dialogTemplate(IDD_ABOUT));
     int icons = 0;
     for (const QLabel* label : dialog.findChildren<QLabel*>())
         if (!label->pixmap().isNull()) ++icons;

@@ -13,10 +13,11 @@
 /// print after the file's path.
 class ReportingHost : public PrintRunHost {
   public:
-    explicit ReportingHost(platform::DevNames printer, std::optional<platform::DevMode> mode = {})
+    explicit ReportingHost(platform::DeviceNames printer,
+                           std::optional<platform::DeviceMode> mode = {})
         : m_printer(std::move(printer)), m_mode(std::move(mode)) {
-        listing.m_logFont.height = -10;
-        listing.m_logFont.setFaceName("Courier New");
+        listing.font.height = -10;
+        listing.font.setFaceName("Courier New");
     }
 
     ListingSettings listing;
@@ -25,7 +26,7 @@ class ReportingHost : public PrintRunHost {
     std::vector<std::string> reports;
 
     const ListingSettings& settings() const override { return listing; }
-    void SetStatusText(std::string_view) override {}
+    void setStatusText(std::string_view) override {}
     void setProgress(std::uint64_t, std::uint64_t) override {}
     PumpResult pumpMessages() override {
         if (onLine) onLine(++m_lines);
@@ -33,8 +34,8 @@ class ReportingHost : public PrintRunHost {
     }
     FileQueue& queue() override { return files; }
     void setPrinting(bool) override {}
-    std::unique_ptr<platform::DeviceContext> createPrinterDC() override {
-        return platform::createPrinterDC(m_printer, m_mode ? &*m_mode : nullptr);
+    std::unique_ptr<platform::DeviceContext> createPrinterContext() override {
+        return platform::createPrinterContext(m_printer, m_mode ? &*m_mode : nullptr);
     }
     void fileDone(const QueueEntry& entry, bool printed,
                   const platform::DeviceContext& dc) override {
@@ -53,7 +54,7 @@ class ReportingHost : public PrintRunHost {
     }
 
   private:
-    platform::DevNames m_printer;
-    std::optional<platform::DevMode> m_mode;
+    platform::DeviceNames m_printer;
+    std::optional<platform::DeviceMode> m_mode;
     int m_lines = 0;
 };

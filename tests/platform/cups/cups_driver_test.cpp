@@ -14,8 +14,8 @@ namespace {
 
 using namespace platform;
 
-DevMode settings(int orientation, int paper, int copies) {
-    DevMode m;
+DeviceMode settings(int orientation, int paper, int copies) {
+    DeviceMode m;
     m.fields = kDmOrientation | kDmPaperSize | kDmCopies;
     m.orientation = orientation;
     m.paperSize = paper;
@@ -32,7 +32,7 @@ int printPages(DeviceContext& dc, const std::string& title, int pages) {
     if (dc.startDoc(title) < 0) return -1;
     for (int page = 1; page <= pages; ++page) {
         dc.startPage();
-        dc.textOut(0, 0, "page " + std::to_string(page));
+        dc.drawTextAt(0, 0, "page " + std::to_string(page));
         if (dc.endPage() < 0) return -1;
     }
     return dc.endDoc();
@@ -50,20 +50,20 @@ using CupsDriverTest = CupsdTest;
 
 TEST_F(CupsDriverTest, lists_every_destination_and_names_the_default) {
     CupsDriver driver;
-    std::vector<DevNames> printers = driver.printers();
-    EXPECT_NE(std::find(printers.begin(), printers.end(), DevNames{"CUPS", "testq", ""}),
+    std::vector<DeviceNames> printers = driver.printers();
+    EXPECT_NE(std::find(printers.begin(), printers.end(), DeviceNames{"CUPS", "testq", ""}),
               printers.end());
-    EXPECT_NE(std::find(printers.begin(), printers.end(), DevNames{"CUPS", "other", ""}),
+    EXPECT_NE(std::find(printers.begin(), printers.end(), DeviceNames{"CUPS", "other", ""}),
               printers.end());
     ASSERT_TRUE(driver.systemDefault());
     EXPECT_EQ(driver.systemDefault()->device, "testq");
 
     // The platform's list has the PDF printer first, then the CUPS destinations; without a
     // Device entry in win.ini the CUPS default is the default printer.
-    std::vector<DevNames> all = listPrinters();
+    std::vector<DeviceNames> all = listPrinters();
     ASSERT_GE(all.size(), 3u);
     EXPECT_EQ(all.front().driver, "PDF");
-    EXPECT_EQ(defaultPrinter(), (DevNames{"CUPS", "testq", ""}));
+    EXPECT_EQ(defaultPrinter(), (DeviceNames{"CUPS", "testq", ""}));
     ASSERT_TRUE(loadPrinterDriver("cups.drv"));
 }
 
@@ -74,7 +74,7 @@ TEST_F(CupsDriverTest, the_default_printer_entry_is_win_ini_s_as_written_else_th
 
     config().write("win.ini", "[windows]\nDevice=other, CUPS, \n");
     EXPECT_EQ(defaultPrinterEntry(), "other, CUPS,");
-    EXPECT_EQ(defaultPrinter(), (DevNames{"CUPS", "other", ""}));
+    EXPECT_EQ(defaultPrinter(), (DeviceNames{"CUPS", "other", ""}));
 
     for (const std::string entry : {"Nameless", ""}) {
         config().write("win.ini", "[windows]\nDevice=" + entry + "\n");
@@ -89,7 +89,7 @@ TEST_F(CupsDriverTest, stores_only_the_changed_orientation_and_keeps_every_other
     ASSERT_EQ(runCommand({"lpoptions", "-p", "other", "-o", "sides=two-sided-long-edge"}).status,
               0);
     CupsDriver driver;
-    DevMode mode;
+    DeviceMode mode;
     ASSERT_EQ(driver.extDeviceMode(&mode, "testq", "", nullptr, kDmOutBuffer), kDmOk);
     // The test printer's own defaults: A4 from its description, portrait, one copy.
     EXPECT_EQ(mode.orientation, kOrientPortrait);
@@ -104,9 +104,9 @@ TEST_F(CupsDriverTest, stores_only_the_changed_orientation_and_keeps_every_other
     EXPECT_NE(testq.find("orientation-requested=4"), std::string::npos) << testq;
     EXPECT_EQ(testq.find("media="), std::string::npos) << testq;
     EXPECT_NE(lpoptions("other").find("sides=two-sided-long-edge"), std::string::npos);
-    EXPECT_EQ(CupsDriver().systemDefault(), (DevNames{"CUPS", "other", ""}));
+    EXPECT_EQ(CupsDriver().systemDefault(), (DeviceNames{"CUPS", "other", ""}));
 
-    DevMode back;
+    DeviceMode back;
     ASSERT_EQ(driver.extDeviceMode(&back, "testq", "", nullptr, kDmOutBuffer), kDmOk);
     EXPECT_EQ(back.orientation, kOrientLandscape);
 
@@ -126,7 +126,7 @@ TEST_F(CupsDriverTest, reads_what_lpoptions_set_including_reverse_orientations) 
                           "media=Letter", "-o", "copies=2"})
                   .status,
               0);
-    DevMode mode;
+    DeviceMode mode;
     ASSERT_EQ(CupsDriver().extDeviceMode(&mode, "testq", "", nullptr, kDmOutBuffer), kDmOk);
     EXPECT_EQ(mode.orientation, kOrientLandscape);
     EXPECT_EQ(mode.paperSize, kPaperLetter);
@@ -135,19 +135,19 @@ TEST_F(CupsDriverTest, reads_what_lpoptions_set_including_reverse_orientations) 
 
 TEST_F(CupsDriverTest, unknown_destination_is_refused) {
     CupsDriver driver;
-    DevMode mode;
+    DeviceMode mode;
     EXPECT_LT(driver.extDeviceMode(&mode, "nosuch", "", nullptr, kDmOutBuffer), 0);
     EXPECT_LT(driver.extDeviceMode(nullptr, "nosuch", "", nullptr, kDmSize), 0);
-    EXPECT_EQ(driver.createDC("nosuch", "", nullptr), nullptr);
+    EXPECT_EQ(driver.createDeviceContext("nosuch", "", nullptr), nullptr);
     EXPECT_FALSE(std::filesystem::exists(lpoptionsPath()));
 }
 
 TEST_F(CupsDriverTest, a_document_becomes_one_job_with_its_title_and_settings) {
     const size_t before = jobs("testq").size();
-    DevMode mode = settings(kOrientLandscape, kPaperLetter, 2);
-    auto dc = CupsDriver().createDC("testq", "", &mode);
+    DeviceMode mode = settings(kOrientLandscape, kPaperLetter, 2);
+    auto dc = CupsDriver().createDeviceContext("testq", "", &mode);
     ASSERT_TRUE(dc);
-    EXPECT_GT(dc->horzRes(), dc->vertRes());
+    EXPECT_GT(dc->printableWidth(), dc->printableHeight());
     ASSERT_GE(printPages(*dc, "notes.txt", 3), 0) << dc->lastError();
 
     std::vector<JobInfo> all = waitForCompletedJobs("testq", before + 1);
@@ -173,16 +173,16 @@ TEST_F(CupsDriverTest, a_document_becomes_one_job_with_its_title_and_settings) {
 TEST_F(CupsDriverTest, an_unfinished_document_is_not_submitted) {
     const size_t before = jobs("testq").size();
     {
-        auto dc = CupsDriver().createDC("testq", "", nullptr);
+        auto dc = CupsDriver().createDeviceContext("testq", "", nullptr);
         ASSERT_TRUE(dc);
         ASSERT_GE(dc->startDoc("cancelled.txt"), 0);
         dc->startPage();
-        dc->textOut(0, 0, "never printed");
+        dc->drawTextAt(0, 0, "never printed");
         dc->endPage();
         // The document being written has no name in the temporary folder.
         EXPECT_TRUE(leftoverJobFiles().empty()) << leftoverJobFiles().front();
     }  // the context goes without endDoc, as a cancelled print run leaves it
-    auto dc = CupsDriver().createDC("testq", "", nullptr);
+    auto dc = CupsDriver().createDeviceContext("testq", "", nullptr);
     ASSERT_GE(dc->startDoc("empty.txt"), 0);
     ASSERT_GE(dc->endDoc(), 0);  // a document without pages prints nothing
     EXPECT_EQ(jobs("testq").size(), before);
@@ -191,7 +191,7 @@ TEST_F(CupsDriverTest, an_unfinished_document_is_not_submitted) {
 
 TEST_F(CupsDriverTest, a_refused_job_fails_the_document_with_the_reason) {
     ASSERT_EQ(runCommand({"cupsreject", "other"}).status, 0);
-    auto dc = CupsDriver().createDC("other", "", nullptr);
+    auto dc = CupsDriver().createDeviceContext("other", "", nullptr);
     ASSERT_TRUE(dc);
     EXPECT_LT(printPages(*dc, "refused.txt", 1), 0);
     EXPECT_NE(dc->lastError().find("other: "), std::string::npos) << dc->lastError();
@@ -210,12 +210,12 @@ TEST(CupsDriverWithoutServer, has_no_printers_and_the_pdf_printer_is_the_default
     cupsSetServer(none.server().c_str());
 
     CupsDriver driver;
-    DevMode mode;
+    DeviceMode mode;
     EXPECT_TRUE(driver.printers().empty());
     EXPECT_FALSE(driver.systemDefault());
     EXPECT_LT(driver.extDeviceMode(&mode, "testq", "", nullptr, kDmOutBuffer), 0);
-    EXPECT_EQ(driver.createDC("testq", "", nullptr), nullptr);
-    std::vector<DevNames> all = listPrinters();
+    EXPECT_EQ(driver.createDeviceContext("testq", "", nullptr), nullptr);
+    std::vector<DeviceNames> all = listPrinters();
     ASSERT_EQ(all.size(), 1u);
     EXPECT_EQ(all[0].device, PdfDriver::kDeviceName);
     ASSERT_TRUE(defaultPrinter());

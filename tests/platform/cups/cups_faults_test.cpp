@@ -87,7 +87,7 @@ TEST_F(CupsFaults, AServerStoppedMidDocumentEndsThatFileAndKeepsTheRestQueued) {
     const std::string second = sources.write("second.c", source(300));
     const std::string third = sources.write("third.c", source(3));
     CupsHost host;
-    host.files.AddToQueue({first, second, third});
+    host.files.addToQueue({first, second, third});
     bool stopped = false;
     host.onLine = [&](int line) {
         if (line == 100) {  // in the second file, after the first one's job was submitted
@@ -96,7 +96,7 @@ TEST_F(CupsFaults, AServerStoppedMidDocumentEndsThatFileAndKeepsTheRestQueued) {
         }
     };
 
-    EXPECT_EQ(PrintQueue(host), RunResult::Stopped);
+    EXPECT_EQ(printQueue(host), RunResult::Stopped);
 
     ASSERT_TRUE(stopped);
     ASSERT_EQ(host.reports.size(), 2u);
@@ -105,7 +105,7 @@ TEST_F(CupsFaults, AServerStoppedMidDocumentEndsThatFileAndKeepsTheRestQueued) {
     EXPECT_EQ(host.queued(), std::vector<std::string>{third});
 
     // With the server still gone a new run has no printer and leaves the queue alone.
-    EXPECT_EQ(PrintQueue(host), RunResult::NoPrinter);
+    EXPECT_EQ(printQueue(host), RunResult::NoPrinter);
     EXPECT_EQ(host.queued(), std::vector<std::string>{third});
     EXPECT_EQ(host.reports.size(), 2u);
 }
@@ -115,12 +115,12 @@ TEST_F(CupsFaults, AServerThatStopsAnsweringMidDocumentEndsThatFileInsteadOfHang
     const std::string second = sources.write("second.c", source(300));
     const std::string third = sources.write("third.c", source(3));
     CupsHost host;
-    host.files.AddToQueue({first, second, third});
+    host.files.addToQueue({first, second, third});
     host.onLine = [&](int line) {
         if (line == 100) cupsd.pause();
     };
 
-    EXPECT_EQ(PrintQueue(host), RunResult::Stopped);
+    EXPECT_EQ(printQueue(host), RunResult::Stopped);
     cupsd.resume();
 
     ASSERT_EQ(host.reports.size(), 2u);

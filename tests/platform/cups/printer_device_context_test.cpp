@@ -22,7 +22,7 @@ struct OrientRecord {
 class PdfPrinterTest : public ::testing::Test {
   protected:
     std::unique_ptr<DeviceContext> printerDC() {
-        return PdfDriver().createDC(PdfDriver::kDeviceName, m_out.path(), nullptr);
+        return PdfDriver().createDeviceContext(PdfDriver::kDeviceName, m_out.path(), nullptr);
     }
     static int setOrientation(DeviceContext& dc, std::uint32_t orientation) {
         OrientRecord record{orientation, {}};
@@ -46,12 +46,12 @@ TEST_F(PdfPrinterTest, orientation_escape_reads_and_changes_the_documents_that_f
     const DeviceContext::FontId font = dc->createFont(lf);
     dc->selectFont(font);
     const TextMetrics metrics = dc->textMetrics();
-    const int width = dc->horzRes(), height = dc->vertRes();
+    const int width = dc->printableWidth(), height = dc->printableHeight();
 
     EXPECT_EQ(setOrientation(*dc, kOrientLandscape), kOrientLandscape);
     EXPECT_EQ(dc->escape(kEscGetSetPaperOrient, nullptr, 0), kOrientLandscape);
-    EXPECT_EQ(dc->horzRes(), height);
-    EXPECT_EQ(dc->vertRes(), width);
+    EXPECT_EQ(dc->printableWidth(), height);
+    EXPECT_EQ(dc->printableHeight(), width);
     // The font made before the change is still selected and still the same font.
     EXPECT_EQ(dc->textMetrics().height, metrics.height);
     EXPECT_EQ(dc->textMetrics().aveCharWidth, metrics.aveCharWidth);
@@ -59,7 +59,7 @@ TEST_F(PdfPrinterTest, orientation_escape_reads_and_changes_the_documents_that_f
 
     ASSERT_GE(dc->startDoc("turned"), 0);
     dc->startPage();
-    dc->textOut(0, 0, "sideways");
+    dc->drawTextAt(0, 0, "sideways");
     // No change in the middle of a document.
     EXPECT_EQ(setOrientation(*dc, kOrientPortrait), -1);
     dc->endPage();
@@ -84,22 +84,22 @@ TEST_F(PdfPrinterTest, orientation_escape_refuses_bad_input_and_other_escapes) {
 TEST_F(PdfPrinterTest, the_printer_is_found_whatever_the_case_of_its_name) {
     m_config.write("win.ini", "[Print to PDF]\nOrientation=2\n");
     for (const char* name : {"Print to PDF", "print to pdf", "PRINT TO PDF", "Print To Pdf"}) {
-        DevMode mode;
+        DeviceMode mode;
         EXPECT_EQ(PdfDriver().extDeviceMode(&mode, name, "", nullptr, kDmOutBuffer), kDmOk) << name;
         EXPECT_EQ(mode.orientation, kOrientLandscape) << name;
-        EXPECT_TRUE(PdfDriver().createDC(name, m_out.path(), nullptr)) << name;
-        EXPECT_TRUE(printerSettings(DevNames{"pdf", name, ""}).has_value()) << name;
+        EXPECT_TRUE(PdfDriver().createDeviceContext(name, m_out.path(), nullptr)) << name;
+        EXPECT_TRUE(printerSettings(DeviceNames{"pdf", name, ""}).has_value()) << name;
     }
     for (const char* name : {"Print to PDF ", "Print-to-PDF", ""}) {
-        DevMode mode;
+        DeviceMode mode;
         EXPECT_LT(PdfDriver().extDeviceMode(&mode, name, "", nullptr, kDmOutBuffer), 0) << name;
-        EXPECT_FALSE(PdfDriver().createDC(name, m_out.path(), nullptr)) << name;
+        EXPECT_FALSE(PdfDriver().createDeviceContext(name, m_out.path(), nullptr)) << name;
     }
 }
 
 TEST_F(PdfPrinterTest, storing_defaults_writes_only_the_keys_that_change) {
     PdfDriver driver;
-    DevMode mode;
+    DeviceMode mode;
     ASSERT_EQ(driver.extDeviceMode(&mode, PdfDriver::kDeviceName, "", nullptr, kDmOutBuffer),
               kDmOk);
     mode.orientation = kOrientLandscape;
@@ -108,7 +108,7 @@ TEST_F(PdfPrinterTest, storing_defaults_writes_only_the_keys_that_change) {
               kDmOk);
     // The paper keeps following the system's: only the orientation is written.
     EXPECT_EQ(m_config.read("win.ini"), "[Print to PDF]\nOrientation=2\n");
-    DevMode back;
+    DeviceMode back;
     driver.extDeviceMode(&back, PdfDriver::kDeviceName, "", nullptr, kDmOutBuffer);
     EXPECT_EQ(back.orientation, kOrientLandscape);
     EXPECT_EQ(back.paperSize, mode.paperSize);
@@ -119,7 +119,7 @@ TEST_F(PdfPrinterTest, storing_defaults_fails_when_the_profile_cannot_be_written
     // The profile folder lies under a plain file, so nothing can be written there.
     const std::string blocker = m_config.write("plain-file", "");
     ScopedEnv unwritable("XDG_CONFIG_HOME", blocker + "/config");
-    DevMode mode = PdfDriver::storedDefaults();
+    DeviceMode mode = PdfDriver::storedDefaults();
     mode.orientation = kOrientLandscape;
     EXPECT_LT(PdfDriver().extDeviceMode(nullptr, PdfDriver::kDeviceName, "", &mode,
                                         kDmInBuffer | kDmOutDefault),

@@ -17,9 +17,9 @@ TEST(HelpViewer, index_shows_the_document_help_on_help_the_engines_page_and_quit
         "<html><head><title>Listing Help</title></head><body>Queuing files</body></html>"));
     HelpEngine engine;
     EXPECT_EQ(engine.window(), nullptr);
-    EXPECT_TRUE(engine.WinHelp(nullptr, file, kHelpQuit, 0));  // nothing open: nothing to do
+    EXPECT_TRUE(engine.showHelp(nullptr, file, kHelpQuit, 0));  // nothing open: nothing to do
 
-    EXPECT_TRUE(engine.WinHelp(nullptr, file, kHelpIndex, 0));
+    EXPECT_TRUE(engine.showHelp(nullptr, file, kHelpIndex, 0));
     ASSERT_NE(engine.window(), nullptr);
     EXPECT_TRUE(engine.window()->isVisible());
     EXPECT_TRUE(
@@ -27,12 +27,12 @@ TEST(HelpViewer, index_shows_the_document_help_on_help_the_engines_page_and_quit
     EXPECT_EQ(engine.window()->windowTitle(), QStringLiteral("Help: Listing Help"));
 
     HelpWindow* window = engine.window();
-    EXPECT_TRUE(engine.WinHelp(nullptr, file, kHelpHelpOnHelp, 0));
+    EXPECT_TRUE(engine.showHelp(nullptr, file, kHelpHelpOnHelp, 0));
     EXPECT_EQ(engine.window(), window);
     EXPECT_TRUE(window->browser()->toPlainText().contains(QStringLiteral("Using Help")));
 
-    EXPECT_FALSE(engine.WinHelp(nullptr, file, 99, 0));
-    EXPECT_TRUE(engine.WinHelp(nullptr, file, kHelpQuit, 0));
+    EXPECT_FALSE(engine.showHelp(nullptr, file, 99, 0));
+    EXPECT_TRUE(engine.showHelp(nullptr, file, kHelpQuit, 0));
     EXPECT_TRUE(!engine.window() || !engine.window()->isVisible());
 }
 
@@ -41,22 +41,22 @@ TEST(HelpViewer, the_help_window_shows_the_icon_of_the_program_it_serves) {
     pixmap.fill(Qt::darkCyan);
     const QIcon icon(pixmap);
     HelpEngine engine(icon);
-    engine.WinHelp(nullptr, QStringLiteral("/nowhere/reamwise.html"), kHelpHelpOnHelp, 0);
+    engine.showHelp(nullptr, QStringLiteral("/nowhere/reamwise.html"), kHelpHelpOnHelp, 0);
     ASSERT_NE(engine.window(), nullptr);
     EXPECT_EQ(engine.window()->windowIcon().cacheKey(), icon.cacheKey());
 
     // Closing deletes the window; the next one shows the icon too.
-    engine.WinHelp(nullptr, QString(), kHelpQuit, 0);
+    engine.showHelp(nullptr, QString(), kHelpQuit, 0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_EQ(engine.window(), nullptr);
-    engine.WinHelp(nullptr, QStringLiteral("/nowhere/reamwise.html"), kHelpIndex, 0);
+    engine.showHelp(nullptr, QStringLiteral("/nowhere/reamwise.html"), kHelpIndex, 0);
     ASSERT_NE(engine.window(), nullptr);
     EXPECT_EQ(engine.window()->windowIcon().cacheKey(), icon.cacheKey());
 }
 
 TEST(HelpViewer, a_missing_help_file_is_reported_in_the_help_window) {
     HelpEngine engine;
-    engine.WinHelp(nullptr, QStringLiteral("/nowhere/reamwise.html"), kHelpIndex, 0);
+    engine.showHelp(nullptr, QStringLiteral("/nowhere/reamwise.html"), kHelpIndex, 0);
     ASSERT_NE(engine.window(), nullptr);
     const QString text = engine.window()->browser()->toPlainText();
     EXPECT_TRUE(text.contains(QStringLiteral("/nowhere/reamwise.html")));

@@ -13,7 +13,7 @@ using namespace platform;
 
 namespace {
 
-void PostKey(QWidget* to, int key, const QString& text,
+void postKey(QWidget* to, int key, const QString& text,
              Qt::KeyboardModifiers mods = Qt::NoModifier) {
     QCoreApplication::postEvent(to, new QKeyEvent(QEvent::KeyPress, key, mods, text));
     QCoreApplication::postEvent(to, new QKeyEvent(QEvent::KeyRelease, key, mods, text));
@@ -26,28 +26,28 @@ TEST(MessagePump, esc_cancels_once_and_character_keys_are_swallowed_while_the_fi
     edit.show();
     {
         PrintKeyFilter filter;
-        EXPECT_EQ(PumpMessages(filter), PumpOutcome::Continue);
+        EXPECT_EQ(pumpMessages(filter), PumpOutcome::Continue);
 
-        PostKey(&edit, Qt::Key_X, QStringLiteral("x"));
-        PostKey(&edit, Qt::Key_Escape, QStringLiteral("\x1b"));
-        EXPECT_EQ(PumpMessages(filter), PumpOutcome::Cancel);
-        EXPECT_EQ(PumpMessages(filter), PumpOutcome::Continue);
+        postKey(&edit, Qt::Key_X, QStringLiteral("x"));
+        postKey(&edit, Qt::Key_Escape, QStringLiteral("\x1b"));
+        EXPECT_EQ(pumpMessages(filter), PumpOutcome::Cancel);
+        EXPECT_EQ(pumpMessages(filter), PumpOutcome::Continue);
         EXPECT_TRUE(edit.text().isEmpty());
 
         // Keys that are not characters, and characters with Ctrl, go on.
         edit.setText(QStringLiteral("ab"));
         edit.setCursorPosition(2);
-        PostKey(&edit, Qt::Key_Backspace, QStringLiteral("\b"));
-        PostKey(&edit, Qt::Key_A, QStringLiteral("\x01"), Qt::ControlModifier);
-        EXPECT_EQ(PumpMessages(filter), PumpOutcome::Continue);
+        postKey(&edit, Qt::Key_Backspace, QStringLiteral("\b"));
+        postKey(&edit, Qt::Key_A, QStringLiteral("\x01"), Qt::ControlModifier);
+        EXPECT_EQ(pumpMessages(filter), PumpOutcome::Continue);
         EXPECT_EQ(edit.text(), QStringLiteral("a"));
         EXPECT_TRUE(edit.hasSelectedText());
 
         filter.requestCancel();
-        EXPECT_EQ(PumpMessages(filter), PumpOutcome::Cancel);
+        EXPECT_EQ(pumpMessages(filter), PumpOutcome::Cancel);
     }
     edit.clear();
-    PostKey(&edit, Qt::Key_X, QStringLiteral("x"));
+    postKey(&edit, Qt::Key_X, QStringLiteral("x"));
     QCoreApplication::processEvents();
     EXPECT_EQ(edit.text(), QStringLiteral("x"));  // the filter has gone with the run
 }
@@ -58,11 +58,11 @@ TEST(MessagePump, a_modal_dialog_keeps_esc_for_itself) {
     bool rejected = false;
     QObject::connect(&dialog, &QDialog::rejected, [&] { rejected = true; });
     QTimer::singleShot(0, &dialog,
-                       [&] { PostKey(&dialog, Qt::Key_Escape, QStringLiteral("\x1b")); });
+                       [&] { postKey(&dialog, Qt::Key_Escape, QStringLiteral("\x1b")); });
     QTimer::singleShot(200, &dialog, [&] { dialog.done(5); });  // in case ESC went astray
     dialog.exec();
     EXPECT_TRUE(rejected);
-    EXPECT_EQ(PumpMessages(filter), PumpOutcome::Continue);
+    EXPECT_EQ(pumpMessages(filter), PumpOutcome::Continue);
 }
 
 TEST(MessagePump, an_open_menu_closes_on_esc_without_cancelling_the_run) {
@@ -72,7 +72,7 @@ TEST(MessagePump, an_open_menu_closes_on_esc_without_cancelling_the_run) {
     menu.popup(QPoint(10, 10));
     QCoreApplication::processEvents();
     ASSERT_EQ(QApplication::activePopupWidget(), &menu);
-    PostKey(&menu, Qt::Key_Escape, QStringLiteral("\x1b"));
-    EXPECT_EQ(PumpMessages(filter), PumpOutcome::Continue);
+    postKey(&menu, Qt::Key_Escape, QStringLiteral("\x1b"));
+    EXPECT_EQ(pumpMessages(filter), PumpOutcome::Continue);
     EXPECT_FALSE(menu.isVisible());
 }

@@ -12,18 +12,18 @@ using namespace platform;
 
 namespace {
 
-const DevNames kPdf{"PDF", "Print to PDF", ""};
-const DevNames kOffice{"CUPS", "Office", "ipp://office"};
+const DeviceNames kPdf{"PDF", "Print to PDF", ""};
+const DeviceNames kOffice{"CUPS", "Office", "ipp://office"};
 
-DevMode ModeOf(int orientation, int paper,
-               std::uint32_t fields = kDmOrientation | kDmPaperSize | kDmCopies) {
-    return DevMode{"", fields, orientation, paper, 1};
+DeviceMode modeOf(int orientation, int paper,
+                  std::uint32_t fields = kDmOrientation | kDmPaperSize | kDmCopies) {
+    return DeviceMode{"", fields, orientation, paper, 1};
 }
 
 PrintDialog::SettingsOf Settings() {
-    return [](const DevNames& p) -> std::optional<DevMode> {
-        if (p == kOffice) return ModeOf(kOrientLandscape, kPaperLetter);
-        return ModeOf(kOrientPortrait, kPaperA4);
+    return [](const DeviceNames& p) -> std::optional<DeviceMode> {
+        if (p == kOffice) return modeOf(kOrientLandscape, kPaperLetter);
+        return modeOf(kOrientPortrait, kPaperA4);
     };
 }
 
@@ -31,7 +31,7 @@ PrintDialog::SettingsOf Settings() {
 
 TEST(PrintDialog, it_starts_on_the_selection_and_ok_keeps_what_the_user_set) {
     PrintDialog dialog(PrintDialogKind::Print, {kPdf, kOffice}, kPdf,
-                       ModeOf(kOrientPortrait, kPaperA4), Settings());
+                       modeOf(kOrientPortrait, kPaperA4), Settings());
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Print"));
     EXPECT_EQ(dialog.printerBox()->currentIndex(), 0);
     EXPECT_TRUE(dialog.portraitButton()->isChecked());
@@ -50,7 +50,7 @@ TEST(PrintDialog, it_starts_on_the_selection_and_ok_keeps_what_the_user_set) {
 
 TEST(PrintDialog, picking_another_printer_takes_that_printers_settings) {
     PrintDialog dialog(PrintDialogKind::Setup, {kPdf, kOffice}, kPdf,
-                       ModeOf(kOrientPortrait, kPaperA4), Settings());
+                       modeOf(kOrientPortrait, kPaperA4), Settings());
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Print Setup"));
     EXPECT_FALSE(dialog.copiesBox()->isVisibleTo(&dialog));
 
@@ -65,7 +65,7 @@ TEST(PrintDialog, picking_another_printer_takes_that_printers_settings) {
 
 TEST(PrintDialog, a_printer_without_orientation_offers_none_and_keeps_its_value) {
     PrintDialog dialog(PrintDialogKind::Setup, {kPdf}, kPdf,
-                       ModeOf(kOrientLandscape, 256, kDmPaperSize), Settings());
+                       modeOf(kOrientLandscape, 256, kDmPaperSize), Settings());
     EXPECT_FALSE(dialog.portraitButton()->isEnabled());
     EXPECT_EQ(dialog.paperBox()->currentText(), QStringLiteral("Paper 256"));
     dialog.portraitButton()->setChecked(true);
@@ -75,7 +75,7 @@ TEST(PrintDialog, a_printer_without_orientation_offers_none_and_keeps_its_value)
 }
 
 TEST(PrintDialog, a_selected_printer_missing_from_the_list_heads_it) {
-    PrintDialog dialog(PrintDialogKind::Print, {kPdf}, kOffice, ModeOf(kOrientPortrait, kPaperA4),
+    PrintDialog dialog(PrintDialogKind::Print, {kPdf}, kOffice, modeOf(kOrientPortrait, kPaperA4),
                        Settings());
     ASSERT_EQ(dialog.printerBox()->count(), 2);
     EXPECT_EQ(dialog.printerBox()->currentIndex(), 0);

@@ -31,9 +31,8 @@ class KeptRecording : public platform::RecordingDeviceContext {
     /// as a message, which the frame's pump delivers once the line has been reported.
     std::function<void(int line)> onLine;
 
-    void extTextOutClipped(int x, int y, const platform::Rect& clip,
-                           std::string_view text) override {
-        RecordingDeviceContext::extTextOutClipped(x, y, clip, text);
+    void drawTextClipped(int x, int y, const platform::Rect& clip, std::string_view text) override {
+        RecordingDeviceContext::drawTextClipped(x, y, clip, text);
         ++m_lines;
         if (onLine)
             QMetaObject::invokeMethod(
@@ -54,12 +53,12 @@ class FrameTest : public ::testing::Test {
     std::string section = "Reamwise";            ///< the caption and the position's section
     platform::HelpEngine help;
 
-    std::optional<platform::DevNames> defaultPrinter =
-        platform::DevNames{"PDF", "Print to PDF", ""};
-    platform::DevMode printerMode{
+    std::optional<platform::DeviceNames> defaultPrinter =
+        platform::DeviceNames{"PDF", "Print to PDF", ""};
+    platform::DeviceMode printerMode{
         "Print to PDF", platform::kDmOrientation | platform::kDmPaperSize | platform::kDmCopies,
         platform::kOrientPortrait, platform::kPaperA4, 1};
-    std::vector<platform::DevNames> printers{{"PDF", "Print to PDF", ""}};
+    std::vector<platform::DeviceNames> printers{{"PDF", "Print to PDF", ""}};
 
     std::vector<int> commands;  ///< every command handled, in order
     int beeps = 0;
@@ -77,20 +76,20 @@ class FrameTest : public ::testing::Test {
 
     void TearDown() override {
         frame.reset();
-        Pump();
+        pump();
     }
 
     /// Builds and shows the frame with `arguments` on its command line.
-    void Make(std::vector<std::string> arguments = {}) {
+    void make(std::vector<std::string> arguments = {}) {
         FrameServices s;
         s.profile = frameProfile;
         s.section = section;
         s.defaultPrinter = [this] { return defaultPrinter; };
         s.listPrinters = [this] { return printers; };
-        s.printerSettings = [this](const platform::DevNames&) {
-            return std::optional<platform::DevMode>(printerMode);
+        s.printerSettings = [this](const platform::DeviceNames&) {
+            return std::optional<platform::DeviceMode>(printerMode);
         };
-        s.createPrinterDC = [this](const platform::DevNames&, const platform::DevMode*) {
+        s.createPrinterContext = [this](const platform::DeviceNames&, const platform::DeviceMode*) {
             runs.emplace_back();
             auto dc = std::make_unique<KeptRecording>(&runs.back());
             if (prepareContext) prepareContext(*dc);
@@ -115,11 +114,11 @@ class FrameTest : public ::testing::Test {
     }
 
     /// Lets the frame handle everything posted to it.
-    static void Pump() {
+    static void pump() {
         for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
     }
 
-    int Handled(int id) const { return int(std::count(commands.begin(), commands.end(), id)); }
+    int handled(int id) const { return int(std::count(commands.begin(), commands.end(), id)); }
 
     /// The lines of the list box, top to bottom.
     std::vector<std::string> Shown() const {
@@ -130,7 +129,7 @@ class FrameTest : public ::testing::Test {
     }
 
     /// The titles of the documents a run finished, in order.
-    static std::vector<std::string> Printed(
+    static std::vector<std::string> printed(
         const std::vector<platform::RecordingDeviceContext::Call>& calls) {
         std::vector<std::string> titles;
         std::string title;

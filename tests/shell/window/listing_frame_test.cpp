@@ -19,7 +19,7 @@
 namespace {
 
 // Drop events carry their data by pointer: the data lives as long as the test.
-QMimeData* UrlsOf(const std::vector<std::string>& paths) {
+QMimeData* urlsOf(const std::vector<std::string>& paths) {
     static std::vector<std::unique_ptr<QMimeData>> kept;
     auto mime = std::make_unique<QMimeData>();
     QList<QUrl> urls;
@@ -31,8 +31,8 @@ QMimeData* UrlsOf(const std::vector<std::string>& paths) {
 
 // Posts a drag of `paths` onto `target` as the window system delivers one: it enters, then it
 // drops (the drop goes to the widget that accepted the enter).
-void PostDrop(QWidget* target, const std::vector<std::string>& paths) {
-    QMimeData* mime = UrlsOf(paths);
+void postDrop(QWidget* target, const std::vector<std::string>& paths) {
+    QMimeData* mime = urlsOf(paths);
     QCoreApplication::postEvent(target, new QDragEnterEvent(QPoint(5, 5), Qt::CopyAction, mime,
                                                             Qt::LeftButton, Qt::NoModifier));
     QCoreApplication::postEvent(target, new QDropEvent(QPointF(5, 5), Qt::CopyAction, mime,
@@ -47,10 +47,10 @@ int Accept(QDialog& dialog) {
 }  // namespace
 
 TEST_F(FrameTest, the_list_fills_the_window_above_a_status_strip_one_base_unit_high) {
-    Make();
+    make();
     for (QSize size : {QSize(500, 400), QSize(320, 220)}) {
         frame->resize(size);
-        Pump();
+        pump();
         const QWidget* client = frame->clientArea();
         const int cy = frame->layoutTable().units().cy;
         ASSERT_GT(client->height(), cy);
@@ -63,9 +63,9 @@ TEST_F(FrameTest, the_list_fills_the_window_above_a_status_strip_one_base_unit_h
 
 TEST_F(FrameTest, start_up_queues_the_arguments_and_prints_them_at_once_only_when_given) {
     profile.values["AutoStart"] = "1";
-    Make();
+    make();
     frame->startUp();
-    Pump();
+    pump();
     EXPECT_TRUE(frame->queue().empty());
     EXPECT_TRUE(runs.empty());  // nothing given: no run, though automatic start is on
     EXPECT_TRUE(reports.empty());
@@ -73,33 +73,33 @@ TEST_F(FrameTest, start_up_queues_the_arguments_and_prints_them_at_once_only_whe
     const std::string a = TextFile("a.txt");
     const std::string b = TextFile("B.txt");
     profile.values["AutoStart"] = "0";
-    Make({a, dir / "*.none", b});
+    make({a, dir / "*.none", b});
     frame->startUp();
-    EXPECT_EQ(Shown(), (std::vector<std::string>{LowerCase(a, LowerRule::Ascii),
-                                                 LowerCase(b, LowerRule::Ascii)}));
+    EXPECT_EQ(Shown(), (std::vector<std::string>{lowerCase(a, LowerRule::Ascii),
+                                                 lowerCase(b, LowerRule::Ascii)}));
     EXPECT_TRUE(runs.empty());
     EXPECT_EQ(reports, std::vector<std::string>{dir / "*.none" + ": no file to queue"});
 
     reports.clear();
     profile.values["AutoStart"] = "1";
-    Make({a, dir / "*.none"});
+    make({a, dir / "*.none"});
     frame->startUp();  // the run ends before start-up returns: nothing is posted
     ASSERT_EQ(runs.size(), 1u);
-    EXPECT_EQ(Printed(runs[0]), std::vector<std::string>{"a.txt"});
+    EXPECT_EQ(printed(runs[0]), std::vector<std::string>{"a.txt"});
     EXPECT_TRUE(frame->queue().empty());
     EXPECT_EQ(reports, std::vector<std::string>{dir / "*.none" + ": no file to queue"});
     EXPECT_TRUE(warnings.empty());
-    Pump();
-    EXPECT_EQ(Handled(IDM_FILES_ADDED), 0);
+    pump();
+    EXPECT_EQ(handled(IDM_FILES_ADDED), 0);
     EXPECT_EQ(runs.size(), 1u);
 }
 
 TEST_F(FrameTest, dropped_files_join_the_queue_shown_lowered_and_post_files_added_once) {
-    Make();
+    make();
     const std::string upper = TextFile("\xC3\x84RGER.TXT");  // "ÄRGER.TXT"
     const std::string plain = TextFile("b.txt");
 
-    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, UrlsOf({upper}), Qt::LeftButton,
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, urlsOf({upper}), Qt::LeftButton,
                           Qt::NoModifier);
     enter.setAccepted(false);
     QCoreApplication::sendEvent(frame.get(), &enter);
@@ -111,15 +111,15 @@ TEST_F(FrameTest, dropped_files_join_the_queue_shown_lowered_and_post_files_adde
     QCoreApplication::sendEvent(frame.get(), &refused);
     EXPECT_FALSE(refused.isAccepted());
 
-    PostDrop(frame.get(), {upper, plain});
-    Pump();
+    postDrop(frame.get(), {upper, plain});
+    pump();
 
     ASSERT_EQ(frame->queue().size(), 2);
     EXPECT_EQ(frame->queue().at(0).path, upper);  // opened by the name it has
-    EXPECT_EQ(Shown()[0], LowerCase(upper, LowerRule::Ansi));
+    EXPECT_EQ(Shown()[0], lowerCase(upper, LowerRule::Ansi));
     EXPECT_NE(Shown()[0].find("/\xC3\xA4rger.txt"), std::string::npos);  // "/ärger.txt"
-    EXPECT_EQ(Shown()[1], LowerCase(plain, LowerRule::Ansi));
-    EXPECT_EQ(Handled(IDM_FILES_ADDED), 1);
+    EXPECT_EQ(Shown()[1], lowerCase(plain, LowerRule::Ansi));
+    EXPECT_EQ(handled(IDM_FILES_ADDED), 1);
     EXPECT_TRUE(runs.empty());  // AutoStart is off
 }
 
@@ -127,42 +127,42 @@ TEST_F(FrameTest, files_chosen_in_select_keep_the_blanks_in_their_names) {
     const std::string a = TextFile("my notes.txt");
     const std::string b = TextFile("Second File.cpp");
     chosenFiles = std::vector<std::string>{a, b, dir / "gone meanwhile.txt"};
-    Make();
-    frame->OnCommand(IDM_SELECT);
-    Pump();
+    make();
+    frame->onCommand(IDM_SELECT);
+    pump();
 
     ASSERT_EQ(frame->queue().size(), 2);
     EXPECT_EQ(frame->queue().at(0).path, a);
     EXPECT_EQ(frame->queue().at(1).path, b);
-    EXPECT_EQ(Shown()[1], LowerCase(b, LowerRule::Ascii));
-    EXPECT_EQ(Handled(IDM_FILES_ADDED), 1);
+    EXPECT_EQ(Shown()[1], lowerCase(b, LowerRule::Ascii));
+    EXPECT_EQ(handled(IDM_FILES_ADDED), 1);
 
     chosenFiles.reset();  // cancelled
-    frame->OnCommand(IDM_SELECT);
-    Pump();
+    frame->onCommand(IDM_SELECT);
+    pump();
     EXPECT_EQ(fileDialogs, 2);
     EXPECT_EQ(frame->queue().size(), 2);
-    EXPECT_EQ(Handled(IDM_FILES_ADDED), 1);
+    EXPECT_EQ(handled(IDM_FILES_ADDED), 1);
 }
 
 TEST_F(FrameTest, deselect_beeps_without_a_selection_and_removes_the_selected_line) {
-    Make();
-    frame->OnFilesDropped({TextFile("a.txt"), TextFile("b.txt"), TextFile("c.txt")});
-    Pump();
+    make();
+    frame->onFilesDropped({TextFile("a.txt"), TextFile("b.txt"), TextFile("c.txt")});
+    pump();
 
-    frame->OnCommand(IDM_DESELECT);
+    frame->onCommand(IDM_DESELECT);
     EXPECT_EQ(beeps, 1);
     EXPECT_EQ(frame->queue().size(), 3);
 
     frame->listBox()->setCurrentRow(1);
-    frame->OnCommand(IDM_DESELECT);
+    frame->onCommand(IDM_DESELECT);
     EXPECT_EQ(beeps, 1);
     ASSERT_EQ(frame->queue().size(), 2);
     EXPECT_EQ(frame->queue().at(1).path, dir / "c.txt");
     EXPECT_EQ(Shown().size(), 2u);
     EXPECT_TRUE(frame->listBox()->selectedItems().isEmpty());
-    Pump();
-    EXPECT_EQ(Handled(IDM_FILES_ADDED), 1);  // from the drop; Deselect posts nothing
+    pump();
+    EXPECT_EQ(handled(IDM_FILES_ADDED), 1);  // from the drop; Deselect posts nothing
 }
 
 TEST_F(FrameTest, accelerator_keys_reach_their_commands) {
@@ -171,9 +171,9 @@ TEST_F(FrameTest, accelerator_keys_reach_their_commands) {
         dialogs.push_back(d.windowTitle());
         return int(QDialog::Rejected);
     };
-    Make();
+    make();
     QApplication::setActiveWindow(frame.get());
-    Pump();
+    pump();
     QTest::keyClick(frame->listBox(), Qt::Key_Insert);
     QTest::keyClick(frame->listBox(), Qt::Key_F12, Qt::ControlModifier);
     QTest::keyClick(frame->listBox(), Qt::Key_Delete);
@@ -181,7 +181,7 @@ TEST_F(FrameTest, accelerator_keys_reach_their_commands) {
     QTest::keyClick(frame->listBox(), Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
     QTest::keyClick(frame->listBox(), Qt::Key_F2,
                     Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
-    Pump();
+    pump();
     EXPECT_EQ(fileDialogs, 2);
     EXPECT_EQ(beeps, 1);
     EXPECT_EQ(dialogs, (std::vector<QString>{"About Reamwise", "Print", "Print"}));
@@ -204,20 +204,20 @@ TEST_F(FrameTest, a_print_run_greys_commands_and_prints_files_dropped_meanwhile)
             for (int id : {IDM_EXIT, IDM_ABOUT, IDM_PRINT, IDM_SELECT, IDM_PRINTER, IDM_FONT,
                            IDM_OPTIONS, IDM_DESELECT, IDM_HELP_INDEX, IDM_HELP_ON_HELP})
                 enabled[id] = frame->action(id)->isEnabled();
-            PostDrop(frame.get(), {c});  // delivered by the pump between two lines
+            postDrop(frame.get(), {c});  // delivered by the pump between two lines
             frame->listBox()->setCurrentRow(0);
-            frame->OnCommand(IDM_DESELECT);  // the head is being printed: refused
-            frame->OnCommand(IDM_OPTIONS);   // greyed: the key delivers nothing
-            frame->OnCommand(IDM_PRINT);
-            frame->OnCommand(IDM_EXIT);
+            frame->onCommand(IDM_DESELECT);  // the head is being printed: refused
+            frame->onCommand(IDM_OPTIONS);   // greyed: the key delivers nothing
+            frame->onCommand(IDM_PRINT);
+            frame->onCommand(IDM_EXIT);
         };
     };
-    Make();
-    frame->OnFilesDropped({a, b});
-    Pump();
+    make();
+    frame->onFilesDropped({a, b});
+    pump();
 
     ASSERT_EQ(runs.size(), 1u);
-    EXPECT_EQ(Printed(runs[0]), (std::vector<std::string>{"a.txt", "b.txt", "c.txt"}));
+    EXPECT_EQ(printed(runs[0]), (std::vector<std::string>{"a.txt", "b.txt", "c.txt"}));
     const std::map<int, bool> expected = {
         {IDM_EXIT, false},      {IDM_ABOUT, true},       {IDM_PRINT, false},   {IDM_SELECT, true},
         {IDM_PRINTER, false},   {IDM_FONT, false},       {IDM_OPTIONS, false}, {IDM_DESELECT, true},
@@ -226,7 +226,7 @@ TEST_F(FrameTest, a_print_run_greys_commands_and_prints_files_dropped_meanwhile)
     EXPECT_EQ(beeps, 1);
     EXPECT_EQ(dialogs, 0);
     EXPECT_TRUE(frame->isVisible());
-    EXPECT_EQ(Handled(IDM_FILES_ADDED), 2);
+    EXPECT_EQ(handled(IDM_FILES_ADDED), 2);
     EXPECT_TRUE(frame->queue().empty());
     EXPECT_FALSE(frame->printing());
     EXPECT_TRUE(frame->action(IDM_PRINT)->isEnabled());
@@ -240,14 +240,14 @@ TEST_F(FrameTest, the_list_loses_each_file_as_the_run_finishes_it) {
     prepareContext = [&](KeptRecording& dc) {
         dc.onLine = [&](int line) { shownAtLine[line] = Shown(); };
     };
-    Make();
+    make();
     const std::string a = TextFile("a.txt", 2);
     const std::string b = TextFile("b.txt", 2);
-    frame->OnFilesDropped({a, b});
-    Pump();
+    frame->onFilesDropped({a, b});
+    pump();
 
-    const std::string shownA = LowerCase(a, LowerRule::Ansi);
-    const std::string shownB = LowerCase(b, LowerRule::Ansi);
+    const std::string shownA = lowerCase(a, LowerRule::Ansi);
+    const std::string shownB = lowerCase(b, LowerRule::Ansi);
     const std::map<int, std::vector<std::string>> expected = {
         {1, {shownA, shownB}}, {2, {shownA, shownB}}, {3, {shownB}}, {4, {shownB}}};
     EXPECT_EQ(shownAtLine, expected);
@@ -260,14 +260,14 @@ TEST_F(FrameTest, deselect_during_a_run_removes_a_waiting_file_which_is_then_ski
         dc.onLine = [&](int line) {
             if (line != 1) return;
             frame->listBox()->setCurrentRow(1);
-            frame->OnCommand(IDM_DESELECT);
+            frame->onCommand(IDM_DESELECT);
         };
     };
-    Make();
-    frame->OnFilesDropped({TextFile("a.txt"), TextFile("b.txt"), TextFile("c.txt")});
-    Pump();
+    make();
+    frame->onFilesDropped({TextFile("a.txt"), TextFile("b.txt"), TextFile("c.txt")});
+    pump();
     ASSERT_EQ(runs.size(), 1u);
-    EXPECT_EQ(Printed(runs[0]), (std::vector<std::string>{"a.txt", "c.txt"}));
+    EXPECT_EQ(printed(runs[0]), (std::vector<std::string>{"a.txt", "c.txt"}));
     EXPECT_EQ(beeps, 0);
 }
 
@@ -281,13 +281,13 @@ TEST_F(FrameTest, esc_cancels_the_file_being_printed_and_leaves_the_rest_queued)
                                                           Qt::NoModifier, QStringLiteral("\x1b")));
         };
     };
-    Make();
+    make();
     const std::string c = TextFile("c.txt");
-    frame->OnFilesDropped({TextFile("a.txt"), TextFile("b.txt"), c});
-    Pump();
+    frame->onFilesDropped({TextFile("a.txt"), TextFile("b.txt"), c});
+    pump();
 
     ASSERT_EQ(runs.size(), 1u);
-    EXPECT_EQ(Printed(runs[0]), std::vector<std::string>{"a.txt"});
+    EXPECT_EQ(printed(runs[0]), std::vector<std::string>{"a.txt"});
     EXPECT_EQ(std::count_if(runs[0].begin(), runs[0].end(),
                             [](const auto& call) { return call.op == "startDoc"; }),
               2);
@@ -310,17 +310,17 @@ TEST_F(FrameTest, closing_during_a_run_cancels_the_file_and_closes_once_the_run_
             printingAfterClose = frame->printing();
         };
     };
-    Make();
-    frame->OnCommand(IDM_HELP_INDEX);
+    make();
+    frame->onCommand(IDM_HELP_INDEX);
     ASSERT_NE(help.window(), nullptr);
     const std::string b = TextFile("b.txt");
-    frame->OnFilesDropped({TextFile("a.txt"), b});
-    Pump();
+    frame->onFilesDropped({TextFile("a.txt"), b});
+    pump();
 
     EXPECT_TRUE(visibleAfterClose);
     EXPECT_TRUE(printingAfterClose);
     ASSERT_EQ(runs.size(), 1u);
-    EXPECT_TRUE(Printed(runs[0]).empty());
+    EXPECT_TRUE(printed(runs[0]).empty());
     ASSERT_EQ(frame->queue().size(), 1);
     EXPECT_EQ(frame->queue().at(0).path, b);
     EXPECT_FALSE(frame->isVisible());
@@ -335,15 +335,15 @@ TEST_F(FrameTest, without_any_printer_print_printer_and_font_say_so_and_change_n
         ++dialogs;
         return int(QDialog::Accepted);
     };
-    Make();
-    for (int id : {IDM_PRINT, IDM_PRINTER, IDM_FONT}) frame->OnCommand(id);
+    make();
+    for (int id : {IDM_PRINT, IDM_PRINTER, IDM_FONT}) frame->onCommand(id);
     EXPECT_EQ(warnings.size(), 3u);
     EXPECT_EQ(dialogs, 0);
 
     profile.values["AutoStart"] = "1";
-    Make();
-    frame->OnFilesDropped({TextFile("a.txt")});
-    Pump();
+    make();
+    frame->onFilesDropped({TextFile("a.txt")});
+    pump();
     EXPECT_EQ(warnings.size(), 4u);
     EXPECT_TRUE(runs.empty());
     EXPECT_EQ(frame->queue().size(), 1);
@@ -352,40 +352,40 @@ TEST_F(FrameTest, without_any_printer_print_printer_and_font_say_so_and_change_n
 TEST_F(FrameTest, without_a_default_printer_the_print_dialog_offers_the_installed_ones) {
     defaultPrinter.reset();
     answerDialog = Accept;
-    Make();
-    frame->OnFilesDropped({TextFile("a.txt")});
-    frame->OnCommand(IDM_PRINT);
+    make();
+    frame->onFilesDropped({TextFile("a.txt")});
+    frame->onCommand(IDM_PRINT);
     EXPECT_TRUE(warnings.empty());
     ASSERT_TRUE(frame->printerSelection().names.has_value());
     EXPECT_EQ(frame->printerSelection().names->device, "Print to PDF");
     ASSERT_EQ(runs.size(), 1u);
-    EXPECT_EQ(Printed(runs[0]), std::vector<std::string>{"a.txt"});
+    EXPECT_EQ(printed(runs[0]), std::vector<std::string>{"a.txt"});
 }
 
 TEST_F(FrameTest, print_runs_the_queue_only_once_its_dialog_is_confirmed) {
-    Make();
-    frame->OnFilesDropped({TextFile("a.txt"), TextFile("b.txt")});
-    Pump();
+    make();
+    frame->onFilesDropped({TextFile("a.txt"), TextFile("b.txt")});
+    pump();
     EXPECT_TRUE(runs.empty());
 
-    frame->OnCommand(IDM_PRINT);
+    frame->onCommand(IDM_PRINT);
     EXPECT_TRUE(runs.empty());
     EXPECT_EQ(frame->queue().size(), 2);
 
     answerDialog = Accept;
-    frame->OnCommand(IDM_PRINT);
+    frame->onCommand(IDM_PRINT);
     ASSERT_EQ(runs.size(), 1u);
-    EXPECT_EQ(Printed(runs[0]), (std::vector<std::string>{"a.txt", "b.txt"}));
+    EXPECT_EQ(printed(runs[0]), (std::vector<std::string>{"a.txt", "b.txt"}));
     EXPECT_TRUE(frame->queue().empty());
 
-    frame->OnCommand(IDM_PRINT);  // an empty queue: a run that prints nothing
+    frame->onCommand(IDM_PRINT);  // an empty queue: a run that prints nothing
     ASSERT_EQ(runs.size(), 2u);
-    EXPECT_TRUE(Printed(runs[1]).empty());
+    EXPECT_TRUE(printed(runs[1]).empty());
     EXPECT_TRUE(frame->statusPane()->text().isEmpty());
 }
 
 TEST_F(FrameTest, options_ok_writes_the_five_keys_in_order_and_refusals_write_nothing) {
-    Make();
+    make();
     answerDialog = [](QDialog& d) {
         auto& options = dynamic_cast<OptionsDialog&>(d);
         options.columnsEdit()->setText(QStringLiteral("3"));
@@ -394,25 +394,25 @@ TEST_F(FrameTest, options_ok_writes_the_five_keys_in_order_and_refusals_write_no
             options.checkBox(id)->setChecked(false);
         return Accept(d);
     };
-    frame->OnCommand(IDM_OPTIONS);
+    frame->onCommand(IDM_OPTIONS);
     EXPECT_EQ(profile.writes, (std::vector<std::string>{"Columns=3", "LineNumbers=0", "Tabs=4",
                                                         "Header=0", "AutoStart=0"}));
-    EXPECT_EQ(frame->settings().m_nColumns, 3);
-    EXPECT_EQ(frame->settings().m_nTabs, 4);
+    EXPECT_EQ(frame->settings().columns, 3);
+    EXPECT_EQ(frame->settings().tabs, 4);
 
     profile.writes.clear();
     answerDialog = [](QDialog& d) {
         dynamic_cast<OptionsDialog&>(d).columnsEdit()->setText(QStringLiteral("0"));
         return Accept(d);  // refused: it beeps and the dialog does not end
     };
-    frame->OnCommand(IDM_OPTIONS);
+    frame->onCommand(IDM_OPTIONS);
     EXPECT_EQ(beeps, 1);
     EXPECT_TRUE(profile.writes.empty());
-    EXPECT_EQ(frame->settings().m_nColumns, 3);
+    EXPECT_EQ(frame->settings().columns, 3);
 
     profile.failWrites = true;
     answerDialog = Accept;
-    frame->OnCommand(IDM_OPTIONS);
+    frame->onCommand(IDM_OPTIONS);
     EXPECT_EQ(warnings.size(), 1u);
 }
 
@@ -426,48 +426,48 @@ TEST_F(FrameTest, font_ok_stores_size_face_and_type_converted_through_the_displa
         chosenFamily = offered.family();
         return Accept(d);
     };
-    Make();
-    frame->OnCommand(IDM_FONT);
+    make();
+    frame->onCommand(IDM_FONT);
 
     EXPECT_TRUE(offered.bold());
     EXPECT_TRUE(offered.italic());
     EXPECT_EQ(profile.writes,
               (std::vector<std::string>{"FontSize=-10", "FontFace=" + chosenFamily.toStdString(),
                                         "FontType=768"}));
-    EXPECT_EQ(frame->settings().m_logFont.height, -10);
-    EXPECT_GE(frame->settings().m_logFont.weight, 600);
+    EXPECT_EQ(frame->settings().font.height, -10);
+    EXPECT_GE(frame->settings().font.weight, 600);
 
     profile.writes.clear();
     answerDialog = [](QDialog& d) {
         d.reject();
         return d.result();
     };
-    frame->OnCommand(IDM_FONT);
+    frame->onCommand(IDM_FONT);
     EXPECT_TRUE(profile.writes.empty());
 }
 
 TEST_F(FrameTest, printer_setup_reads_the_orientation_back_even_when_cancelled) {
     printerMode.orientation = platform::kOrientLandscape;
-    Make();
-    frame->OnCommand(IDM_PRINTER);  // cancelled
+    make();
+    frame->onCommand(IDM_PRINTER);  // cancelled
     EXPECT_EQ(profile.writes, std::vector<std::string>{"Landscape=1"});
 
     answerDialog = [](QDialog& d) {
         dynamic_cast<platform::PrintDialog&>(d).portraitButton()->setChecked(true);
         return Accept(d);
     };
-    frame->OnCommand(IDM_PRINTER);
+    frame->onCommand(IDM_PRINTER);
     EXPECT_EQ(profile.writes, (std::vector<std::string>{"Landscape=1", "Landscape=0"}));
     EXPECT_EQ(frame->printerSelection().mode->orientation, platform::kOrientPortrait);
 
     answerDialog = Accept;
-    frame->OnCommand(IDM_PRINTER);  // unchanged: nothing written
+    frame->onCommand(IDM_PRINTER);  // unchanged: nothing written
     EXPECT_EQ(profile.writes.size(), 2u);
 }
 
 TEST_F(FrameTest, a_stored_landscape_is_forced_onto_the_default_printer_at_start) {
     profile.values["Landscape"] = "7";
-    Make();
+    make();
     EXPECT_EQ(frame->printerSelection().mode->orientation, platform::kOrientLandscape);
     EXPECT_TRUE(profile.writes.empty());  // applied to the selection, not stored
 }
@@ -478,18 +478,18 @@ TEST_F(FrameTest, help_index_and_help_on_help_differ_only_by_command_and_exit_cl
     const std::string document = dir.write("bin/reamwise.html",
                                            "<html><head><title>Test Help</title></head>"
                                            "<body>Contents</body></html>");
-    Make();
+    make();
     EXPECT_EQ(frame->helpFile(), document);
 
-    frame->OnCommand(IDM_HELP_INDEX);
+    frame->onCommand(IDM_HELP_INDEX);
     ASSERT_NE(help.window(), nullptr);
     EXPECT_TRUE(help.window()->isVisible());
     EXPECT_EQ(help.window()->file().toStdString(), document);
 
-    frame->OnCommand(IDM_HELP_ON_HELP);
+    frame->onCommand(IDM_HELP_ON_HELP);
     EXPECT_TRUE(help.window()->file().isEmpty());  // the engine's own page, same window
 
-    frame->OnCommand(IDM_EXIT);
+    frame->onCommand(IDM_EXIT);
     EXPECT_FALSE(frame->isVisible());
     EXPECT_TRUE(!help.window() || !help.window()->isVisible());
     ::unsetenv("XDG_DATA_HOME");
@@ -498,16 +498,16 @@ TEST_F(FrameTest, help_index_and_help_on_help_differ_only_by_command_and_exit_cl
 
 TEST_F(FrameTest, a_stored_position_is_applied_unless_it_lies_off_every_screen) {
     profile.values["Position"] = "100,50,400,300";
-    Make();
+    make();
     EXPECT_EQ(frame->pos(), QPoint(100, 50));
     EXPECT_EQ(frame->size(), QSize(400, 300));
 
     profile.values["Position"] = "9000,7000,400,300";  // a monitor since removed
-    Make();
+    make();
     EXPECT_NE(frame->pos(), QPoint(9000, 7000));
 
     profile.values["Position"] = "-4,-4,648,488";
-    Make();
+    make();
     EXPECT_NE(frame->size(), QSize(648, 488));
 }
 
@@ -517,7 +517,7 @@ TEST_F(FrameTest, the_section_it_is_given_is_its_caption_and_holds_its_position)
     platform::IniFile ini(stored);
     frameProfile = &ini;
     section = "Listing";
-    Make();
+    make();
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("Listing"));
     EXPECT_EQ(frame->pos(), QPoint(100, 50));
 
@@ -531,8 +531,8 @@ TEST_F(FrameTest, the_section_it_is_given_is_its_caption_and_holds_its_position)
 }
 
 TEST_F(FrameTest, moving_and_resizing_write_the_position_but_minimising_does_not) {
-    Make();
-    Pump();
+    make();
+    pump();
     frame->move(30, 40);
     frame->resize(500, 350);
     EXPECT_TRUE(QTest::qWaitFor([&] { return profile.values["Position"] == "30,40,500,350"; },
@@ -556,9 +556,9 @@ TEST_F(FrameTest, the_status_pane_names_the_file_printed_and_shows_how_much_is_d
             during = frame->statusPane()->fraction();
         };
     };
-    Make();
-    frame->OnFilesDropped({TextFile("Notes.TXT", 10)});  // ten lines of 7 and 8 bytes
-    Pump();
+    make();
+    frame->onFilesDropped({TextFile("Notes.TXT", 10)});  // ten lines of 7 and 8 bytes
+    pump();
 
     EXPECT_EQ(text, QStringLiteral("Printing notes.txt.  Hit <ESC> to abort and stop printing."));
     EXPECT_EQ(during.total, 71u);
@@ -569,11 +569,11 @@ TEST_F(FrameTest, the_status_pane_names_the_file_printed_and_shows_how_much_is_d
 
 TEST_F(FrameTest, a_file_that_cannot_be_read_stops_the_run_says_why_and_stays_queued) {
     profile.values["AutoStart"] = "1";
-    Make();
-    frame->OnFilesDropped({dir / "missing.txt", TextFile("b.txt")});
-    Pump();
+    make();
+    frame->onFilesDropped({dir / "missing.txt", TextFile("b.txt")});
+    pump();
     ASSERT_EQ(runs.size(), 1u);
-    EXPECT_TRUE(Printed(runs[0]).empty());
+    EXPECT_TRUE(printed(runs[0]).empty());
     EXPECT_EQ(frame->queue().size(), 2);
     EXPECT_TRUE(frame->statusPane()->text().contains(QStringLiteral("missing.txt")));
     EXPECT_FALSE(frame->printing());

@@ -12,9 +12,9 @@ TEST(SelectFiles, the_filter_list_reads_as_four_pairs_with_the_first_selected) {
         {"Windows Source Files", {"*.c*", "*.h*", "*.rc", "*.def", "*.dlg"}},
         {"All Files (*.*)", {"*.*"}},
     };
-    EXPECT_EQ(ParseFilterList(kSelectFilters), expected);
-    EXPECT_EQ(ParseFilterList("A|*.a"), (std::vector<FileFilter>{{"A", {"*.a"}}}));
-    EXPECT_TRUE(ParseFilterList("||").empty());
+    EXPECT_EQ(parseFilterList(kSelectFilters), expected);
+    EXPECT_EQ(parseFilterList("A|*.a"), (std::vector<FileFilter>{{"A", {"*.a"}}}));
+    EXPECT_TRUE(parseFilterList("||").empty());
 }
 
 TEST(SelectFiles, chosen_names_with_blanks_become_full_paths_and_vanished_ones_are_skipped) {
@@ -26,7 +26,7 @@ TEST(SelectFiles, chosen_names_with_blanks_become_full_paths_and_vanished_ones_a
     char old[4096];
     ASSERT_NE(::getcwd(old, sizeof old), nullptr);
     ASSERT_EQ(::chdir(dir.path().c_str()), 0);
-    const auto paths = GetFullPaths({spaced, dir / "my project/gone.cpp", other,
+    const auto paths = getFullPaths({spaced, dir / "my project/gone.cpp", other,
                                      "relative name.txt", dir / "my project/../b.h"});
     ASSERT_EQ(::chdir(old), 0);
 

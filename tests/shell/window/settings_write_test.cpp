@@ -36,7 +36,7 @@ TEST_F(FrameTest, a_dialog_whose_settings_cannot_be_written_says_so_and_its_choi
              dynamic_cast<OptionsDialog&>(d).columnsEdit()->setText(QStringLiteral("3"));
              return Accept(d);
          },
-         [](const ListingFrame& f) { return f.settings().m_nColumns == 3; }},
+         [](const ListingFrame& f) { return f.settings().columns == 3; }},
         {"font", IDM_FONT,
          [](QDialog& d) {
              auto& fonts = dynamic_cast<QFontDialog&>(d);
@@ -45,7 +45,7 @@ TEST_F(FrameTest, a_dialog_whose_settings_cannot_be_written_says_so_and_its_choi
              fonts.setCurrentFont(larger);
              return Accept(d);
          },
-         [](const ListingFrame& f) { return f.settings().m_logFont.height == -20; }},
+         [](const ListingFrame& f) { return f.settings().font.height == -20; }},
         {"printer setup", IDM_PRINTER,
          [](QDialog& d) {
              dynamic_cast<platform::PrintDialog&>(d).landscapeButton()->setChecked(true);
@@ -60,13 +60,13 @@ TEST_F(FrameTest, a_dialog_whose_settings_cannot_be_written_says_so_and_its_choi
         profile = MemoryProfile();
         profile.values["AutoStart"] = "0";
         warnings.clear();
-        Make();
+        make();
         const ListingSettings before = frame->settings();
         ASSERT_FALSE(c.chosen(*frame));
 
         profile.failWrites = true;
         answerDialog = c.answer;
-        frame->OnCommand(c.command);
+        frame->onCommand(c.command);
 
         ASSERT_EQ(warnings.size(), 1u);
         EXPECT_EQ(warnings[0], "The settings could not be saved in the settings file" + kKept);
@@ -74,14 +74,14 @@ TEST_F(FrameTest, a_dialog_whose_settings_cannot_be_written_says_so_and_its_choi
         EXPECT_EQ(profile.values, (std::map<std::string, std::string>{{"AutoStart", "0"}}));
         // The orientation kept in the settings is the stored one, so it is stored as soon as
         // the file can be written again.
-        EXPECT_EQ(frame->settings().m_nLandscape, before.m_nLandscape);
+        EXPECT_EQ(frame->settings().landscape, before.landscape);
 
         profile.failWrites = false;
         answerDialog = [](QDialog& d) {
             d.reject();
             return d.result();
         };
-        frame->OnCommand(c.command);
+        frame->onCommand(c.command);
         EXPECT_EQ(warnings.size(), 1u);
         EXPECT_TRUE(c.chosen(*frame));
         frame.reset();
@@ -116,21 +116,21 @@ TEST_F(FrameTest, a_read_only_or_full_profile_folder_is_named_with_the_reason) {
         platform::IniFile ini(disk / "quill.ini");
         frameProfile = &ini;
         warnings.clear();
-        Make();
+        make();
         ASSERT_TRUE(c.spoil(disk));
 
         answerDialog = [](QDialog& d) {
             dynamic_cast<OptionsDialog&>(d).columnsEdit()->setText(QStringLiteral("3"));
             return Accept(d);
         };
-        frame->OnCommand(IDM_OPTIONS);
+        frame->onCommand(IDM_OPTIONS);
 
         ASSERT_EQ(warnings.size(), 1u);
         const QString path = QString::fromStdString(disk / "quill.ini");
         EXPECT_TRUE(warnings[0].startsWith("The settings could not be saved in " + path + ": "))
             << warnings[0].toStdString();
         EXPECT_TRUE(warnings[0].endsWith(QString(c.reason) + kKept)) << warnings[0].toStdString();
-        EXPECT_EQ(frame->settings().m_nColumns, 3);
+        EXPECT_EQ(frame->settings().columns, 3);
         std::ifstream in(disk / "quill.ini");
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), stored);
         // Only the file, its lock (which stays by design) and the filler: no temporary file.
