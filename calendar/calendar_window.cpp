@@ -144,6 +144,8 @@ void CalendarWindow::createScrollBar() {
     connect(m_scrollBar, &QScrollBar::actionTriggered, this, &CalendarWindow::onScrollBarAction);
     connect(m_scrollBar, &QScrollBar::sliderReleased, this,
             [this] { applyScrollCode(SB_THUMBPOSITION, m_scrollBar->sliderPosition()); });
+    // The scroll bar's own context menu ("Scroll here") sets a value without an action.
+    connect(m_scrollBar, &QScrollBar::valueChanged, this, &CalendarWindow::onScrollBarValue);
 }
 
 void CalendarWindow::createAboutAction() {
@@ -174,6 +176,12 @@ bool CalendarWindow::applyScrollCode(int code, int position) {
 void CalendarWindow::onScrollBarAction(int action) {
     const int code = scrollCodeForAction(action);
     if (code >= 0) applyScrollCode(code, m_scrollBar->sliderPosition());
+}
+
+void CalendarWindow::onScrollBarValue(int value) {
+    // Every move made here or by an action ends on the model's year; any other value is a
+    // year chosen on the scroll bar itself.
+    if (value != m_model.year) applyScrollCode(SB_THUMBPOSITION, value);
 }
 
 void CalendarWindow::keyPressEvent(QKeyEvent* event) {

@@ -57,6 +57,7 @@ class CalendarWindow : public QWidget {
     void createAboutAction();
     void layOut();
     void onScrollBarAction(int action);
+    void onScrollBarValue(int value);
     void showAbout();
 
     MonthModel m_model;

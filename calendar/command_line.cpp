@@ -1,10 +1,12 @@
 #include "calendar/command_line.h"
 
+#include "platform/qt_arguments.h"
+
 namespace lunard {
 namespace {
 
 constexpr const char* kHelp =
-    "Usage: lunard [--help] [--version]\n"
+    "Usage: lunard [--help] [--version] [QT-OPTION]...\n"
     "Shows a small calendar of the current month.\n"
     "\n"
     "Keys:\n"
@@ -18,22 +20,28 @@ constexpr const char* kHelp =
     "\n"
     "Options:\n"
     "  -h, --help     show this text and exit\n"
-    "      --version  show the version and exit\n";
+    "      --version  show the version and exit\n"
+    "Qt's own options, such as -display DISPLAY and -platform NAME, are passed to Qt;\n"
+    "other arguments are ignored.\n";
 
 }  // namespace
 
 CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
-    for (const std::string& argument : arguments) {
+    const platform::SortedArguments sorted = platform::sortQtArguments(arguments);
+    std::vector<std::string> ignored;
+    for (const std::string& argument : sorted.own) {
         if (argument == "--help" || argument == "-h") {
-            return {CommandLine::Action::PrintHelp, kHelp};
+            return {CommandLine::Action::PrintHelp, kHelp, {}, {}};
         }
         if (argument == "--version") {
-            return {CommandLine::Action::PrintVersion, "lunard " SUITE_VERSION "\n"};
+            return {CommandLine::Action::PrintVersion, "lunard " SUITE_VERSION "\n", {}, {}};
         }
-        return {CommandLine::Action::Fail, "lunard: unknown argument '" + argument +
-                                               "'\nUsage: lunard [--help] [--version]\n"};
+        ignored.push_back(argument);
     }
-    return {};
+    return {CommandLine::Action::Run,
+            {},
+            sorted.qt,
+            platform::ignoredArgumentsWarning("lunard", ignored)};
 }
 
 }  // namespace lunard

@@ -1,4 +1,5 @@
-// lunard's command line: it runs without arguments and answers --help and --version.
+// lunard's command line: it answers --help and --version, hands Qt's own options to Qt and
+// ignores every other argument.
 #pragma once
 
 #include <string>
@@ -6,16 +7,18 @@
 
 namespace lunard {
 
-/// What the command line asks for: open the calendar, print a text and exit 0, or fail with
-/// exit code 2.
+/// What the command line asks for: open the calendar, or print a text and exit 0.
 struct CommandLine {
-    enum class Action { Run, PrintHelp, PrintVersion, Fail };
+    enum class Action { Run, PrintHelp, PrintVersion };
     Action action = Action::Run;
-    std::string message;  // the help or version text (for stdout) or the error (for stderr)
+    std::string message;                   // the help or version text (for stdout)
+    std::vector<std::string> qtArguments;  // Qt's own options with their values, for Run
+    std::string warning;  // one line for stderr naming the ignored arguments, or empty
 };
 
 /// Returns the action for the arguments after the program name: the first of --help (or -h)
-/// and --version decides, and any other argument before them is an error.
+/// and --version decides; otherwise the calendar runs with Qt's own options (-display,
+/// -platform ...) and a warning naming any other argument.
 CommandLine parseCommandLine(const std::vector<std::string>& arguments);
 
 }  // namespace lunard

@@ -9,6 +9,7 @@
 #include "calendar/calendar_window.h"
 #include "calendar/command_line.h"
 #include "calendar/month_model.h"
+#include "platform/display_check.h"
 
 int main(int argc, char** argv) {
     using lunard::CommandLine;
@@ -20,14 +21,23 @@ int main(int argc, char** argv) {
         case CommandLine::Action::PrintVersion:
             std::cout << command.message;
             return 0;
-        case CommandLine::Action::Fail:
-            std::cerr << command.message;
-            return 2;
         case CommandLine::Action::Run:
             break;
     }
+    std::cerr << command.warning;
+    if (const std::string reason = platform::noDisplayReason(command.qtArguments);
+        !reason.empty()) {
+        std::cerr << "lunard: no display could be opened (" << reason << ")\n";
+        return 1;
+    }
 
-    QApplication app(argc, argv);
+    // Qt sees the program name and its own options only.
+    std::vector<std::string> qtArguments = command.qtArguments;
+    std::vector<char*> qtArgv{argv[0]};
+    for (std::string& argument : qtArguments) qtArgv.push_back(argument.data());
+    qtArgv.push_back(nullptr);
+    int qtArgc = static_cast<int>(qtArgv.size()) - 1;
+    QApplication app(qtArgc, qtArgv.data());
     QApplication::setApplicationName(QStringLiteral("lunard"));
     QApplication::setDesktopFileName(QStringLiteral("lunard"));
 

@@ -4,10 +4,15 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QScreen>
+#include <algorithm>
 
 namespace {
 
 constexpr int kSystemFontLeading = 4;
+
+// The smallest window shows this many characters across and lines of text under the menu.
+constexpr int kMinimumColumns = 24;
+constexpr int kMinimumLines = 4;
 
 // The base units of the system font. Its cell stands taller than the text of the windows it
 // measures (16 pixels against 13 in the original): the application font's line height plus
@@ -75,17 +80,42 @@ bool LayoutFrame::restorePosition() {
     if (!m_profile) return false;
     const std::string text = m_profile->readString(m_section, m_key, "");
     const auto rect = layout::parsePosition(text);
-    if (!rect || !layout::intersectsAnyScreen(*rect, screenRects())) return false;
-    move(rect->left, rect->top);
-    resize(rect->width, rect->height);
+    if (!rect) return false;
+    const int screen = layout::screenIndexOf(*rect, screenRects());
+    if (screen < 0) return false;
+    const std::vector<layout::WindowRect> available = availableScreenRects();
+    const layout::WindowRect shown =
+        size_t(screen) < available.size()
+            ? layout::fitToScreen(*rect, available[size_t(screen)], minimumWindowSize())
+            : *rect;
+    move(shown.left, shown.top);
+    resize(shown.width, shown.height);
+    // A fitted rectangle differs from the stored one and is written back on the next save.
     m_lastSaved = layout::formatPosition(*rect);
     return true;
+}
+
+layout::WindowSize LayoutFrame::minimumWindowSize() const {
+    const layout::BaseUnits units = m_table.units();
+    const QWidget* menu = menuWidget();
+    const QSize menuSize = menu ? menu->sizeHint() : QSize(0, 0);
+    return {std::max(menuSize.width(), kMinimumColumns * units.cx),
+            menuSize.height() + kMinimumLines * units.cy};
 }
 
 std::vector<layout::WindowRect> LayoutFrame::screenRects() const {
     std::vector<layout::WindowRect> rects;
     for (const QScreen* screen : QGuiApplication::screens()) {
         const QRect g = screen->geometry();
+        rects.push_back({g.x(), g.y(), g.width(), g.height()});
+    }
+    return rects;
+}
+
+std::vector<layout::WindowRect> LayoutFrame::availableScreenRects() const {
+    std::vector<layout::WindowRect> rects;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect g = screen->availableGeometry();
         rects.push_back({g.x(), g.y(), g.width(), g.height()});
     }
     return rects;

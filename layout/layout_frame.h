@@ -32,9 +32,14 @@ class LayoutFrame : public QMainWindow {
 
     /// Writes the window rectangle now (nothing while minimised or without a profile).
     void savePosition();
-    /// Applies the stored rectangle when it parses and lies at least partly on a screen.
-    /// Returns whether it was applied.
+    /// Applies the stored rectangle when it parses and lies at least partly on a screen,
+    /// fitted to that screen's free area and to the frame's minimum size. Returns whether it
+    /// was applied.
     bool restorePosition();
+
+    /// The smallest size a stored rectangle is shown at, in pixels: the menu bar on one line
+    /// over a few lines of text.
+    layout::WindowSize minimumWindowSize() const;
 
     /// The widget the children live in; entry 0 of the layout is its rectangle.
     QWidget* clientArea() const { return m_client; }
@@ -52,6 +57,8 @@ class LayoutFrame : public QMainWindow {
 
     /// The screens a stored rectangle may be shown on, in the coordinates it uses.
     virtual std::vector<layout::WindowRect> screenRects() const;
+    /// The free areas (without panels) of the same screens, in the same order.
+    virtual std::vector<layout::WindowRect> availableScreenRects() const;
 
   private:
     void layOut();

@@ -11,6 +11,24 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// The number of pixels `a` and `b` share.
+long long SharedArea(const WindowRect& a, const WindowRect& b) {
+    const long long left = std::max<long long>(a.left, b.left);
+    const long long top = std::max<long long>(a.top, b.top);
+    const long long right = std::min<long long>(0LL + a.left + a.width, 0LL + b.left + b.width);
+    const long long bottom = std::min<long long>(0LL + a.top + a.height, 0LL + b.top + b.height);
+    return right > left && bottom > top ? (right - left) * (bottom - top) : 0;
+}
+
+// One side of a stored rectangle fitted to the free span [`freeStart`, +`freeLength`).
+void FitSpan(int& start, int& length, int freeStart, int freeLength, int minimum) {
+    length = std::max(length, minimum);
+    if (length > freeLength) {
+        length = std::max(freeLength, 0);
+        start = freeStart;
+    }
+}
+
 }  // namespace
 
 std::optional<WindowRect> parsePosition(std::string_view text) {
@@ -38,16 +56,27 @@ std::string formatPosition(const WindowRect& rect) {
 }
 
 bool intersectsAnyScreen(const WindowRect& rect, const std::vector<WindowRect>& screens) {
-    for (const WindowRect& s : screens) {
-        const long long left = std::max<long long>(rect.left, s.left);
-        const long long top = std::max<long long>(rect.top, s.top);
-        const long long right =
-            std::min<long long>(0LL + rect.left + rect.width, 0LL + s.left + s.width);
-        const long long bottom =
-            std::min<long long>(0LL + rect.top + rect.height, 0LL + s.top + s.height);
-        if (right > left && bottom > top) return true;
+    return screenIndexOf(rect, screens) >= 0;
+}
+
+int screenIndexOf(const WindowRect& rect, const std::vector<WindowRect>& screens) {
+    int best = -1;
+    long long bestArea = 0;
+    for (std::size_t i = 0; i < screens.size(); ++i) {
+        const long long area = SharedArea(rect, screens[i]);
+        if (area > bestArea) {
+            best = static_cast<int>(i);
+            bestArea = area;
+        }
     }
-    return false;
+    return best;
+}
+
+WindowRect fitToScreen(const WindowRect& rect, const WindowRect& available, WindowSize minimum) {
+    WindowRect fitted = rect;
+    FitSpan(fitted.left, fitted.width, available.left, available.width, minimum.width);
+    FitSpan(fitted.top, fitted.height, available.top, available.height, minimum.height);
+    return fitted;
 }
 
 }  // namespace layout

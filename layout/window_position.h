@@ -16,6 +16,13 @@ struct WindowRect {
     bool operator==(const WindowRect&) const = default;
 };
 
+/// A window's size in screen pixels.
+struct WindowSize {
+    int width = 0;
+    int height = 0;
+    bool operator==(const WindowSize&) const = default;
+};
+
 /// The longest stored position that is read, in characters (the rest is cut off).
 constexpr int kPositionBufferLength = 79;
 
@@ -29,5 +36,14 @@ std::string formatPosition(const WindowRect& rect);
 
 /// True when `rect` shares at least one pixel with one of `screens`.
 bool intersectsAnyScreen(const WindowRect& rect, const std::vector<WindowRect>& screens);
+
+/// The index in `screens` of the screen that shares the most pixels with `rect` (the first
+/// of equals), or -1 when it shares none with any.
+int screenIndexOf(const WindowRect& rect, const std::vector<WindowRect>& screens);
+
+/// A stored `rect` fitted to a screen whose free area (without panels) is `available`: a
+/// width or height below `minimum` is raised to it, one beyond the free area is cut to it
+/// and that side then starts at the free area's edge. All in screen pixels.
+WindowRect fitToScreen(const WindowRect& rect, const WindowRect& available, WindowSize minimum);
 
 }  // namespace layout

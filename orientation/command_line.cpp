@@ -1,11 +1,15 @@
 #include "orientation/command_line.h"
 
+#include "platform/qt_arguments.h"
+
 namespace orientation {
 
 CommandLine parseCommandLine(const std::string& program, int orientation,
                              const std::vector<std::string>& arguments) {
     const std::string usage = "Usage: " + program + " [--help] [--version]\n";
-    for (const std::string& argument : arguments) {
+    const platform::SortedArguments sorted = platform::sortQtArguments(arguments);
+    std::vector<std::string> ignored;
+    for (const std::string& argument : sorted.own) {
         if (argument == "--help" || argument == "-h") {
             const std::string which = orientation == 2 ? "landscape" : "portrait";
             return {CommandLine::Action::PrintHelp,
@@ -22,18 +26,25 @@ CommandLine parseCommandLine(const std::string& program, int orientation,
                         "Options:\n"
                         "  -h, --help     show this text and exit\n"
                         "      --version  show the version and exit\n"
+                        "Qt's own options, such as -display DISPLAY, are passed to Qt for the "
+                        "message\n"
+                        "box; other arguments are ignored.\n"
                         "\n"
                         "Exit status: 0 when the printer now has a valid orientation, 1 when "
                         "it could\n"
-                        "not be set (a message says why), 2 for an unknown argument.\n"};
+                        "not be set (a message says why).\n",
+                    {},
+                    {}};
         }
         if (argument == "--version") {
-            return {CommandLine::Action::PrintVersion, program + " " SUITE_VERSION "\n"};
+            return {CommandLine::Action::PrintVersion, program + " " SUITE_VERSION "\n", {}, {}};
         }
-        return {CommandLine::Action::Fail,
-                program + ": unknown argument '" + argument + "'\n" + usage};
+        ignored.push_back(argument);
     }
-    return {};
+    return {CommandLine::Action::Run,
+            {},
+            sorted.qt,
+            platform::ignoredArgumentsWarning(program, ignored)};
 }
 
 }  // namespace orientation

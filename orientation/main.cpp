@@ -9,14 +9,13 @@
 
 #include "orientation/command_line.h"
 #include "orientation/flip_printer.h"
+#include "platform/display_check.h"
 #include "platform/printer_drivers.h"
 
 namespace {
 
-bool displayNamed() {
-    return !qEnvironmentVariableIsEmpty("DISPLAY") ||
-           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-}
+// Qt's own options from the command line, for the message box.
+std::vector<std::string> g_qtArguments;
 
 // Shows a message box when a display can be reached. Qt is told to fall back to its
 // offscreen platform rather than abort when it cannot connect; a box there would wait for a
@@ -27,10 +26,12 @@ bool showMessageBox(const std::string& text, const std::string& caption) {
         platforms = qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ? "xcb" : "wayland;xcb";
     qputenv("QT_QPA_PLATFORM", platforms + ";offscreen");
 
-    static int argc = 1;
     static char name[] = PROGRAM_NAME;
-    static char* argv[] = {name, nullptr};
-    QApplication app(argc, argv);
+    std::vector<char*> argv{name};
+    for (std::string& argument : g_qtArguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    int argc = static_cast<int>(argv.size()) - 1;
+    QApplication app(argc, argv.data());
     const QString platform = QGuiApplication::platformName();
     if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
         return false;
@@ -41,7 +42,7 @@ bool showMessageBox(const std::string& text, const std::string& caption) {
 }
 
 void report(const std::string& text, const std::string& caption) {
-    if (displayNamed() && showMessageBox(text, caption)) return;
+    if (platform::visibleDisplayReachable(g_qtArguments) && showMessageBox(text, caption)) return;
     std::cerr << PROGRAM_NAME << ": " << text << '\n';
 }
 
@@ -56,12 +57,11 @@ int main(int argc, char** argv) {
         case CommandLine::Action::PrintVersion:
             std::cout << command.message;
             return orientation::kExitOk;
-        case CommandLine::Action::Fail:
-            std::cerr << command.message;
-            return orientation::kExitUsage;
         case CommandLine::Action::Run:
             break;
     }
+    std::cerr << command.warning;
+    g_qtArguments = command.qtArguments;
 
     const orientation::SwitchServices services{platform::defaultPrinterEntry(),
                                                platform::loadPrinterDriver, report};

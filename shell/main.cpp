@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/display_check.h"
 #include "shell/batch_run.h"
 #include "shell/listing_app.h"
 
@@ -85,7 +86,17 @@ int main(int argc, char** argv) {
         }
     }
 
-    if (!batch) return runWindow(argv[0], files);
+    if (!batch) {
+        // Qt would abort the program without a display: say so, and how to print without one.
+        const std::string noDisplay = platform::noDisplayReason({});
+        if (!noDisplay.empty()) {
+            std::fprintf(stderr,
+                         "reamwise: no display could be opened (%s); --batch prints without one\n",
+                         noDisplay.c_str());
+            return kExitSomeFailed;
+        }
+        return runWindow(argv[0], files);
+    }
 
     // Fonts need a GUI application object; batch mode never opens a window.
     qputenv("QT_QPA_PLATFORM", "offscreen");

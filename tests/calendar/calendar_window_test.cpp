@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QScrollBar>
 #include <QTimer>
 #include <QWheelEvent>
@@ -157,6 +158,46 @@ TEST_F(calendar_window, dragging_the_thumb_follows_the_year_and_keeps_the_month)
     bar->setSliderDown(false);
     EXPECT_EQ(window->model().year, 84);
     EXPECT_EQ(bar->value(), 84);
+}
+
+TEST_F(calendar_window, scroll_here_from_the_scroll_bar_menu_moves_the_calendar) {
+    auto window = windowAt(4, 93);  // May 1993
+    window->show();
+    QScrollBar* bar = window->scrollBar();
+    // Chooses "Scroll here" once the scroll bar's menu is up; repeating, so a slow start
+    // cannot hang the test.
+    QString chosen;
+    QTimer chooser;
+    QObject::connect(&chooser, &QTimer::timeout, [&chosen] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        for (QAction* action : menu->actions()) {
+            if (action->text() != QLatin1String("Scroll here")) continue;
+            chosen = action->text();
+            menu->setActiveAction(action);
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(menu, &enter);
+            return;
+        }
+        menu->close();
+    });
+    chooser.start(10);
+    const QPoint threeQuarters(bar->width() * 3 / 4, bar->height() / 2);
+    QContextMenuEvent request(QContextMenuEvent::Mouse, threeQuarters,
+                              bar->mapToGlobal(threeQuarters));
+    QApplication::sendEvent(bar, &request);  // returns once the menu is closed
+    ASSERT_EQ(chosen, "Scroll here");
+    EXPECT_GT(bar->value(), 93);
+    EXPECT_EQ(window->model().year, bar->value());
+    EXPECT_EQ(window->model().month, 4);
+}
+
+TEST_F(calendar_window, a_year_set_on_the_scroll_bar_is_shown) {
+    auto window = windowAt(4, 93);
+    window->scrollBar()->setValue(120);
+    EXPECT_EQ(window->model().year, 120);
+    EXPECT_EQ(window->model().month, 4);
+    EXPECT_EQ(window->scrollBar()->value(), 120);
 }
 
 TEST_F(calendar_window, wheel_steps_by_months_over_grid_and_scroll_bar) {

@@ -5,27 +5,37 @@
 namespace lunard {
 namespace {
 
-TEST(calendar_command_line, help_and_version_answer_and_anything_else_fails) {
+TEST(calendar_command_line, help_and_version_answer_and_anything_else_is_ignored) {
     using Action = CommandLine::Action;
+    using Arguments = std::vector<std::string>;
     struct Case {
-        std::vector<std::string> arguments;
+        Arguments arguments;
         Action action;
         const char* messageStart;
+        Arguments qtArguments;
+        const char* warning;
     };
     const Case cases[] = {
-        {{}, Action::Run, ""},
-        {{"--help"}, Action::PrintHelp, "Usage: lunard"},
-        {{"-h"}, Action::PrintHelp, "Usage: lunard"},
-        {{"--help", "stray"}, Action::PrintHelp, "Usage: lunard"},
-        {{"--version"}, Action::PrintVersion, "lunard " SUITE_VERSION "\n"},
-        {{"--bogus"}, Action::Fail, "lunard: unknown argument '--bogus'"},
-        {{"stray", "--help"}, Action::Fail, "lunard: unknown argument 'stray'"},
-        {{""}, Action::Fail, "lunard: unknown argument ''"},
+        {{}, Action::Run, "", {}, ""},
+        {{"--help"}, Action::PrintHelp, "Usage: lunard", {}, ""},
+        {{"-h"}, Action::PrintHelp, "Usage: lunard", {}, ""},
+        {{"--help", "stray"}, Action::PrintHelp, "Usage: lunard", {}, ""},
+        {{"--version"}, Action::PrintVersion, "lunard " SUITE_VERSION "\n", {}, ""},
+        {{"stray", "--help"}, Action::PrintHelp, "Usage: lunard", {}, ""},
+        {{"--bogus"}, Action::Run, "", {}, "lunard: ignoring argument '--bogus'\n"},
+        {{""}, Action::Run, "", {}, "lunard: ignoring argument ''\n"},
+        {{"-display", ":1", "stray", "-platform", "xcb", "--bogus"},
+         Action::Run,
+         "",
+         {"-display", ":1", "-platform", "xcb"},
+         "lunard: ignoring arguments 'stray' '--bogus'\n"},
     };
     for (const Case& c : cases) {
         const CommandLine command = parseCommandLine(c.arguments);
         EXPECT_EQ(command.action, c.action) << c.messageStart;
         EXPECT_EQ(command.message.rfind(c.messageStart, 0), 0u) << command.message;
+        EXPECT_EQ(command.qtArguments, c.qtArguments);
+        EXPECT_EQ(command.warning, c.warning);
     }
 }
 

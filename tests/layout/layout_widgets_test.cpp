@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPointer>
 
 #include "dialogs/memory_profile.h"
@@ -130,4 +132,44 @@ TEST(LayoutFrame, the_position_profile_restores_a_valid_rectangle_and_saves_chan
     profile.failWrites = false;
     frame.savePosition();
     EXPECT_EQ(profile.writes.back(), "Position=100,50,430,310");
+}
+
+namespace {
+
+// A frame on one 1280 x 1024 screen with a 30-pixel panel at the bottom.
+class FrameOnSmallScreen : public LayoutFrame {
+  public:
+    FrameOnSmallScreen() : LayoutFrame(0) {}
+
+  protected:
+    std::vector<layout::WindowRect> screenRects() const override { return {{0, 0, 1280, 1024}}; }
+    std::vector<layout::WindowRect> availableScreenRects() const override {
+        return {{0, 0, 1280, 994}};
+    }
+};
+
+}  // namespace
+
+TEST(LayoutFrame, a_stored_size_is_kept_within_the_screen_and_above_the_minimum) {
+    MemoryProfile profile;
+    profile.values["Position"] = "100,50,3000,2500";
+    FrameOnSmallScreen large;
+    large.setPositionProfile(profile, "Reamwise", "Position");
+    EXPECT_EQ(large.windowRect(), (layout::WindowRect{0, 0, 1280, 994}));
+    large.savePosition();  // the rectangle shown replaces the stored one
+    EXPECT_EQ(profile.writes, std::vector<std::string>{"Position=0,0,1280,994"});
+
+    profile.values["Position"] = "100,50,60,40";
+    FrameOnSmallScreen small;
+    for (const char* title : {"&File", "&Edit", "&Options", "&Help"})
+        small.menuBar()->addMenu(title);
+    small.setPositionProfile(profile, "Reamwise", "Position");
+    const layout::WindowRect shown = small.windowRect();
+    EXPECT_EQ(shown.left, 100);
+    EXPECT_EQ(shown.top, 50);
+    // The menu bar fits on one line, with room for lines of text under it.
+    EXPECT_GE(shown.width, small.menuBar()->sizeHint().width());
+    EXPECT_GE(shown.height, small.menuBar()->sizeHint().height() +
+                                3 * QFontMetrics(QApplication::font()).height());
+    EXPECT_EQ((layout::WindowSize{shown.width, shown.height}), small.minimumWindowSize());
 }

@@ -53,3 +53,44 @@ TEST(WindowPosition, a_rectangle_is_shown_only_when_it_touches_a_screen) {
     EXPECT_FALSE(layout::intersectsAnyScreen({1920, 1024, 100, 100}, screens));  // corner only
     EXPECT_FALSE(layout::intersectsAnyScreen({100, 50, 400, 300}, {}));
 }
+
+TEST(WindowPosition, a_rectangle_belongs_to_the_screen_it_covers_most) {
+    const std::vector<WindowRect> screens = {{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}};
+    EXPECT_EQ(layout::screenIndexOf({100, 50, 400, 300}, screens), 0);
+    EXPECT_EQ(layout::screenIndexOf({1800, 50, 400, 300}, screens), 1);  // 280 of 400 on the second
+    EXPECT_EQ(layout::screenIndexOf({1720, 50, 400, 300}, screens), 0);  // half on each: the first
+    EXPECT_EQ(layout::screenIndexOf({3300, 100, 400, 300}, screens), -1);
+    EXPECT_EQ(layout::screenIndexOf({100, 50, 400, 300}, {}), -1);
+}
+
+TEST(WindowPosition, a_stored_size_is_fitted_between_the_minimum_and_the_free_area) {
+    // A 1280 x 1024 screen with a 30-pixel panel at the bottom; the frame needs 240 x 120.
+    const WindowRect available{0, 0, 1280, 994};
+    const layout::WindowSize minimum{240, 120};
+    struct Case {
+        const char* name;
+        WindowRect stored;
+        WindowRect shown;
+    };
+    const Case cases[] = {
+        {"fits", {100, 50, 400, 300}, {100, 50, 400, 300}},
+        {"the whole free area", {0, 0, 1280, 994}, {0, 0, 1280, 994}},
+        {"far too large", {0, 0, 3000, 2500}, {0, 0, 1280, 994}},
+        {"too large, placed inside", {100, 50, 3000, 2500}, {0, 0, 1280, 994}},
+        {"too wide only", {100, 50, 1500, 300}, {0, 50, 1280, 300}},
+        {"too tall only", {100, 50, 400, 1000}, {100, 0, 400, 994}},
+        {"too small", {100, 50, 60, 40}, {100, 50, 240, 120}},
+        {"no height", {100, 50, 400, 0}, {100, 50, 400, 120}},
+        {"partly off the screen keeps its place", {1100, 900, 400, 300}, {1100, 900, 400, 300}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(layout::fitToScreen(c.stored, available, minimum), c.shown);
+    }
+
+    // A free area that does not start at the origin, and one smaller than the minimum.
+    EXPECT_EQ(layout::fitToScreen({1950, 10, 2000, 400}, {1920, 24, 1280, 1000}, minimum),
+              (WindowRect{1920, 10, 1280, 400}));
+    EXPECT_EQ(layout::fitToScreen({10, 10, 60, 40}, {0, 0, 200, 100}, minimum),
+              (WindowRect{0, 0, 200, 100}));
+}

@@ -92,6 +92,21 @@ TEST_F(SwitchWithoutCupsTest, landscap_makes_the_next_listing_on_the_pdf_printer
     }
 }
 
+TEST_F(SwitchWithoutCupsTest, other_arguments_are_named_once_and_the_switch_runs) {
+    CommandResult result = run({LANDSCAP_PROGRAM, "--frobnicate", "stray"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "landscap: ignoring arguments '--frobnicate' 'stray'\n");
+    EXPECT_EQ(m_config.read("win.ini"), "[Print to PDF]\nOrientation=2\n");
+
+    // Qt's own options are kept for Qt: the display named by -display is the one tried for
+    // the message box, and the failure is reported on stderr when it does not answer.
+    m_config.write("win.ini", "[windows]\nDevice=\n");
+    result = run({PORTRAIT_PROGRAM, "-display", ":4711", "stray"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err,
+              "portrait: ignoring argument 'stray'\nportrait: Can't find default printer.\n");
+}
+
 TEST_F(SwitchWithoutCupsTest, without_a_device_entry_the_pdf_printer_is_switched) {
     CommandResult result = run({LANDSCAP_PROGRAM});
     ASSERT_EQ(result.status, 0) << result.err;

@@ -104,6 +104,36 @@ TEST_F(BatchTest, AnswersHelpVersionAndUsageErrors) {
     EXPECT_EQ(filesInWork(), std::vector<std::string>{"a.c"});
 }
 
+TEST_F(BatchTest, WithoutADisplayTheWindowSaysSoAndTheBatchModeStillPrints) {
+    // The children inherit a session with no display at all.
+    std::vector<std::pair<std::string, std::string>> saved;
+    for (const char* name :
+         {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "XDG_SESSION_TYPE"}) {
+        if (const char* value = std::getenv(name)) saved.emplace_back(name, value);
+        ::unsetenv(name);
+    }
+    work.write("a.c", kSource);
+    const int window = run({"a.c"});
+    const std::string windowErr = err;
+    ::setenv("DISPLAY", ":4711", 1);  // a display nobody serves
+    const int deadDisplay = run({"a.c"});
+    const std::string deadDisplayErr = err;
+    const int batch = run({"--batch", "a.c"});
+    ::unsetenv("DISPLAY");
+    for (const auto& [name, value] : saved) ::setenv(name.c_str(), value.c_str(), 1);
+
+    EXPECT_EQ(window, 1);
+    EXPECT_EQ(windowErr,
+              "reamwise: no display could be opened (DISPLAY is not set); --batch prints "
+              "without one\n");
+    EXPECT_EQ(deadDisplay, 1);
+    EXPECT_EQ(deadDisplayErr,
+              "reamwise: no display could be opened (cannot connect to X display ':4711'); "
+              "--batch prints without one\n");
+    EXPECT_EQ(batch, 0) << err;
+    EXPECT_EQ(filesInWork(), (std::vector<std::string>{"a.c", "a.c.pdf"}));
+}
+
 TEST_F(BatchTest, FollowsTheStoredSettings) {
     std::string text;
     for (int i = 1; i <= 200; ++i) text += "L" + std::to_string(1000 + i) + "\n";
