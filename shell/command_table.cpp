@@ -19,6 +19,7 @@ const std::vector<CommandEntry>& CommandTable() {
          Greying::WhilePrinting},
         {IDM_PRINT, "OnPrint", [](C& c, int) { c.OnPrint(); }, Greying::WhilePrinting},
         {IDM_SELECT, "OnSelectFiles", [](C& c, int) { c.OnSelectFiles(); }, Greying::Available},
+        {IDM_PREVIEW, "showPreview", [](C& c, int) { c.showPreview(); }, Greying::WhilePrinting},
     };
     return kTable;
 }

@@ -18,6 +18,8 @@ class ListingCommands {
     virtual void OnOptions() = 0;
     virtual void OnPrinterSetup() = 0;
     virtual void OnPrint() = 0;
+    /// Shows the selected file, or the first queued one, in the preview window.
+    virtual void showPreview() = 0;
     virtual void OnSelectFiles() = 0;
 };
 

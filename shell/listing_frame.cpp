@@ -20,12 +20,14 @@
 #include "layout/status_pane.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/pdf_driver.h"
 #include "platform/widgets/help_viewer.h"
 #include "platform/widgets/message.h"
 #include "platform/widgets/message_pump.h"
 #include "platform/widgets/print_dialog.h"
 #include "platform/widgets/program_icon.h"
 #include "platform/widgets/resource_widgets.h"
+#include "preview/preview_window.h"
 #include "resources/reamwise/accelerators.h"
 #include "resources/reamwise/command_ids.h"
 #include "resources/reamwise/menu.h"
@@ -208,20 +210,37 @@ void ListingFrame::dropEvent(QDropEvent* event) {
 // Printing.
 
 void ListingFrame::OnFilesAdded() {
-    if (!m_settings.m_bAutoStart || m_bPrinting) return;
+    if (!m_settings.m_bAutoStart) return;
+    if (m_bPrinting) {
+        m_filesAddedWhilePrinting = true;
+        return;
+    }
     repaint();
     StartPrintRun();
 }
 
 void ListingFrame::OnPrint() {
-    if (!HavePrinter(QStringLiteral("print"))) return;
+    if (confirmPrint()) StartPrintRun();
+}
+
+bool ListingFrame::confirmPrint() {
+    if (!HavePrinter(QStringLiteral("print"))) return false;
     platform::PrintDialog dialog(platform::PrintDialogKind::Print, m_services.listPrinters(),
                                  m_printer.names, m_printer.mode, m_services.printerSettings, this);
-    if (m_services.execDialog(dialog) != QDialog::Accepted) return;
+    if (m_services.execDialog(dialog) != QDialog::Accepted) return false;
     m_printer.names = dialog.names();
     m_printer.mode = dialog.mode();
     if (!ReadBackOrientation(m_printer, m_settings, *m_services.profile)) ReportWriteFailure();
-    StartPrintRun();
+    refreshPreview();
+    return true;
+}
+
+void ListingFrame::printFromPreview(const QueueEntry& file) {
+    if (m_bPrinting || !confirmPrint()) return;
+    m_filesAddedWhilePrinting = false;
+    runPrint([this, &file] { return printQueuedFile(*this, file); });
+    // Files queued meanwhile with automatic start on are printed as after any addition.
+    if (m_filesAddedWhilePrinting && !m_closePending) OnFilesAdded();
 }
 
 bool ListingFrame::HavePrinter(const QString& command) {
@@ -239,13 +258,17 @@ bool ListingFrame::HavePrinter(const QString& command) {
 }
 
 void ListingFrame::StartPrintRun() {
+    runPrint([this] { return PrintQueue(*this); });
+}
+
+void ListingFrame::runPrint(const std::function<RunResult()>& run) {
     if (!m_printer.names) {
         HavePrinter(QStringLiteral("print"));
         return;
     }
     m_cancelled = false;
     m_runProblem.clear();
-    const RunResult result = PrintQueue(*this);
+    const RunResult result = run();
     ShowRunOutcome(result);
     if (m_closePending) {
         m_closePending = false;
@@ -271,6 +294,7 @@ void ListingFrame::setPrinting(bool printing) {
     else
         m_keyFilter.reset();
     OnMenuInit();
+    if (m_preview) m_preview->setPrinting(printing);
 }
 
 PumpResult ListingFrame::pumpMessages() {
@@ -323,6 +347,7 @@ void ListingFrame::OnPrinterSetup() {
         m_printer.mode = dialog.mode();
     }
     if (!ReadBackOrientation(m_printer, m_settings, *m_services.profile)) ReportWriteFailure();
+    refreshPreview();
 }
 
 void ListingFrame::OnFont() {
@@ -338,6 +363,7 @@ void ListingFrame::OnFont() {
     const QFont chosen = dialog.currentFont();
     AcceptChosenFont(m_settings, LogFontOf(chosen, dpi), FontTypeOf(chosen), logicalDpiY());
     if (!StoreFont(*m_services.profile, m_settings)) ReportWriteFailure();
+    refreshPreview();
 }
 
 void ListingFrame::OnOptions() {
@@ -347,6 +373,7 @@ void ListingFrame::OnOptions() {
         [this] { m_services.beep(platform::kBeepStop); }, this);
     if (m_services.execDialog(dialog) != QDialog::Accepted) return;
     if (!StoreOptions(*m_services.profile, m_settings)) ReportWriteFailure();
+    refreshPreview();
 }
 
 void ListingFrame::ReportWriteFailure() {
@@ -357,6 +384,57 @@ void ListingFrame::ReportWriteFailure() {
                     QStringLiteral("The settings could not be saved in %1%2. They hold until "
                                    "the program ends.")
                         .arg(where, why.isEmpty() ? QString() : QStringLiteral(": ") + why));
+}
+
+// The preview.
+
+void ListingFrame::showPreview() {
+    const std::optional<QueueEntry> file = fileToPreview();
+    if (!file) {
+        m_services.beep(platform::kBeepStop);
+        return;
+    }
+    if (!m_preview) {
+        PreviewServices services;
+        services.createPrinterDC = m_services.createPrinterDC;
+        services.print = [this](const QueueEntry& shown) { printFromPreview(shown); };
+        m_preview = new PreviewWindow(std::move(services), this);
+    }
+    m_preview->setPrinting(m_bPrinting);
+    m_preview->show();  // first, so that the page is fitted to the window's real size
+    m_preview->showFile(*file, m_settings, previewPrinter());
+    m_preview->raise();
+    m_preview->activateWindow();
+}
+
+std::optional<QueueEntry> ListingFrame::fileToPreview() const {
+    if (m_queue.empty()) return std::nullopt;
+    const int selected = m_listView->currentSelection();
+    return m_queue.at(selected >= 0 && selected < m_queue.size() ? selected : 0);
+}
+
+PreviewPrinter ListingFrame::previewPrinter() const {
+    PreviewPrinter printer;
+    if (m_printer.names) {
+        printer.names = *m_printer.names;
+        printer.mode = m_printer.mode;
+        return printer;
+    }
+    PrinterSelection pdf;
+    pdf.names =
+        platform::DevNames{platform::PdfDriver::kDriverName, platform::PdfDriver::kDeviceName, ""};
+    for (const platform::DevNames& each : m_services.listPrinters())
+        if (each.driver == platform::PdfDriver::kDriverName) pdf.names = each;
+    pdf.mode = m_services.printerSettings(*pdf.names);
+    ApplyOrientation(pdf, m_settings.m_nLandscape);
+    printer.names = *pdf.names;
+    printer.mode = pdf.mode;
+    printer.standIn = true;
+    return printer;
+}
+
+void ListingFrame::refreshPreview() {
+    if (m_preview && m_preview->isVisible()) m_preview->setSource(m_settings, previewPrinter());
 }
 
 // About, help and closing.
@@ -388,5 +466,6 @@ void ListingFrame::closeEvent(QCloseEvent* event) {
         return;
     }
     CallHelp(platform::kHelpQuit, 0);
+    if (m_preview) m_preview->close();
     event->accept();
 }
