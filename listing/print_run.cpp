@@ -1,6 +1,8 @@
 #include "listing/print_run.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 #include "listing/print_file.h"
 
@@ -10,40 +12,89 @@ int scaleFontHeight(int points, int dpi) {
     return int(product < 0 ? -magnitude : magnitude);
 }
 
-RunResult printQueue(PrintRunHost& host) {
+namespace {
+
+// The printer of a run: its device context with the listing font selected.
+struct RunPrinter {
+    std::unique_ptr<platform::DeviceContext> dc;
+    platform::DeviceContext::FontId font = 0;
+    platform::DeviceContext::FontId previousFont = 0;
+};
+
+// Sets the printing state and makes the printer with the listing font scaled to it; without
+// a printer, clears the state again and gives nothing.
+std::optional<RunPrinter> beginRun(PrintRunHost& host) {
     host.setPrinting(true);
-    std::unique_ptr<platform::DeviceContext> dc = host.createPrinterContext();
-    if (!dc) {
+    RunPrinter printer;
+    printer.dc = host.createPrinterContext();
+    if (!printer.dc) {
         host.setStatusText("");
         host.setPrinting(false);
-        return RunResult::NoPrinter;
+        return std::nullopt;
     }
-
     platform::LogFont font = host.settings().font;
-    font.height = scaleFontHeight(font.height, dc->dotsPerInchY());
-    const platform::DeviceContext::FontId listingFont = dc->createFont(font);
-    const platform::DeviceContext::FontId previousFont = dc->selectFont(listingFont);
+    font.height = scaleFontHeight(font.height, printer.dc->dotsPerInchY());
+    printer.font = printer.dc->createFont(font);
+    printer.previousFont = printer.dc->selectFont(printer.font);
+    return printer;
+}
+
+void endRun(PrintRunHost& host, RunPrinter& printer) {
+    printer.dc->selectFont(printer.previousFont);
+    host.setStatusText("");
+}
+
+// Prints one file; Completed or Stopped by whether it was printed completely, FileError when
+// it could not be opened or read (reported to the host).
+RunResult printOne(PrintRunHost& host, RunPrinter& printer, const QueueEntry& entry) {
+    try {
+        return printFile(*printer.dc, printer.font, entry.path, entry.shown, host)
+                   ? RunResult::Completed
+                   : RunResult::Stopped;
+    } catch (const platform::FileError& error) {
+        host.fileFailed(entry, error);
+        return RunResult::FileError;
+    }
+}
+
+}  // namespace
+
+RunResult printQueue(PrintRunHost& host) {
+    std::optional<RunPrinter> printer = beginRun(host);
+    if (!printer) return RunResult::NoPrinter;
 
     RunResult result = RunResult::Completed;
     FileQueue& queue = host.queue();
     while (result == RunResult::Completed && !queue.empty()) {
         const QueueEntry entry = queue.at(0);
-        bool printed = false;
-        try {
-            printed = printFile(*dc, listingFont, entry.path, entry.shown, host);
-        } catch (const platform::FileError& error) {
-            host.fileFailed(entry, error);
-            result = RunResult::FileError;
-            break;
-        }
+        result = printOne(host, *printer, entry);
+        if (result == RunResult::FileError) break;
         queue.removeAt(0);
-        host.fileDone(entry, printed, *dc);
-        if (!printed) result = RunResult::Stopped;
+        host.fileDone(entry, result == RunResult::Completed, *printer->dc);
     }
 
-    dc->selectFont(previousFont);
-    host.setStatusText("");
+    endRun(host, *printer);
     if (result == RunResult::Completed) queue.shrinkToFit();
+    host.setPrinting(false);
+    return result;
+}
+
+RunResult printQueuedFile(PrintRunHost& host, const QueueEntry& queued) {
+    const QueueEntry entry = queued;  // `queued` may be an entry of the queue, which changes
+    std::optional<RunPrinter> printer = beginRun(host);
+    if (!printer) return RunResult::NoPrinter;
+
+    const RunResult result = printOne(host, *printer, entry);
+    if (result != RunResult::FileError) {
+        // Looked up after the run: files may have been added or removed meanwhile.
+        FileQueue& queue = host.queue();
+        const auto& entries = queue.entries();
+        const auto found = std::find(entries.begin(), entries.end(), entry);
+        if (found != entries.end()) queue.removeAt(int(found - entries.begin()));
+        host.fileDone(entry, result == RunResult::Completed, *printer->dc);
+    }
+
+    endRun(host, *printer);
     host.setPrinting(false);
     return result;
 }

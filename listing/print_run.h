@@ -41,3 +41,9 @@ int scaleFontHeight(int points, int dpi);
 /// empty or a file is not printed completely. Every file tried leaves the queue (one that
 /// cannot be opened stays, with those behind it). Files added meanwhile are printed too.
 RunResult printQueue(PrintRunHost& host);
+
+/// Prints `queued` alone, as printQueue prints the head of the queue: once it was tried, the
+/// first queued entry equal to it leaves the queue (if it is still queued); when it cannot be
+/// opened, the queue is left as it is. The rest of the queue is not printed. Completed when
+/// the file was printed.
+RunResult printQueuedFile(PrintRunHost& host, const QueueEntry& queued);

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <ctime>
 #include <functional>
 #include <optional>
@@ -42,6 +43,17 @@ bool updateFileAtomically(const std::string& path,
 
 /// The last-modification time of a file, or nothing when it cannot be read.
 std::optional<std::time_t> modificationTime(const std::string& path);
+
+/// What tells one version of a file from another: its size and modification time.
+struct FileStamp {
+    std::uint64_t size = 0;    ///< bytes
+    std::time_t modified = 0;  ///< seconds
+    long modifiedNs = 0;       ///< nanoseconds within the second
+    bool operator==(const FileStamp&) const = default;
+};
+
+/// The stamp of the file at `path`, or nothing when it cannot be read (missing, no access).
+std::optional<FileStamp> fileStamp(const std::string& path);
 
 /// True when something (a file, a folder, ...) exists at `path`.
 bool pathExists(const std::string& path);

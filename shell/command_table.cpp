@@ -19,6 +19,7 @@ const std::vector<CommandEntry>& commandTable() {
          Greying::WhilePrinting},
         {IDM_PRINT, "onPrint", [](C& c, int) { c.onPrint(); }, Greying::WhilePrinting},
         {IDM_SELECT, "onSelectFiles", [](C& c, int) { c.onSelectFiles(); }, Greying::Available},
+        {IDM_PREVIEW, "showPreview", [](C& c, int) { c.showPreview(); }, Greying::WhilePrinting},
     };
     return kTable;
 }

@@ -18,6 +18,8 @@ class ListingCommands {
     virtual void onOptions() = 0;
     virtual void onPrinterSetup() = 0;
     virtual void onPrint() = 0;
+    /// Shows the selected file, or the first queued one, in the preview window.
+    virtual void showPreview() = 0;
     virtual void onSelectFiles() = 0;
 };
 

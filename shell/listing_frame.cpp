@@ -20,11 +20,13 @@
 #include "layout/status_pane.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/pdf_driver.h"
 #include "platform/printer_drivers.h"
 #include "platform/widgets/help_viewer.h"
 #include "platform/widgets/message.h"
 #include "platform/widgets/message_pump.h"
 #include "platform/widgets/print_dialog.h"
+#include "preview/preview_window.h"
 #include "queue/command_line.h"
 #include "queue/path_expander.h"
 #include "resources/reamwise/accelerators.h"
@@ -209,20 +211,37 @@ void ListingFrame::dropEvent(QDropEvent* event) {
 // Printing.
 
 void ListingFrame::onFilesAdded() {
-    if (!m_settings.autoStart || m_printing) return;
+    if (!m_settings.autoStart) return;
+    if (m_printing) {
+        m_filesAddedWhilePrinting = true;
+        return;
+    }
     repaint();
     startPrintRun();
 }
 
 void ListingFrame::onPrint() {
-    if (!havePrinter(QStringLiteral("print"))) return;
+    if (confirmPrint()) startPrintRun();
+}
+
+bool ListingFrame::confirmPrint() {
+    if (!havePrinter(QStringLiteral("print"))) return false;
     platform::PrintDialog dialog(platform::PrintDialogKind::Print, m_services.listPrinters(),
                                  m_printer.names, m_printer.mode, m_services.printerSettings, this);
-    if (m_services.execDialog(dialog) != QDialog::Accepted) return;
+    if (m_services.execDialog(dialog) != QDialog::Accepted) return false;
     m_printer.names = dialog.names();
     m_printer.mode = dialog.mode();
     if (!readBackOrientation(m_printer, m_settings, *m_services.profile)) reportWriteFailure();
-    startPrintRun();
+    refreshPreview();
+    return true;
+}
+
+void ListingFrame::printFromPreview(const QueueEntry& file) {
+    if (m_printing || !confirmPrint()) return;
+    m_filesAddedWhilePrinting = false;
+    runPrint([this, &file] { return printQueuedFile(*this, file); });
+    // Files queued meanwhile with automatic start on are printed as after any addition.
+    if (m_filesAddedWhilePrinting && !m_closePending) onFilesAdded();
 }
 
 bool ListingFrame::havePrinter(const QString& command) {
@@ -240,13 +259,17 @@ bool ListingFrame::havePrinter(const QString& command) {
 }
 
 void ListingFrame::startPrintRun() {
+    runPrint([this] { return printQueue(*this); });
+}
+
+void ListingFrame::runPrint(const std::function<RunResult()>& run) {
     if (!m_printer.names) {
         havePrinter(QStringLiteral("print"));
         return;
     }
     m_cancelled = false;
     m_runProblem.clear();
-    const RunResult result = printQueue(*this);
+    const RunResult result = run();
     showRunOutcome(result);
     if (m_closePending) {
         m_closePending = false;
@@ -272,6 +295,7 @@ void ListingFrame::setPrinting(bool printing) {
     else
         m_keyFilter.reset();
     onMenuInit();
+    if (m_preview) m_preview->setPrinting(printing);
 }
 
 PumpResult ListingFrame::pumpMessages() {
@@ -324,6 +348,7 @@ void ListingFrame::onPrinterSetup() {
         m_printer.mode = dialog.mode();
     }
     if (!readBackOrientation(m_printer, m_settings, *m_services.profile)) reportWriteFailure();
+    refreshPreview();
 }
 
 void ListingFrame::onFont() {
@@ -339,6 +364,7 @@ void ListingFrame::onFont() {
     const QFont chosen = dialog.currentFont();
     acceptChosenFont(m_settings, logFontOf(chosen, dpi), fontTypeOf(chosen), logicalDpiY());
     if (!storeFont(*m_services.profile, m_settings)) reportWriteFailure();
+    refreshPreview();
 }
 
 void ListingFrame::onOptions() {
@@ -347,6 +373,7 @@ void ListingFrame::onOptions() {
         &m_settings.autoStart, [this] { m_services.beep(platform::kBeepStop); }, this);
     if (m_services.execDialog(dialog) != QDialog::Accepted) return;
     if (!storeOptions(*m_services.profile, m_settings)) reportWriteFailure();
+    refreshPreview();
 }
 
 void ListingFrame::reportWriteFailure() {
@@ -357,6 +384,57 @@ void ListingFrame::reportWriteFailure() {
                     QStringLiteral("The settings could not be saved in %1%2. They hold until "
                                    "the program ends.")
                         .arg(where, why.isEmpty() ? QString() : QStringLiteral(": ") + why));
+}
+
+// The preview.
+
+void ListingFrame::showPreview() {
+    const std::optional<QueueEntry> file = fileToPreview();
+    if (!file) {
+        m_services.beep(platform::kBeepStop);
+        return;
+    }
+    if (!m_preview) {
+        PreviewServices services;
+        services.createPrinterContext = m_services.createPrinterContext;
+        services.print = [this](const QueueEntry& shown) { printFromPreview(shown); };
+        m_preview = new PreviewWindow(std::move(services), this);
+    }
+    m_preview->setPrinting(m_printing);
+    m_preview->show();  // first, so that the page is fitted to the window's real size
+    m_preview->showFile(*file, m_settings, previewPrinter());
+    m_preview->raise();
+    m_preview->activateWindow();
+}
+
+std::optional<QueueEntry> ListingFrame::fileToPreview() const {
+    if (m_queue.empty()) return std::nullopt;
+    const int selected = m_listView->currentSelection();
+    return m_queue.at(selected >= 0 && selected < m_queue.size() ? selected : 0);
+}
+
+PreviewPrinter ListingFrame::previewPrinter() const {
+    PreviewPrinter printer;
+    if (m_printer.names) {
+        printer.names = *m_printer.names;
+        printer.mode = m_printer.mode;
+        return printer;
+    }
+    PrinterSelection pdf;
+    pdf.names = platform::DeviceNames{platform::PdfDriver::kDriverName,
+                                      platform::PdfDriver::kDeviceName, ""};
+    for (const platform::DeviceNames& each : m_services.listPrinters())
+        if (each.driver == platform::PdfDriver::kDriverName) pdf.names = each;
+    pdf.mode = m_services.printerSettings(*pdf.names);
+    applyOrientation(pdf, m_settings.landscape);
+    printer.names = *pdf.names;
+    printer.mode = pdf.mode;
+    printer.standIn = true;
+    return printer;
+}
+
+void ListingFrame::refreshPreview() {
+    if (m_preview && m_preview->isVisible()) m_preview->setSource(m_settings, previewPrinter());
 }
 
 // About, help and closing.
@@ -388,5 +466,6 @@ void ListingFrame::closeEvent(QCloseEvent* event) {
         return;
     }
     callHelp(platform::kHelpQuit, 0);
+    if (m_preview) m_preview->close();
     event->accept();
 }

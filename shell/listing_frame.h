@@ -26,6 +26,8 @@ class QAction;
 class QDialog;
 class QListWidget;
 class ListBoxView;
+class PreviewWindow;
+struct PreviewPrinter;
 class ProgressPane;
 
 namespace platform {
@@ -105,6 +107,7 @@ class ListingFrame : public LayoutFrame, public ListingCommands, public PrintRun
     void onPrinterSetup() override;
     void onPrint() override;
     void onSelectFiles() override;
+    void showPreview() override;
 
     // PrintRunHost
     const ListingSettings& settings() const override { return m_settings; }
@@ -126,6 +129,10 @@ class ListingFrame : public LayoutFrame, public ListingCommands, public PrintRun
     platform::HelpEngine* helpEngine() const { return m_help; }
     /// The menu item of command `id`, or null.
     QAction* action(int id) const;
+    /// The preview window, once File, Preview has made it.
+    PreviewWindow* previewWindow() const { return m_preview; }
+    /// Print in the preview window: the Print dialog, then a run that prints `file` alone.
+    void printFromPreview(const QueueEntry& file);
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -140,7 +147,18 @@ class ListingFrame : public LayoutFrame, public ListingCommands, public PrintRun
     void locateHelpFile();
     void callHelp(int command, unsigned long data);
     void startPrintRun();
+    /// Runs `run` (a print run) when there is a printer, then shows how it ended.
+    void runPrint(const std::function<RunResult()>& run);
+    /// The Print dialog; true when it was confirmed.
+    bool confirmPrint();
     bool havePrinter(const QString& command);
+    /// The file File, Preview shows: the selected one, else the first queued one.
+    std::optional<QueueEntry> fileToPreview() const;
+    /// The printer the preview shows the pages of: the selected printer, or the PDF printer
+    /// when there is none.
+    PreviewPrinter previewPrinter() const;
+    /// Lays the preview out again after the font, the options or the printer changed.
+    void refreshPreview();
     void reportWriteFailure();
     void showRunOutcome(RunResult result);
 
@@ -158,8 +176,10 @@ class ListingFrame : public LayoutFrame, public ListingCommands, public PrintRun
     std::unique_ptr<platform::HelpEngine> m_ownHelp;
     platform::HelpEngine* m_help = nullptr;
     std::unique_ptr<platform::PrintKeyFilter> m_keyFilter;
-    std::string m_selectFolder;   ///< where the Select dialog starts
-    bool m_closePending = false;  ///< a close request came during a print run
-    bool m_cancelled = false;     ///< the current run's file was cancelled by the user
-    QString m_runProblem;         ///< why the current run stopped, for the status pane
+    std::string m_selectFolder;              ///< where the Select dialog starts
+    bool m_closePending = false;             ///< a close request came during a print run
+    bool m_cancelled = false;                ///< the current run's file was cancelled by the user
+    QString m_runProblem;                    ///< why the current run stopped, for the status pane
+    bool m_filesAddedWhilePrinting = false;  ///< automatic start was due during a run
+    PreviewWindow* m_preview = nullptr;      ///< owned as a child window
 };

@@ -13,6 +13,7 @@ const std::vector<Accelerator>& acceleratorResource(std::string_view name) {
         {VK_F2, kAccelControl | kAccelAlt, IDM_SELECT},
         {VK_F12, kAccelControl, IDM_SELECT},
         {VK_DELETE, 0, IDM_DESELECT},
+        {VK_F2, kAccelControl, IDM_PREVIEW},
     };
     return name == "MainAccelTable" ? kMainAccelTable : kNone;
 }

@@ -14,6 +14,7 @@ enum CommandId : int {
     IDM_OPTIONS = 1007,
     IDM_FILES_ADDED = 1008,  ///< private: posted after every addition to the queue
     IDM_DESELECT = 1009,
+    IDM_PREVIEW = 1010,
 };
 
 /// Control identifiers of the dialog templates.

@@ -25,6 +25,7 @@ const std::vector<MenuItem>& menuResource(std::string_view name) {
               {
                   Command("&Select ...\tIns", IDM_SELECT),
                   Command("&Deselect\tDel", IDM_DESELECT),
+                  Command("Pre&view\tCtrl+F2", IDM_PREVIEW),
                   Command("&Print ...\tCtrl+Shift+F12", IDM_PRINT),
                   Separator(),
                   Command("E&xit\tAlt+F4", IDM_EXIT),

@@ -217,6 +217,52 @@ TEST_F(PrintQueueTest, WithoutAPrinterTheQueueIsLeftAlone) {
     EXPECT_EQ(host.printingStates, (std::vector<bool>{true, false}));
 }
 
+TEST_F(PrintQueueTest, OneQueuedFilePrintsAloneAndLeavesTheQueueWhereverItStands) {
+    const std::string a = file("a.c"), b = file("b.c"), c = file("c.c");
+    host.files.addToQueue({a, b, c});
+    const QueueEntry middle = host.files.at(1);
+
+    EXPECT_EQ(printQueuedFile(host, middle), RunResult::Completed);
+
+    EXPECT_EQ(host.dc.documents(), std::vector<std::string>{"b.c"});
+    EXPECT_EQ(host.done, (std::vector<std::pair<std::string, bool>>{{b, true}}));
+    EXPECT_EQ(host.queuedPaths(), (std::vector<std::string>{a, c}));
+    EXPECT_EQ(host.view.lines, (std::vector<std::string>{lowerCase(a, LowerRule::Ascii),
+                                                         lowerCase(c, LowerRule::Ascii)}));
+    EXPECT_EQ(host.printingStates, (std::vector<bool>{true, false}));
+    EXPECT_EQ(host.statusTexts.back(), "");
+    EXPECT_EQ(host.dc.released, 1);
+}
+
+TEST_F(PrintQueueTest, OneFileCancelledLeavesTheQueueAndOneUnreadableStays) {
+    const std::string a = file("a.c"), b = file("b.c");
+    host.files.addToQueue({a, b, a});
+    host.pump.cancelAtPump = 1;  // ESC after the first line
+    EXPECT_EQ(printQueuedFile(host, host.files.at(2)), RunResult::Stopped);
+    EXPECT_EQ(host.done, (std::vector<std::pair<std::string, bool>>{{a, false}}));
+    EXPECT_EQ(host.queuedPaths(), (std::vector<std::string>{b, a})) << "the first equal entry";
+
+    std::filesystem::remove(b);
+    host.pump.cancelAtPump = 0;
+    EXPECT_EQ(printQueuedFile(host, host.files.at(0)), RunResult::FileError);
+    EXPECT_EQ(host.failed, std::vector<std::string>{b});
+    EXPECT_EQ(host.queuedPaths(), (std::vector<std::string>{b, a}));
+    EXPECT_EQ(host.done.size(), 1u);
+    EXPECT_EQ(host.printingStates, (std::vector<bool>{true, false, true, false}));
+}
+
+TEST_F(PrintQueueTest, OneFileNoLongerQueuedIsPrintedAndTheQueueLeftAlone) {
+    const std::string a = file("a.c"), b = file("b.c");
+    host.files.addToQueue({a});
+    EXPECT_EQ(printQueuedFile(host, QueueEntry{b, b}), RunResult::Completed);
+    EXPECT_EQ(host.dc.documents(), std::vector<std::string>{"b.c"});
+    EXPECT_EQ(host.queuedPaths(), std::vector<std::string>{a});
+
+    host.hasPrinter = false;
+    EXPECT_EQ(printQueuedFile(host, host.files.at(0)), RunResult::NoPrinter);
+    EXPECT_EQ(host.queuedPaths(), std::vector<std::string>{a});
+}
+
 TEST(ScaleFontHeight, ConvertsPointsToDotsRoundingHalvesAwayFromZero) {
     struct Case {
         int points;

@@ -27,17 +27,17 @@ TEST(ResourceWidgets, the_main_menu_has_its_popups_items_and_commands_in_order) 
     QStringList file;
     for (QAction* a : window.menuBar()->actions().front()->menu()->actions())
         file << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    EXPECT_EQ(file, (QStringList{"&Select ...\tIns", "&Deselect\tDel", "&Print ...\tCtrl+Shift+F12",
-                                 "-", "E&xit\tAlt+F4"}));
+    EXPECT_EQ(file, (QStringList{"&Select ...\tIns", "&Deselect\tDel", "Pre&view\tCtrl+F2",
+                                 "&Print ...\tCtrl+Shift+F12", "-", "E&xit\tAlt+F4"}));
 
-    EXPECT_EQ(actions.size(), 10u);
+    EXPECT_EQ(actions.size(), 11u);
     for (const auto& [id, action] : actions) {
         EXPECT_TRUE(action->isEnabled()) << id;
         action->trigger();
     }
-    EXPECT_EQ(triggered,
-              (std::vector<int>{IDM_HELP_INDEX, IDM_HELP_ON_HELP, IDM_EXIT, IDM_ABOUT, IDM_PRINT,
-                                IDM_SELECT, IDM_PRINTER, IDM_FONT, IDM_OPTIONS, IDM_DESELECT}));
+    EXPECT_EQ(triggered, (std::vector<int>{IDM_HELP_INDEX, IDM_HELP_ON_HELP, IDM_EXIT, IDM_ABOUT,
+                                           IDM_PRINT, IDM_SELECT, IDM_PRINTER, IDM_FONT,
+                                           IDM_OPTIONS, IDM_DESELECT, IDM_PREVIEW}));
 }
 
 TEST(ResourceWidgets, every_accelerator_becomes_a_shortcut_for_its_command) {
@@ -51,9 +51,9 @@ TEST(ResourceWidgets, every_accelerator_becomes_a_shortcut_for_its_command) {
         emit s->activated();
     }
     EXPECT_EQ(keys, (QStringList{"F1", "Alt+F4", "Ctrl+Alt+Shift+F2", "Ctrl+Shift+F12", "Ins",
-                                 "Ctrl+Alt+F2", "Ctrl+F12", "Del"}));
+                                 "Ctrl+Alt+F2", "Ctrl+F12", "Del", "Ctrl+F2"}));
     EXPECT_EQ(triggered, (std::vector<int>{IDM_ABOUT, IDM_EXIT, IDM_PRINT, IDM_PRINT, IDM_SELECT,
-                                           IDM_SELECT, IDM_SELECT, IDM_DESELECT}));
+                                           IDM_SELECT, IDM_SELECT, IDM_DESELECT, IDM_PREVIEW}));
 }
 
 TEST(ResourceWidgets, a_dialog_template_places_its_controls_in_dialog_units) {

@@ -20,6 +20,7 @@ class MockCommands : public ListingCommands {
     MOCK_METHOD(void, onPrinterSetup, (), (override));
     MOCK_METHOD(void, onPrint, (), (override));
     MOCK_METHOD(void, onSelectFiles, (), (override));
+    MOCK_METHOD(void, showPreview, (), (override));
 };
 
 void expectOnly(MockCommands& c, int id) {
@@ -38,11 +39,12 @@ void expectOnly(MockCommands& c, int id) {
     EXPECT_CALL(c, onPrinterSetup()).Times(id == IDM_PRINTER);
     EXPECT_CALL(c, onPrint()).Times(id == IDM_PRINT);
     EXPECT_CALL(c, onSelectFiles()).Times(id == IDM_SELECT);
+    EXPECT_CALL(c, showPreview()).Times(id == IDM_PREVIEW);
 }
 
-const int kEveryCommand[] = {IDM_HELP_INDEX, IDM_HELP_ON_HELP, IDM_EXIT,    IDM_ABOUT,
-                             IDM_PRINT,      IDM_SELECT,       IDM_PRINTER, IDM_FONT,
-                             IDM_OPTIONS,    IDM_FILES_ADDED,  IDM_DESELECT};
+const int kEveryCommand[] = {IDM_HELP_INDEX, IDM_HELP_ON_HELP, IDM_EXIT,     IDM_ABOUT,
+                             IDM_PRINT,      IDM_SELECT,       IDM_PRINTER,  IDM_FONT,
+                             IDM_OPTIONS,    IDM_FILES_ADDED,  IDM_DESELECT, IDM_PREVIEW};
 
 }  // namespace
 
@@ -54,16 +56,16 @@ TEST(CommandTable, every_identifier_reaches_its_own_handler_and_no_other) {
         EXPECT_EQ(dispatchCommand(commands, id, false), DispatchResult::Handled);
     }
     testing::StrictMock<MockCommands> none;
-    EXPECT_EQ(dispatchCommand(none, 1010, false), DispatchResult::Unknown);
+    EXPECT_EQ(dispatchCommand(none, 1011, false), DispatchResult::Unknown);
     EXPECT_EQ(dispatchCommand(none, 1002, false), DispatchResult::Unknown);
     EXPECT_EQ(dispatchCommand(none, 0, true), DispatchResult::Unknown);
 }
 
-TEST(CommandTable, while_printing_exit_print_printer_font_and_options_deliver_nothing) {
+TEST(CommandTable, while_printing_exit_print_preview_printer_font_and_options_deliver_nothing) {
     for (int id : kEveryCommand) {
         SCOPED_TRACE(id);
         const bool greyed = id == IDM_EXIT || id == IDM_PRINT || id == IDM_PRINTER ||
-                            id == IDM_FONT || id == IDM_OPTIONS;
+                            id == IDM_FONT || id == IDM_OPTIONS || id == IDM_PREVIEW;
         testing::StrictMock<MockCommands> commands;
         if (!greyed) expectOnly(commands, id);
         EXPECT_EQ(dispatchCommand(commands, id, true),
@@ -73,11 +75,13 @@ TEST(CommandTable, while_printing_exit_print_printer_font_and_options_deliver_no
 
 TEST(CommandTable, menu_initialisation_touches_every_menu_command_but_the_help_items) {
     const std::vector<MenuItemState> idle = {
-        {IDM_ABOUT, true},   {IDM_DESELECT, true}, {IDM_EXIT, true},  {IDM_FONT, true},
-        {IDM_OPTIONS, true}, {IDM_PRINTER, true},  {IDM_PRINT, true}, {IDM_SELECT, true}};
+        {IDM_ABOUT, true}, {IDM_DESELECT, true}, {IDM_EXIT, true},
+        {IDM_FONT, true},  {IDM_OPTIONS, true},  {IDM_PRINTER, true},
+        {IDM_PRINT, true}, {IDM_SELECT, true},   {IDM_PREVIEW, true}};
     const std::vector<MenuItemState> printing = {
-        {IDM_ABOUT, true},    {IDM_DESELECT, true}, {IDM_EXIT, false},  {IDM_FONT, false},
-        {IDM_OPTIONS, false}, {IDM_PRINTER, false}, {IDM_PRINT, false}, {IDM_SELECT, true}};
+        {IDM_ABOUT, true},  {IDM_DESELECT, true}, {IDM_EXIT, false},
+        {IDM_FONT, false},  {IDM_OPTIONS, false}, {IDM_PRINTER, false},
+        {IDM_PRINT, false}, {IDM_SELECT, true},   {IDM_PREVIEW, false}};
     EXPECT_EQ(menuInitStates(false), idle);
     EXPECT_EQ(menuInitStates(true), printing);
 }

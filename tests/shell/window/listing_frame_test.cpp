@@ -201,8 +201,9 @@ TEST_F(FrameTest, a_print_run_greys_commands_and_prints_files_dropped_meanwhile)
     prepareContext = [&](KeptRecording& dc) {
         dc.onLine = [&](int line) {
             if (line != 2) return;
-            for (int id : {IDM_EXIT, IDM_ABOUT, IDM_PRINT, IDM_SELECT, IDM_PRINTER, IDM_FONT,
-                           IDM_OPTIONS, IDM_DESELECT, IDM_HELP_INDEX, IDM_HELP_ON_HELP})
+            for (int id :
+                 {IDM_EXIT, IDM_ABOUT, IDM_PRINT, IDM_SELECT, IDM_PRINTER, IDM_FONT, IDM_OPTIONS,
+                  IDM_DESELECT, IDM_HELP_INDEX, IDM_HELP_ON_HELP, IDM_PREVIEW})
                 enabled[id] = frame->action(id)->isEnabled();
             postDrop(frame.get(), {c});  // delivered by the pump between two lines
             frame->listBox()->setCurrentRow(0);
@@ -219,9 +220,10 @@ TEST_F(FrameTest, a_print_run_greys_commands_and_prints_files_dropped_meanwhile)
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(printed(runs[0]), (std::vector<std::string>{"a.txt", "b.txt", "c.txt"}));
     const std::map<int, bool> expected = {
-        {IDM_EXIT, false},      {IDM_ABOUT, true},       {IDM_PRINT, false},   {IDM_SELECT, true},
-        {IDM_PRINTER, false},   {IDM_FONT, false},       {IDM_OPTIONS, false}, {IDM_DESELECT, true},
-        {IDM_HELP_INDEX, true}, {IDM_HELP_ON_HELP, true}};
+        {IDM_EXIT, false},        {IDM_ABOUT, true},    {IDM_PRINT, false},
+        {IDM_SELECT, true},       {IDM_PRINTER, false}, {IDM_FONT, false},
+        {IDM_OPTIONS, false},     {IDM_DESELECT, true}, {IDM_HELP_INDEX, true},
+        {IDM_HELP_ON_HELP, true}, {IDM_PREVIEW, false}};
     EXPECT_EQ(enabled, expected);
     EXPECT_EQ(beeps, 1);
     EXPECT_EQ(dialogs, 0);
