@@ -51,11 +51,11 @@ std::array<RowPaint, kRowCount> paintPlan(const MonthModel& model);
 
 /// Pixel geometry of the calendar, fixed once from the font at start-up.
 struct CalendarGeometry {
-    int lineHeight = 0;    // L: character height plus external leading, pixels
+    int lineHeight = 0;    // character height plus external leading, pixels
     int leading = 0;       // external leading, pixels (never negative)
     int clientWidth = 0;   // width of the text area, pixels: sample width + 1
     int clientHeight = 0;  // height of the text area, pixels: nine rows + 1
-    int lineWidth = 0;     // W: width that lines are centred in and blanked to, pixels
+    int lineWidth = 0;     // width that lines are centred in and blanked to, pixels
 };
 
 /// Returns the calendar's geometry for a font whose 22-character sample is `sampleWidth` pixels
@@ -74,8 +74,8 @@ struct PixelRect {
     int height = 0;
 };
 
-/// Returns the blank band of row `row`: from x 0 and the row's top, W pixels wide and L + 1
-/// pixels high.
+/// Returns the blank band of row `row`: from x 0 and the row's top, lineWidth pixels wide and
+/// lineHeight + 1 pixels high.
 PixelRect blankBand(const CalendarGeometry& geometry, int row);
 
 /// Returns the x in pixels at which a text `textWidth` pixels wide starts when centred in the

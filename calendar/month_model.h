@@ -8,7 +8,7 @@
 
 namespace lunard {
 
-/// Scroll codes, numbered like the horizontal scroll-bar notifications they stand for.
+/// Scroll codes: what a scroll-bar action or a navigation key asks of the month model.
 inline constexpr int SB_LINEUP = 0;         // previous month
 inline constexpr int SB_LINEDOWN = 1;       // next month
 inline constexpr int SB_PAGEUP = 2;         // previous year
@@ -59,7 +59,8 @@ void recomputeMonth(MonthModel& model);
 MonthModel initMonthModel(int month, int year);
 
 /// Applies one scroll code to `model` (`position` is the thumb position in years since 1900,
-/// used by codes 4 and 5) and returns whether the view changed: false for code 8 only.
+/// used by SB_THUMBPOSITION and SB_THUMBTRACK) and returns whether the view changed: false
+/// for SB_ENDSCROLL only.
 bool scrollMonthModel(MonthModel& model, int code, std::int16_t position);
 
 /// Returns the scroll code that the virtual key `virtualKey` stands for, or nothing for a key

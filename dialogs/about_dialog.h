@@ -1,4 +1,4 @@
-// The About box (template 100): what the program is, and the build line that dates it by its
+// The About box (IDD_ABOUT): what the program is, and the build line that dates it by its
 // program file.
 #pragma once
 

@@ -1,4 +1,4 @@
-// The Options dialog (template 200): columns per page, tab stop interval, heading, line
+// The Options dialog (IDD_OPTIONS): columns per page, tab stop interval, heading, line
 // numbers and automatic start, edited in place through pointers to the settings.
 #pragma once
 

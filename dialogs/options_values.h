@@ -17,10 +17,12 @@ struct OptionsValues {
     bool operator==(const OptionsValues&) const = default;
 };
 
-/// Largest value either number field accepts: what the 16-bit setting holds as positive.
+/// Largest value either number field accepts: the largest positive setting (settings are
+/// kept in -32768..32767).
 constexpr int kMaxOptionNumber = 32767;
 
-/// The text an unsigned number field shows for a 16-bit setting (-1 shows as 65535).
+/// The text an unsigned number field shows for a setting: its value taken as 0..65535 (-1
+/// shows as 65535).
 std::string dialogNumberText(int value);
 
 /// Reads an unsigned number field: blanks around decimal digits, 0 to 65535. Nothing for an

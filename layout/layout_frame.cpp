@@ -14,10 +14,9 @@ constexpr int kSystemFontLeading = 4;
 constexpr int kMinimumColumns = 24;
 constexpr int kMinimumLines = 4;
 
-// The base units of the system font. Its cell stands taller than the text of the windows it
-// measures (16 pixels against 13 in the original): the application font's line height plus
-// two pixels of leading above and below, so that a strip one unit high holds a line of text
-// inside a border.
+// The frame's dialog base units: the application font's average letter width, and its line
+// height plus two pixels of leading above and below (kSystemFontLeading), so that a strip one
+// vertical unit high holds a line of text inside a border.
 layout::BaseUnits systemBaseUnits() {
     const QFontMetrics metrics(QApplication::font());
     return layout::dialogBaseUnits(metrics.horizontalAdvance(QStringLiteral(

@@ -7,8 +7,8 @@
 
 namespace platform {
 
-/// A path cut into its parts. POSIX paths have no drive, so `drive` is always empty; it is
-/// kept so that callers can follow the split/merge rules of the old run-time unchanged.
+/// A path cut into its parts. POSIX paths have no drive, so splitPath leaves `drive` empty;
+/// mergePath puts whatever it holds in front of the folder.
 struct PathParts {
     std::string drive;
     std::string dir;   ///< up to and including the last "/"

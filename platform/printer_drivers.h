@@ -13,7 +13,8 @@
 
 namespace platform {
 
-/// Modes of PrinterDriver::extDeviceMode, combinable as in mode 9 (in-buffer, out-default).
+/// Modes of PrinterDriver::extDeviceMode, combinable (kDmInBuffer | kDmOutDefault merges
+/// settings in and stores them as the defaults).
 constexpr int kDmSize = 0;
 constexpr int kDmOutDefault = 1;
 constexpr int kDmOutBuffer = 2;

@@ -5,8 +5,8 @@
 
 namespace platform {
 
-/// Settings store with the semantics of the old private-profile files: named sections of
-/// "key=value" lines, names matched without regard to case.
+/// A settings store: named sections of "key=value" lines, section and key names matched
+/// without regard to case.
 class Profile {
   public:
     virtual ~Profile() = default;

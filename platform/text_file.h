@@ -7,8 +7,8 @@
 
 namespace platform {
 
-/// A file read as text, line by line, with the rules of the old run-time's text mode:
-/// a carriage return followed by a line feed reads as a line feed, a Ctrl+Z byte ends the
+/// A file read as text, line by line, in text mode: a carriage return followed by a line
+/// feed reads as a line feed (so CR LF files list like any other), a Ctrl+Z byte ends the
 /// file, and one read delivers at most `limit - 1` characters. Reads are buffered, so a
 /// line costs no system call and no allocation.
 ///

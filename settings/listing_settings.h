@@ -11,7 +11,7 @@ constexpr unsigned kFontTypeItalic = 0x0200;
 constexpr unsigned kFontTypeRegular = 0x0400;
 
 /// The listing printer's settings, as read from quill.ini at start-up. Integers are kept in
-/// the range of the profile's 16-bit values; a flag is on for any value but 0.
+/// -32768..32767 (readIntSetting clamps them); a flag is on for any value but 0.
 struct ListingSettings {
     platform::LogFont font;  ///< height in points, negative for character height
     unsigned fontType = kFontTypeRegular;
@@ -27,7 +27,7 @@ struct ListingSettings {
 /// The profile file and section the settings live in.
 constexpr const char* kSettingsFile = "quill.ini";
 
-/// Reads an integer setting named by string `keyId`, clamped to the 16-bit range.
+/// Reads an integer setting named by string `keyId`, clamped to -32768..32767.
 int readIntSetting(const platform::Profile& profile, int keyId, int fallback);
 /// Reads a text setting named by string `keyId`, cut to `size - 1` characters.
 std::string readStringSetting(const platform::Profile& profile, int keyId,

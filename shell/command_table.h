@@ -7,7 +7,8 @@
 class ListingCommands {
   public:
     virtual ~ListingCommands() = default;
-    /// Help Index (3) and Help on Help (4): `command` is passed on to the help engine.
+    /// Help Index and Help on Help: `command` (IDM_HELP_INDEX or IDM_HELP_ON_HELP) is passed
+    /// on to the help engine as it is.
     virtual void onHelpCommand(int command) = 0;
     virtual void onAbout() = 0;
     virtual void onFilesAdded() = 0;

@@ -40,10 +40,12 @@
 
 namespace {
 
-// The status pane: a strip one vertical dialog unit high along the bottom (entry 1).
+// The status pane, the frame's first child and so layout entry 1: a strip one vertical
+// dialog unit high along the bottom.
 const layout::LayoutSpec kStatusPaneSpec{{layout::kFixedTop, 0, 0, 0},
                                          {8, layout::kLeft, layout::kBottom, layout::kRight}};
-// The list box: the rest of the client area, above the status pane (entry 2).
+// The list box, layout entry 2: the rest of the client area, its bottom at the top of
+// entry 1, the status pane.
 const layout::LayoutSpec kListBoxSpec{{0, 0, 1, 0},
                                       {layout::kTop, layout::kLeft, layout::kTop, layout::kRight}};
 

@@ -35,8 +35,8 @@ class HelpWindow : public QWidget {
     QString m_file;
 };
 
-/// The stand-in for the platform's help engine. A program calls it with its help file and a
-/// command; results tell whether the command was understood.
+/// The help engine: a program calls it with its help file and one of the commands above;
+/// results tell whether the command was understood.
 class HelpEngine {
   public:
     /// An engine whose help window shows `icon`, the icon of the program it serves.

@@ -1,7 +1,8 @@
 #pragma once
 
 /// Command identifiers of the listing printer: menu items, accelerators and the private
-/// command the frame posts to itself. 3 and 4 equal the help engine's command codes.
+/// command the frame posts to itself. IDM_HELP_INDEX and IDM_HELP_ON_HELP equal the help
+/// engine's kHelpIndex and kHelpHelpOnHelp, so the frame passes them on as they are.
 enum CommandId : int {
     IDM_HELP_INDEX = 3,
     IDM_HELP_ON_HELP = 4,

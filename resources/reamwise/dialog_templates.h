@@ -11,7 +11,7 @@ enum class ControlKind {
     CheckBox,      ///< automatic check box
     PushButton,
     DefaultButton,
-    Icon,  ///< the icon resource named by `text` as a number ("2")
+    Icon,  ///< the icon resource whose identifier `text` holds in decimal (IDI_MAIN: "2")
 };
 
 /// Style bits of a control.
@@ -41,5 +41,5 @@ struct DialogTemplate {
     const ControlTemplate* control(int controlId) const;
 };
 
-/// The dialog template numbered `id` (100 About, 200 Options); null when there is none.
+/// The dialog template numbered `id` (IDD_ABOUT or IDD_OPTIONS); null when there is none.
 const DialogTemplate* dialogTemplate(int id);

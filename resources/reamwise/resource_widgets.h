@@ -41,7 +41,7 @@ std::vector<QShortcut*> buildAccelerators(QWidget* window, const std::vector<Acc
 struct DialogUnits {
     int cx = 0;
     int cy = 0;
-    /// Dialog units to pixels, as the platform maps dialog rectangles.
+    /// Dialog units to pixels: x·cx / 4 and y·cy / 8, rounded to the nearest pixel.
     int x(int units) const;
     int y(int units) const;
 };

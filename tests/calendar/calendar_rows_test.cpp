@@ -112,7 +112,7 @@ TEST(calendar_rows, geometry_follows_the_sample_width_and_line_height) {
     EXPECT_EQ(g.lineHeight, 18);
     EXPECT_EQ(g.clientWidth, 177);          // one pixel wider than the sample
     EXPECT_EQ(g.clientHeight, 9 * 18 + 1);  // one pixel taller than nine rows
-    EXPECT_EQ(g.lineWidth, 178);            // W = sample width + 2
+    EXPECT_EQ(g.lineWidth, 178);            // the sample width + 2
     EXPECT_EQ(rowTop(g, 0), 2);
     EXPECT_EQ(rowTop(g, 3), 3 * 18 + 2);
     const PixelRect band = blankBand(g, 8);
