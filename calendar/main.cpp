@@ -10,6 +10,7 @@
 #include "calendar/command_line.h"
 #include "calendar/month_model.h"
 #include "platform/display_check.h"
+#include "platform/standard_output.h"
 
 int main(int argc, char** argv) {
     using lunard::CommandLine;
@@ -19,8 +20,7 @@ int main(int argc, char** argv) {
     switch (command.action) {
         case CommandLine::Action::PrintHelp:
         case CommandLine::Action::PrintVersion:
-            std::cout << command.message;
-            return 0;
+            return platform::writeStandardOutput("lunard", command.message) ? 0 : 1;
         case CommandLine::Action::Run:
             break;
     }

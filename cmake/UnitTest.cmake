@@ -18,3 +18,13 @@ function(add_unit_test name)
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
         DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# A test that `program option` (--help, --version) with its standard output on a device that
+# is always full (/dev/full) says so on stderr and exits with status 1 instead of 0.
+function(add_full_output_test name program option)
+    add_test(NAME ${name}
+        COMMAND sh -c "\"$0\" \"$1\" 2>&1 >/dev/full; echo \"status $?\""
+                $<TARGET_FILE:${program}> ${option})
+    set_tests_properties(${name} PROPERTIES PASS_REGULAR_EXPRESSION
+        "^${program}: cannot write to standard output: No space left on device\nstatus 1\n$")
+endfunction()

@@ -32,7 +32,7 @@ CommandLine parseCommandLine(const std::string& program, int orientation,
                         "\n"
                         "Exit status: 0 when the printer now has a valid orientation, 1 when "
                         "it could\n"
-                        "not be set (a message says why).\n",
+                        "not be set or stored (a message says why).\n",
                     {},
                     {}};
         }

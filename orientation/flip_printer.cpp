@@ -21,7 +21,7 @@ std::optional<platform::DeviceNames> getPrinterDriver(std::string_view entry) {
 }
 
 int flipPrinterExtDeviceMode(const SwitchServices& services, short newOrientation,
-                             const platform::DeviceNames& printer) {
+                             const platform::DeviceNames& printer, std::string* storeError) {
     std::unique_ptr<platform::PrinterDriver> driver = services.loadDriver(printer.driver);
     if (!driver) return -1;
     const std::string& device = printer.device;
@@ -30,13 +30,24 @@ int flipPrinterExtDeviceMode(const SwitchServices& services, short newOrientatio
     // A driver without a settings record cannot take an orientation this way; the caller
     // then tries the escape.
     if (driver->extDeviceMode(nullptr, device, port, nullptr, platform::kDmSize) < 1) return -1;
+    // The record starts with no orientation, so a read that fails leaves 0, which is judged a
+    // failure, rather than an orientation nobody read.
     platform::DeviceMode devMode;
+    devMode.orientation = 0;
     driver->extDeviceMode(&devMode, device, port, nullptr, platform::kDmOutBuffer);
-    if (devMode.orientation != newOrientation) {
-        devMode.orientation = newOrientation;
-        driver->extDeviceMode(nullptr, device, port, &devMode,
-                              platform::kDmInBuffer | platform::kDmOutDefault);
-        driver->extDeviceMode(&devMode, device, port, &devMode, platform::kDmOutBuffer);
+    if (devMode.orientation == newOrientation) return devMode.orientation;
+
+    devMode.orientation = newOrientation;
+    const bool stored = driver->extDeviceMode(nullptr, device, port, &devMode,
+                                              platform::kDmInBuffer | platform::kDmOutDefault) >= 0;
+    const std::string why = stored ? std::string() : driver->lastError();
+    devMode.orientation = 0;
+    driver->extDeviceMode(&devMode, device, port, &devMode, platform::kDmOutBuffer);
+    // An orientation read back after a store that failed is the old one: the change did not
+    // last. A read that failed as well is the driver's failure.
+    if (!stored && isValidOrientation(devMode.orientation)) {
+        if (storeError) *storeError = why;
+        return kStoreFailed;
     }
     return devMode.orientation;
 }
@@ -64,7 +75,14 @@ int flipPrinter(const SwitchServices& services, short newOrientation) {
         Error(services, kNoPrinterMessage);
         return -1;
     }
-    int result = flipPrinterExtDeviceMode(services, newOrientation, *printer);
+    std::string storeError;
+    int result = flipPrinterExtDeviceMode(services, newOrientation, *printer, &storeError);
+    if (result == kStoreFailed) {
+        const std::string text = std::string(kStoreMessage) +
+                                 (storeError.empty() ? std::string(".") : ": " + storeError);
+        services.messageBox(text, kCaption);
+        return result;
+    }
     if (result < 0) result = flipPrinterEscape(services, newOrientation, *printer);
     if (isValidOrientation(result)) return result;
     Error(services, kDriverMessage);

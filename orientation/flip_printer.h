@@ -23,6 +23,12 @@ inline constexpr const char* kCaption = "PORTRAIT";
 inline constexpr const char* kNoPrinterMessage = "Can't find default printer.";
 inline constexpr const char* kDriverMessage =
     "Printer driver does not support orientation, or can't interpret return.";
+/// The start of the message when the driver took the orientation but could not store it as
+/// the printer's default; the driver's reason follows after ": " when it gives one.
+inline constexpr const char* kStoreMessage = "Can't store the printer's new orientation";
+
+/// flipPrinterExtDeviceMode's result when the driver could not store the orientation.
+constexpr int kStoreFailed = -2;
 
 /// The input record of the orientation escape, 20 bytes.
 struct OrientRecord {
@@ -49,10 +55,12 @@ struct SwitchServices {
 std::optional<platform::DeviceNames> getPrinterDriver(std::string_view entry);
 
 /// Sets the orientation through the driver's settings interface (extDeviceMode), storing it
-/// as the printer's default. Returns the orientation read back, or -1 when the driver cannot
-/// be loaded or reports no settings record.
+/// as the printer's default. Returns the orientation read back (0 when no read succeeds), -1
+/// when the driver cannot be loaded or reports no settings record, or kStoreFailed, with the
+/// driver's reason (possibly empty) in `storeError`, when the store failed.
 int flipPrinterExtDeviceMode(const SwitchServices& services, short newOrientation,
-                             const platform::DeviceNames& printer);
+                             const platform::DeviceNames& printer,
+                             std::string* storeError = nullptr);
 
 /// Sets the orientation through the orientation escape on a device context of the printer.
 /// Returns the orientation the escape reports last, or -1 when no device context can be made.
@@ -61,7 +69,8 @@ int flipPrinterEscape(const SwitchServices& services, short newOrientation,
 
 /// Sets the default printer's orientation to `newOrientation`, reporting a failure through the
 /// message box. Returns the orientation the driver reports (1 or 2 on success), -1 when there
-/// is no default printer, or the failing value.
+/// is no default printer, kStoreFailed when the driver could not store it, or the failing
+/// value.
 int flipPrinter(const SwitchServices& services, short newOrientation);
 
 /// True when flipPrinter's result is a valid orientation, which counts as success.

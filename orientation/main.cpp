@@ -11,6 +11,7 @@
 #include "orientation/flip_printer.h"
 #include "platform/display_check.h"
 #include "platform/printer_drivers.h"
+#include "platform/standard_output.h"
 
 namespace {
 
@@ -55,8 +56,9 @@ int main(int argc, char** argv) {
     switch (command.action) {
         case CommandLine::Action::PrintHelp:
         case CommandLine::Action::PrintVersion:
-            std::cout << command.message;
-            return orientation::kExitOk;
+            return platform::writeStandardOutput(PROGRAM_NAME, command.message)
+                       ? orientation::kExitOk
+                       : orientation::kExitFailed;
         case CommandLine::Action::Run:
             break;
     }

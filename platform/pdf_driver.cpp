@@ -124,6 +124,7 @@ std::vector<DeviceNames> PdfDriver::printers() {
 
 int PdfDriver::extDeviceMode(DeviceMode* out, const std::string& device,
                              const std::string& /*port*/, const DeviceMode* in, int mode) {
+    m_lastError.clear();
     if (!isThisPrinter(device)) return -1;
     if (mode == kDmSize) return int(sizeof(DeviceMode));
     const DeviceMode stored = storedDefaults();
@@ -131,7 +132,10 @@ int PdfDriver::extDeviceMode(DeviceMode* out, const std::string& device,
     if (mode & kDmOutDefault) {
         IniFile ini = winIni();
         auto store = [&](const char* key, int value, int old) {
-            return value == old || ini.writeString(kDeviceName, key, std::to_string(value));
+            if (value == old || ini.writeString(kDeviceName, key, std::to_string(value)))
+                return true;
+            m_lastError = ini.lastError();
+            return false;
         };
         if (!store(kOrientationKey, current.orientation, stored.orientation) ||
             !store(kPaperKey, current.paperSize, stored.paperSize) ||

@@ -78,12 +78,16 @@ class PdfDriver : public PrinterDriver {
     /// the system's stays unwritten when only the orientation is set.
     int extDeviceMode(DeviceMode* out, const std::string& device, const std::string& port,
                       const DeviceMode* in, int mode) override;
+    std::string lastError() const override { return m_lastError; }
     std::unique_ptr<DeviceContext> createDeviceContext(const std::string& device,
                                                        const std::string& port,
                                                        const DeviceMode* mode) override;
 
     /// The printer's stored defaults.
     static DeviceMode storedDefaults();
+
+  private:
+    std::string m_lastError;
 };
 
 /// `current` with the fields of `in` that are set and valid merged in: the orientation as

@@ -50,6 +50,10 @@ class PrinterDriver {
     virtual int extDeviceMode(DeviceMode* out, const std::string& device, const std::string& port,
                               const DeviceMode* in, int mode) = 0;
 
+    /// Why the last extDeviceMode call failed, when the driver knows ("win.ini: Permission
+    /// denied"); empty otherwise.
+    virtual std::string lastError() const { return {}; }
+
     /// Makes a device context that prints on `device` at `port` with `mode` (the printer's
     /// defaults when null). Null when it cannot be made.
     virtual std::unique_ptr<DeviceContext> createDeviceContext(const std::string& device,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/display_check.h"
+#include "platform/standard_output.h"
 #include "shell/batch_run.h"
 #include "shell/listing_app.h"
 
@@ -72,11 +73,11 @@ int main(int argc, char** argv) {
         if (options && std::strcmp(arg, "--") == 0) {
             options = false;
         } else if (options && std::strcmp(arg, "--help") == 0) {
-            std::fputs(kUsage, stdout);
-            return kExitOk;
+            return platform::writeStandardOutput("reamwise", kUsage) ? kExitOk : kExitSomeFailed;
         } else if (options && std::strcmp(arg, "--version") == 0) {
-            std::printf("reamwise %s\n", SUITE_VERSION);
-            return kExitOk;
+            return platform::writeStandardOutput("reamwise", "reamwise " SUITE_VERSION "\n")
+                       ? kExitOk
+                       : kExitSomeFailed;
         } else if (options && std::strcmp(arg, "--batch") == 0) {
             batch = true;
         } else if (options && arg[0] == '-' && arg[1] != '\0') {

@@ -5,9 +5,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/cups/cups_connection.h"
 #include "platform/cups/cups_sink.h"
+#include "platform/cups/lpoptions.h"
 #include "platform/pdf_device_context.h"
 #include "platform/pdf_driver.h"
 
@@ -89,20 +91,21 @@ DeviceMode readSettings(http_t* http, cups_dest_t* dest) {
 }
 
 // Sets, in the user's lpoptions, the options whose value differs between `before` and
-// `after`. cupsSetDests2 rewrites the whole file, so it is given every destination.
-bool storeDefaults(http_t* http, const Destinations& dests, cups_dest_t* dest,
-                   const DeviceMode& before, const DeviceMode& after) {
-    bool changed = false;
-    auto set = [&](const char* option, const std::string& value) {
-        dest->num_options = cupsAddOption(option, value.c_str(), dest->num_options, &dest->options);
-        changed = true;
-    };
+// `after`, and only those: every other destination, instance, option and line of the file
+// stays as it is, and the user's default destination is left to what the file said.
+bool storeDefaults(cups_dest_t* dest, const DeviceMode& before, const DeviceMode& after,
+                   std::string& error) {
+    std::vector<cups::Option> changed;
     if (after.orientation != before.orientation)
-        set(kOrientationOption,
+        changed.emplace_back(
+            kOrientationOption,
             std::to_string(after.orientation == kOrientLandscape ? kIppLandscape : kIppPortrait));
-    if (after.paperSize != before.paperSize) set(kMediaOption, mediaFromPaperSize(after.paperSize));
-    if (after.copies != before.copies) set(kCopiesOption, std::to_string(after.copies));
-    return !changed || cupsSetDests2(http, dests.count(), dests.all()) == 0;
+    if (after.paperSize != before.paperSize)
+        changed.emplace_back(kMediaOption, mediaFromPaperSize(after.paperSize));
+    if (after.copies != before.copies)
+        changed.emplace_back(kCopiesOption, std::to_string(after.copies));
+    if (changed.empty()) return true;
+    return cups::storeLpoptions(dest->name, dest->instance ? dest->instance : "", changed, error);
 }
 
 }  // namespace
@@ -149,20 +152,29 @@ std::optional<DeviceNames> CupsDriver::systemDefault() {
     for (int i = 0; i < dests.count(); ++i)
         if (dests.all()[i].is_default)
             return DeviceNames{kDriverName, cups::deviceName(dests.all()[i]), ""};
+    // libcups marks no destination as the default when the user's lpoptions exists but names
+    // none (it has no "Default" line); the server's default is the user's default then.
+    if (!dests.answered()) return std::nullopt;
+    if (const char* name = cupsGetDefault2(connection.http()))
+        if (cups_dest_t* dest = dests.find(name))
+            return DeviceNames{kDriverName, cups::deviceName(*dest), ""};
     return std::nullopt;
 }
 
 int CupsDriver::extDeviceMode(DeviceMode* out, const std::string& device,
                               const std::string& /*port*/, const DeviceMode* in, int mode) {
+    m_lastError.clear();
     Connection connection;
     Destinations dests(connection.http());
     cups_dest_t* dest = dests.find(device);
-    if (!dest) return -1;
+    if (!dest) {
+        m_lastError = dests.answered() ? "no such printer" : "the print server does not answer";
+        return -1;
+    }
     if (mode == kDmSize) return int(sizeof(DeviceMode));
     const DeviceMode stored = readSettings(connection.http(), dest);
     const DeviceMode current = (mode & kDmInBuffer) && in ? mergeDevMode(stored, *in) : stored;
-    if ((mode & kDmOutDefault) && !storeDefaults(connection.http(), dests, dest, stored, current))
-        return -1;
+    if ((mode & kDmOutDefault) && !storeDefaults(dest, stored, current, m_lastError)) return -1;
     if ((mode & kDmOutBuffer) && out) *out = current;
     return kDmOk;
 }

@@ -17,13 +17,18 @@ class CupsDriver : public PrinterDriver {
     std::vector<DeviceNames> printers() override;
     /// The user's default destination (lpoptions, LPDEST and PRINTER), else the server's.
     std::optional<DeviceNames> systemDefault() override;
-    /// Storing defaults rewrites the user's lpoptions with every destination kept, and sets
-    /// only the options whose value changes.
+    /// Storing defaults sets, in the user's lpoptions, only the options whose value changes,
+    /// keeping every other line, destination, instance and option (and the user's default
+    /// destination) as the file had them.
     int extDeviceMode(DeviceMode* out, const std::string& device, const std::string& port,
                       const DeviceMode* in, int mode) override;
+    std::string lastError() const override { return m_lastError; }
     std::unique_ptr<DeviceContext> createDeviceContext(const std::string& device,
                                                        const std::string& port,
                                                        const DeviceMode* mode) override;
+
+  private:
+    std::string m_lastError;
 };
 
 /// The paper code of a CUPS media name ("iso_a4_210x297mm", "na_letter_8.5x11in", "A4",

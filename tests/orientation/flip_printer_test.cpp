@@ -72,6 +72,9 @@ class FakePrinter {
     int sizeResult = int(sizeof(platform::DeviceMode));
     int driverOrientation = DMORIENT_PORTRAIT;
     bool driverStoresChanges = true;
+    bool readsSettings = true;   ///< false: reading the settings (mode 2) fails
+    bool storesDefaults = true;  ///< false: storing the defaults (mode 9) fails
+    std::string storeError;      ///< the driver's reason for a failed store
 
     // The device context.
     bool dcCreated = true;
@@ -109,11 +112,14 @@ class FakePrinter {
                                                       : ""));
             if (!fake.answersSettings) return -1;
             if (mode == platform::kDmSize) return fake.sizeResult;
+            if (mode == platform::kDmOutBuffer && !fake.readsSettings) return -1;
+            if ((mode & platform::kDmOutDefault) && !fake.storesDefaults) return -1;
             if ((mode & platform::kDmInBuffer) && in && fake.driverStoresChanges)
                 fake.driverOrientation = in->orientation;
             if ((mode & platform::kDmOutBuffer) && out) out->orientation = fake.driverOrientation;
             return platform::kDmOk;
         }
+        std::string lastError() const override { return fake.storeError; }
         std::unique_ptr<platform::DeviceContext> createDeviceContext(
             const std::string& device, const std::string& port,
             const platform::DeviceMode* mode) override {
@@ -245,6 +251,46 @@ TEST(FlipPrinter, an_orientation_of_0_from_the_driver_fails_without_trying_the_e
     for (const std::string& call : fake.calls)
         EXPECT_EQ(call.find("createDeviceContext"), std::string::npos);
     EXPECT_EQ(fake.messages, (Calls{kDriverFailure}));
+}
+
+// A read of the settings that fails leaves no orientation, whichever was asked for: the
+// switch fails with the driver message and does not try the escape.
+TEST(FlipPrinter, a_failed_read_of_the_settings_is_the_driver_message) {
+    for (short wanted : {DMORIENT_PORTRAIT, DMORIENT_LANDSCAPE}) {
+        FakePrinter fake;
+        fake.readsSettings = false;
+        EXPECT_EQ(flipPrinter(fake.services(), wanted), 0) << wanted;
+        EXPECT_EQ(fake.messages, Calls{kDriverFailure}) << wanted;
+        for (const std::string& call : fake.calls)
+            EXPECT_EQ(call.find("createDeviceContext"), std::string::npos);
+    }
+}
+
+// A driver that takes the orientation but cannot store it as the printer's default fails the
+// switch with its reason, and the escape is not tried in its place.
+TEST(FlipPrinter, a_store_that_fails_is_reported_with_the_drivers_reason) {
+    struct Case {
+        std::string reason;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"win.ini: Permission denied",
+         "PORTRAIT|Can't store the printer's new orientation: win.ini: Permission denied"},
+        {"", "PORTRAIT|Can't store the printer's new orientation."},
+    };
+    for (const Case& c : cases) {
+        FakePrinter fake;
+        fake.storesDefaults = false;
+        fake.storeError = c.reason;
+        EXPECT_EQ(flipPrinter(fake.services(), DMORIENT_LANDSCAPE), kStoreFailed);
+        EXPECT_FALSE(isValidOrientation(kStoreFailed));
+        EXPECT_EQ(fake.messages, Calls{c.message});
+        EXPECT_EQ(
+            fake.calls,
+            (Calls{"loadPrinterDriver LASER.DRV", "extDeviceMode 0 Office Laser|LPT1:",
+                   "extDeviceMode 2 Office Laser|LPT1:", "extDeviceMode 9 Office Laser|LPT1: in=2",
+                   "extDeviceMode 2 Office Laser|LPT1:", "~PrinterDriver"}));
+    }
 }
 
 // Success is any valid orientation, even one the driver kept instead of the one asked for;

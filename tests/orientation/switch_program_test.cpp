@@ -2,6 +2,9 @@
 // on the built-in PDF printer, and when they fail.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "platform/cups/private_cupsd.h"
@@ -51,6 +54,70 @@ TEST_F(SwitchOnCupsTest, switches_the_destination_win_ini_names_and_no_other) {
     EXPECT_EQ(result.err,
               "landscap: Printer driver does not support orientation, or can't interpret "
               "return.\n");
+}
+
+// The user's own options: one of the queue, and an instance with an option of its own.
+const std::string kUserOptions =
+    "Dest testq sides=two-sided-long-edge\nDest testq/copy number-up=2\n";
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeFile(const std::string& path, const std::string& text) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+TEST_F(SwitchOnCupsTest, keeps_the_users_other_options_and_instances_and_adds_no_default) {
+    writeFile(lpoptionsPath(), kUserOptions);
+    CommandResult result = runCommand({LANDSCAP_PROGRAM});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(readFile(lpoptionsPath()),
+              "Dest testq sides=two-sided-long-edge orientation-requested=4\n"
+              "Dest testq/copy number-up=2\n");
+    result = runCommand({PORTRAIT_PROGRAM});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::string after = readFile(lpoptionsPath());
+    EXPECT_EQ(after,
+              "Dest testq sides=two-sided-long-edge orientation-requested=3\n"
+              "Dest testq/copy number-up=2\n");
+
+    // libcups reads it back as written: the instance keeps its option, and the default
+    // destination is still the server's, so a later change of it reaches the user.
+    EXPECT_NE(lpoptions("testq/copy").find("number-up=2"), std::string::npos);
+    ASSERT_EQ(runCommand({"lpadmin", "-d", "other"}).status, 0);
+    EXPECT_EQ(runCommand({"lpstat", "-d"}).out, "system default destination: other\n");
+    EXPECT_EQ(readFile(lpoptionsPath()), after);
+}
+
+// Parallel switches on one destination: each keeps every other option of the file, and a
+// reader never finds the file without them.
+TEST_F(SwitchOnCupsTest, parallel_switches_lose_no_option_and_no_instance) {
+    writeFile(lpoptionsPath(), kUserOptions);
+    const std::string script = R"(
+        landscap=$1; portrait=$2; file=$3; pids=
+        for j in 1 2 3 4; do
+            ( for i in 1 2 3 4 5 6 7 8 9 10; do
+                  "$landscap" || exit 1
+                  "$portrait" || exit 1
+                  grep -q 'sides=two-sided-long-edge' "$file" || exit 3
+                  grep -q '^Dest testq/copy number-up=2' "$file" || exit 3
+              done ) &
+            pids="$pids $!"
+        done
+        status=0
+        for pid in $pids; do wait "$pid" || status=$?; done
+        exit $status
+    )";
+    CommandResult result =
+        runCommand({"sh", "-c", script, "sh", LANDSCAP_PROGRAM, PORTRAIT_PROGRAM, lpoptionsPath()});
+    EXPECT_EQ(result.status, 0) << result.err;
+    const std::string after = readFile(lpoptionsPath());
+    EXPECT_EQ(after,
+              "Dest testq sides=two-sided-long-edge orientation-requested=3\n"
+              "Dest testq/copy number-up=2\n");
 }
 
 // Tests without a print server: the children get an address where none answers.
@@ -140,6 +207,26 @@ TEST_F(SwitchWithoutCupsTest, failures_show_their_message_exit_1_and_change_noth
         }
         EXPECT_EQ(m_config.read("win.ini"), ini);
     }
+}
+
+// The PDF printer keeps its defaults in win.ini: when they cannot be stored there the switch
+// says so and fails, and win.ini is as it was.
+TEST_F(SwitchWithoutCupsTest, a_store_that_fails_is_reported_and_fails_the_switch) {
+    const std::string ini = "[windows]\nDevice=Print to PDF,PDF," + m_out.path() + "\n";
+    m_config.write("win.ini", ini);
+    // A folder where the lock file belongs makes every write of win.ini fail, even for root.
+    std::filesystem::create_directory(m_config / "win.ini.lock");
+    CommandResult result = run({LANDSCAP_PROGRAM});
+    EXPECT_EQ(result.status, 1);
+    const std::string start = "landscap: Can't store the printer's new orientation: ";
+    EXPECT_EQ(result.err.substr(0, start.size()), start) << result.err;
+    EXPECT_NE(result.err.find("win.ini.lock"), std::string::npos) << result.err;
+    EXPECT_EQ(m_config.read("win.ini"), ini);
+
+    // Portrait is what the printer already has: nothing to store, and nothing fails.
+    result = run({PORTRAIT_PROGRAM});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
 }
 
 TEST_F(SwitchWithoutCupsTest, a_display_that_cannot_be_reached_gets_the_message_on_stderr) {

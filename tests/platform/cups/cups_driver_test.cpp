@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "platform/cups/private_cupsd.h"
 #include "platform/pdf_driver.h"
@@ -119,6 +121,32 @@ TEST_F(CupsDriverTest, stores_only_the_changed_orientation_and_keeps_every_other
     EXPECT_NE(changed.find("orientation-requested=3"), std::string::npos) << changed;
     EXPECT_NE(changed.find("media=na_letter_8.5x11in"), std::string::npos) << changed;
     EXPECT_NE(changed.find("copies=3"), std::string::npos) << changed;
+}
+
+// The user's lpoptions holds options but names no default destination: the server's default
+// is the user's, as lpstat says, and stays so when the server's changes.
+TEST_F(CupsDriverTest, an_lpoptions_without_a_default_leaves_the_default_to_the_server) {
+    std::filesystem::create_directories(std::filesystem::path(lpoptionsPath()).parent_path());
+    std::ofstream(lpoptionsPath()) << "Dest testq sides=two-sided-long-edge\n"
+                                      "Dest testq/copy number-up=2\n";
+    EXPECT_EQ(CupsDriver().systemDefault(), (DeviceNames{"CUPS", "testq", ""}));
+    ASSERT_EQ(runCommand({"lpadmin", "-d", "other"}).status, 0);
+    EXPECT_EQ(CupsDriver().systemDefault(), (DeviceNames{"CUPS", "other", ""}));
+
+    // Storing the orientation keeps every line and adds no default.
+    CupsDriver driver;
+    DeviceMode mode;
+    ASSERT_EQ(driver.extDeviceMode(&mode, "testq/copy", "", nullptr, kDmOutBuffer), kDmOk);
+    mode.orientation = kOrientLandscape;
+    ASSERT_EQ(driver.extDeviceMode(nullptr, "testq/copy", "", &mode, kDmInBuffer | kDmOutDefault),
+              kDmOk);
+    std::ifstream in(lpoptionsPath());
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
+              "Dest testq sides=two-sided-long-edge\n"
+              "Dest testq/copy number-up=2 orientation-requested=4\n");
+    EXPECT_EQ(CupsDriver().systemDefault(), (DeviceNames{"CUPS", "other", ""}));
+    ASSERT_EQ(driver.extDeviceMode(&mode, "testq/copy", "", nullptr, kDmOutBuffer), kDmOk);
+    EXPECT_EQ(mode.orientation, kOrientLandscape);
 }
 
 TEST_F(CupsDriverTest, reads_what_lpoptions_set_including_reverse_orientations) {
