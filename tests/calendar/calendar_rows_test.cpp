@@ -67,7 +67,7 @@ TEST(calendar_rows, going_from_september_to_may_blanks_the_longer_title_first) {
     MonthModel model = modelAt(8, 137);
     EXPECT_EQ(paintPlan(model)[0].text, "September 2037");
     EXPECT_EQ(paintPlan(model)[0].text.size(), 14u);
-    for (int step = 0; step < 4; ++step) scrollMonthModel(model, SB_LINEUP, 0);
+    for (int step = 0; step < 4; ++step) scrollMonthModel(model, ScrollCode::PreviousMonth, 0);
     const RowPaint title = paintPlan(model)[0];
     EXPECT_EQ(title.text, "May 2037");
     EXPECT_TRUE(title.clear);
