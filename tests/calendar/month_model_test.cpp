@@ -10,7 +10,7 @@
 namespace lunard {
 namespace {
 
-TEST(calendar_month_model, days_in_month_follows_the_leap_year_rule_and_rejects_bad_months) {
+TEST(CalendarMonthModel, days_in_month_follows_the_leap_year_rule_and_rejects_bad_months) {
     struct Case {
         int month, year, days;
     };
@@ -27,7 +27,7 @@ TEST(calendar_month_model, days_in_month_follows_the_leap_year_rule_and_rejects_
     }
 }
 
-TEST(calendar_month_model, recompute_gives_first_weekday_and_length_of_known_months) {
+TEST(CalendarMonthModel, recompute_gives_first_weekday_and_length_of_known_months) {
     struct Case {
         int month, year, firstWeekday, days;
     };
@@ -51,7 +51,7 @@ TEST(calendar_month_model, recompute_gives_first_weekday_and_length_of_known_mon
     }
 }
 
-TEST(calendar_month_model, weekday_agrees_with_the_standard_calendar_across_many_centuries) {
+TEST(CalendarMonthModel, weekday_agrees_with_the_standard_calendar_across_many_centuries) {
     using namespace std::chrono;
     for (int fullYear = -800; fullYear <= 4000; ++fullYear) {
         for (int month = 0; month < 12; ++month) {
@@ -62,12 +62,12 @@ TEST(calendar_month_model, weekday_agrees_with_the_standard_calendar_across_many
     }
 }
 
-TEST(calendar_month_model, weekday_rejects_a_month_outside_the_year) {
+TEST(CalendarMonthModel, weekday_rejects_a_month_outside_the_year) {
     EXPECT_THROW(gregorianWeekday(1993, 12, 1), std::out_of_range);
     EXPECT_THROW(gregorianWeekday(1993, -1, 1), std::out_of_range);
 }
 
-TEST(calendar_month_model, init_sets_the_month_and_the_year_window) {
+TEST(CalendarMonthModel, init_sets_the_month_and_the_year_window) {
     struct Case {
         int month, year, low, high;
     };
@@ -93,7 +93,7 @@ TEST(calendar_month_model, init_sets_the_month_and_the_year_window) {
     }
 }
 
-TEST(calendar_month_model, init_rejects_a_month_or_year_it_cannot_hold) {
+TEST(CalendarMonthModel, init_rejects_a_month_or_year_it_cannot_hold) {
     EXPECT_THROW(initMonthModel(12, 93), std::out_of_range);
     EXPECT_THROW(initMonthModel(-1, 93), std::out_of_range);
     EXPECT_THROW(initMonthModel(0, 32767), std::out_of_range);
@@ -101,7 +101,7 @@ TEST(calendar_month_model, init_rejects_a_month_or_year_it_cannot_hold) {
     EXPECT_NO_THROW(initMonthModel(0, 32717));
 }
 
-TEST(calendar_month_model, scroll_codes_move_and_clamp_to_the_window) {
+TEST(CalendarMonthModel, scroll_codes_move_and_clamp_to_the_window) {
     struct Case {
         const char* name;
         int month, year;
@@ -144,7 +144,7 @@ TEST(calendar_month_model, scroll_codes_move_and_clamp_to_the_window) {
     }
 }
 
-TEST(calendar_month_model, end_scroll_changes_nothing_while_unknown_codes_recompute) {
+TEST(CalendarMonthModel, end_scroll_changes_nothing_while_unknown_codes_recompute) {
     MonthModel model = modelAt(2, 93);
     model.firstWeekday = 5;  // stale on purpose: only a recomputation repairs it
     model.year = 200;        // outside the window: only a clamp would move it
@@ -160,7 +160,7 @@ TEST(calendar_month_model, end_scroll_changes_nothing_while_unknown_codes_recomp
     EXPECT_EQ(model.firstWeekday, 2);  // December 2037
 }
 
-TEST(calendar_month_model, a_start_after_2037_navigates_within_its_own_window) {
+TEST(CalendarMonthModel, a_start_after_2037_navigates_within_its_own_window) {
     MonthModel model = initMonthModel(11, 140);  // December 2040
     ASSERT_TRUE(scrollMonthModel(model, ScrollCode::NextMonth, 0));
     EXPECT_EQ(model.month, 0);
@@ -171,7 +171,7 @@ TEST(calendar_month_model, a_start_after_2037_navigates_within_its_own_window) {
     EXPECT_EQ(model.year, 90);
 }
 
-TEST(calendar_month_model, key_table_maps_the_eight_navigation_keys) {
+TEST(CalendarMonthModel, key_table_maps_the_eight_navigation_keys) {
     const auto key = [](NavigationKey k) { return static_cast<int>(k); };
     struct Case {
         int key;

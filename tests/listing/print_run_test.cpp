@@ -116,7 +116,7 @@ class PrintQueueTest : public ::testing::Test {
     }
 };
 
-TEST_F(PrintQueueTest, ACancelledFileLeavesTheQueueAndEndsTheRun) {
+TEST_F(PrintQueueTest, a_cancelled_file_leaves_the_queue_and_ends_the_run) {
     const std::string a = file("a.c"), b = file("b.c"), c = file("c.c");
     host.files.addToQueue({a, b, c});
     host.pump.cancelAtPump = 3;  // in b.c
@@ -136,7 +136,7 @@ TEST_F(PrintQueueTest, ACancelledFileLeavesTheQueueAndEndsTheRun) {
     EXPECT_EQ(host.dc.released, 1);
 }
 
-TEST_F(PrintQueueTest, AnEmptyQueueMakesAndReleasesThePrinterButPrintsNothing) {
+TEST_F(PrintQueueTest, an_empty_queue_makes_and_releases_the_printer_but_prints_nothing) {
     EXPECT_EQ(printQueue(host), RunResult::Completed);
     EXPECT_EQ(host.dc.made, 1);
     EXPECT_EQ(host.dc.released, 1);
@@ -145,7 +145,7 @@ TEST_F(PrintQueueTest, AnEmptyQueueMakesAndReleasesThePrinterButPrintsNothing) {
     EXPECT_EQ(host.printingStates, (std::vector<bool>{true, false}));
 }
 
-TEST_F(PrintQueueTest, TheListingFontIsScaledToThePrinterAndTheOldFontRestored) {
+TEST_F(PrintQueueTest, the_listing_font_is_scaled_to_the_printer_and_the_old_font_restored) {
     host.listing.font.height = -10;
     host.listing.font.setFaceName("Courier New");
     host.setUpDC = [](RecordingDeviceContext& dc) { dc.dpi = 600; };
@@ -161,7 +161,7 @@ TEST_F(PrintQueueTest, TheListingFontIsScaledToThePrinterAndTheOldFontRestored) 
     EXPECT_EQ(calls.back().value, 0) << "the device's own font is selected back";
 }
 
-TEST_F(PrintQueueTest, AFileDeletedBeforeItsTurnStaysQueuedWithThoseBehindIt) {
+TEST_F(PrintQueueTest, a_file_deleted_before_its_turn_stays_queued_with_those_behind_it) {
     const std::string a = file("a.c"), gone = file("gone.c"), c = file("c.c");
     host.files.addToQueue({a, gone, c});
     std::filesystem::remove(gone);
@@ -178,7 +178,7 @@ TEST_F(PrintQueueTest, AFileDeletedBeforeItsTurnStaysQueuedWithThoseBehindIt) {
     EXPECT_EQ(host.dc.released, 1);
 }
 
-TEST_F(PrintQueueTest, FilesAddedDuringTheRunArePrintedByIt) {
+TEST_F(PrintQueueTest, files_added_during_the_run_are_printed_by_it) {
     const std::string a = file("a.c"), b = file("b.c"), late = file("late.c");
     host.files.addToQueue({a, b});
     host.pump.onPump = [this, late](int line) {
@@ -193,7 +193,7 @@ TEST_F(PrintQueueTest, FilesAddedDuringTheRunArePrintedByIt) {
     EXPECT_EQ(host.dc.made, 1);
 }
 
-TEST_F(PrintQueueTest, APathWithCapitalsIsShownLowerCasedButOpenedAsQueued) {
+TEST_F(PrintQueueTest, a_path_with_capitals_is_shown_lower_cased_but_opened_as_queued) {
     const std::string path = file("Src/Main.C", "x\n");
     host.files.addToQueue({path});
     const std::string shown = lowerCase(path, LowerRule::Ascii);
@@ -207,7 +207,7 @@ TEST_F(PrintQueueTest, APathWithCapitalsIsShownLowerCasedButOpenedAsQueued) {
     EXPECT_EQ(host.statusTexts.front(), "Printing main.c.  Hit <ESC> to abort and stop printing.");
 }
 
-TEST_F(PrintQueueTest, WithoutAPrinterTheQueueIsLeftAlone) {
+TEST_F(PrintQueueTest, without_a_printer_the_queue_is_left_alone) {
     host.hasPrinter = false;
     const std::string a = file("a.c");
     host.files.addToQueue({a});
@@ -217,7 +217,7 @@ TEST_F(PrintQueueTest, WithoutAPrinterTheQueueIsLeftAlone) {
     EXPECT_EQ(host.printingStates, (std::vector<bool>{true, false}));
 }
 
-TEST(ScaleFontHeight, ConvertsPointsToDotsRoundingHalvesAwayFromZero) {
+TEST(ScaleFontHeight, converts_points_to_dots_rounding_halves_away_from_zero) {
     struct Case {
         int points;
         int dpi;

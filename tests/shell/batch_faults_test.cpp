@@ -33,7 +33,7 @@ int runIn(const std::string& folder, const std::string& config,
     return status;
 }
 
-TEST(BatchFaults, ADiskThatFillsUpMidDocumentIsReportedAndTheOtherFilesPrint) {
+TEST(BatchFaults, a_disk_that_fills_up_mid_document_is_reported_and_the_other_files_print) {
     // Room for a short listing (its font takes most of it) but not for a long one.
     TmpfsMount disk(400 * 1024);
     if (!disk.mounted()) GTEST_SKIP() << "mounting a small file system is not permitted here";
@@ -66,7 +66,7 @@ bool writingInto(pid_t pid, const std::string& folder) {
     return false;
 }
 
-TEST(BatchFaults, AProgramKilledMidDocumentLeavesNothingInTheFolder) {
+TEST(BatchFaults, a_program_killed_mid_document_leaves_nothing_in_the_folder) {
     TempDir out, sources, config, logs;
     std::string longText;
     for (int i = 1; i <= 300000; ++i) longText += std::to_string(i) + "\n";

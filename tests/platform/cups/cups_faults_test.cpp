@@ -82,7 +82,7 @@ class CupsHost : public ReportingHost {
     CupsHost() : ReportingHost({"CUPS", "testq", ""}) {}
 };
 
-TEST_F(CupsFaults, AServerStoppedMidDocumentEndsThatFileAndKeepsTheRestQueued) {
+TEST_F(CupsFaults, a_server_stopped_mid_document_ends_that_file_and_keeps_the_rest_queued) {
     const std::string first = sources.write("first.c", source(3));
     const std::string second = sources.write("second.c", source(300));
     const std::string third = sources.write("third.c", source(3));
@@ -110,7 +110,7 @@ TEST_F(CupsFaults, AServerStoppedMidDocumentEndsThatFileAndKeepsTheRestQueued) {
     EXPECT_EQ(host.reports.size(), 2u);
 }
 
-TEST_F(CupsFaults, AServerThatStopsAnsweringMidDocumentEndsThatFileInsteadOfHanging) {
+TEST_F(CupsFaults, a_server_that_stops_answering_mid_document_ends_that_file_instead_of_hanging) {
     const std::string first = sources.write("first.c", source(3));
     const std::string second = sources.write("second.c", source(300));
     const std::string third = sources.write("third.c", source(3));
@@ -151,7 +151,7 @@ bool waitFor(const std::function<bool()>& done) {
     return true;
 }
 
-TEST_F(CupsFaults, ABatchRunWhoseServerStopsReportsTheFileAndTheFilesNotPrinted) {
+TEST_F(CupsFaults, a_batch_run_whose_server_stops_reports_the_file_and_the_files_not_printed) {
     const std::string first = sources.write("first.c", source(3));
     const std::string big = sources.write("big.c", source(100000));
     const std::string last = sources.write("last.c", source(3));
