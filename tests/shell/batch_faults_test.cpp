@@ -4,15 +4,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "support/batch_program.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 #include "support/tmpfs_mount.h"
 
@@ -56,16 +54,6 @@ TEST(BatchFaults, a_disk_that_fills_up_mid_document_is_reported_and_the_other_fi
     std::printf("what the user saw:\n%s", err.c_str());
 }
 
-// True when process `pid` has a file open in `folder`: the document it writes there.
-bool writingInto(pid_t pid, const std::string& folder) {
-    std::error_code ignored;
-    const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
-    for (const auto& fd : std::filesystem::directory_iterator(fds, ignored))
-        if (std::filesystem::read_symlink(fd.path(), ignored).string().rfind(folder + "/", 0) == 0)
-            return true;
-    return false;
-}
-
 TEST(BatchFaults, a_program_killed_mid_document_leaves_nothing_in_the_folder) {
     TempDir out, sources, config, logs;
     std::string longText;
@@ -73,12 +61,7 @@ TEST(BatchFaults, a_program_killed_mid_document_leaves_nothing_in_the_folder) {
     const std::string big = sources.write("big.c", longText);
     const pid_t pid = startIn(out.path(), config.path(), {"--batch", big}, logs / "err");
 
-    bool writing = false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!writing && std::chrono::steady_clock::now() < deadline) {
-        writing = writingInto(pid, out.path());
-        if (!writing) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    const bool writing = waitFor([&] { return writingInto(pid, out.path()); });
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
     ASSERT_TRUE(writing) << "the document was never started: " << logs.read("err");
