@@ -13,6 +13,7 @@
 
 namespace {
 
+using platform::DeviceOp;
 using platform::RecordingDeviceContext;
 
 // A list that mirrors the queue: the lines it holds.
@@ -36,10 +37,10 @@ struct DcRecord {
     std::vector<std::string> documents() const {
         std::vector<std::string> out;
         for (const auto& c : calls)
-            if (c.op == "startDoc") out.push_back(c.text);
+            if (c.op == DeviceOp::StartDoc) out.push_back(c.text);
         return out;
     }
-    std::vector<std::string> textsOf(const std::string& op) const {
+    std::vector<std::string> textsOf(DeviceOp op) const {
         std::vector<std::string> out;
         for (const auto& c : calls)
             if (c.op == op) out.push_back(c.text);
@@ -154,10 +155,10 @@ TEST_F(PrintQueueTest, the_listing_font_is_scaled_to_the_printer_and_the_old_fon
 
     auto& calls = host.dc.calls;
     ASSERT_FALSE(calls.empty());
-    EXPECT_EQ(calls.front().op, "createFont");
+    EXPECT_EQ(calls.front().op, DeviceOp::CreateFont);
     EXPECT_EQ(calls.front().value, -83);
     EXPECT_EQ(calls.front().text, "Courier New");
-    EXPECT_EQ(calls.back().op, "selectFont");
+    EXPECT_EQ(calls.back().op, DeviceOp::SelectFont);
     EXPECT_EQ(calls.back().value, 0) << "the device's own font is selected back";
 }
 
@@ -203,7 +204,7 @@ TEST_F(PrintQueueTest, a_path_with_capitals_is_shown_lower_cased_but_opened_as_q
     ASSERT_EQ(printQueue(host), RunResult::Completed);
 
     EXPECT_EQ(host.dc.documents(), std::vector<std::string>{"main.c"});
-    EXPECT_EQ(host.dc.textsOf("drawTextAt"), std::vector<std::string>{shown});
+    EXPECT_EQ(host.dc.textsOf(DeviceOp::DrawTextAt), std::vector<std::string>{shown});
     EXPECT_EQ(host.statusTexts.front(), "Printing main.c.  Hit <ESC> to abort and stop printing.");
 }
 

@@ -134,8 +134,8 @@ class FrameTest : public ::testing::Test {
         std::vector<std::string> titles;
         std::string title;
         for (const auto& c : calls) {
-            if (c.op == "startDoc") title = c.text;
-            if (c.op == "endDoc") titles.push_back(title);
+            if (c.op == platform::DeviceOp::StartDoc) title = c.text;
+            if (c.op == platform::DeviceOp::EndDoc) titles.push_back(title);
         }
         return titles;
     }

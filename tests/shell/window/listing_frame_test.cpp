@@ -288,9 +288,10 @@ TEST_F(FrameTest, esc_cancels_the_file_being_printed_and_leaves_the_rest_queued)
 
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(printed(runs[0]), std::vector<std::string>{"a.txt"});
-    EXPECT_EQ(std::count_if(runs[0].begin(), runs[0].end(),
-                            [](const auto& call) { return call.op == "startDoc"; }),
-              2);
+    EXPECT_EQ(
+        std::count_if(runs[0].begin(), runs[0].end(),
+                      [](const auto& call) { return call.op == platform::DeviceOp::StartDoc; }),
+        2);
     ASSERT_EQ(frame->queue().size(), 1);
     EXPECT_EQ(frame->queue().at(0).path, c);
     EXPECT_EQ(Shown().size(), 1u);
