@@ -81,12 +81,12 @@ int main(int argc, char** argv) {
 
     int status = 0;
     if (screenshot) {
-        frame->onCommand(IDM_PREVIEW);
+        frame->onCommand(Command::Preview);
         QTest::qWait(1000);  // shown and painted
         const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
         if (!screen.save(QString::fromLocal8Bit(argv[2]))) status = 1;
     } else if (memoryOnly) {
-        frame->onCommand(IDM_PREVIEW);
+        frame->onCommand(Command::Preview);
         PreviewWindow& preview = *frame->previewWindow();
         preview.showPage(500);
         waitForCount(preview);
@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
             if (frame->previewWindow()) frame->previewWindow()->close();
             QElapsedTimer timer;
             timer.start();
-            frame->onCommand(IDM_PREVIEW);
+            frame->onCommand(Command::Preview);
             first = std::min(first, msSince(timer));
             if (round == 0) cold = msSince(timer);
             PreviewWindow& preview = *frame->previewWindow();

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <algorithm>
+#include <optional>
 
 #include "calendar/about_box.h"
 #include "calendar/wheel_steps.h"
@@ -19,49 +20,49 @@
 namespace lunard {
 namespace {
 
-// The virtual-key code of a navigation key, or 0 for any other key.
-int virtualKeyFor(int qtKey) {
+// The navigation key that a Qt key is, or nothing for any other key.
+std::optional<NavigationKey> navigationKeyFor(int qtKey) {
     switch (qtKey) {
         case Qt::Key_PageUp:
-            return VK_PRIOR;
+            return NavigationKey::PageUp;
         case Qt::Key_PageDown:
-            return VK_NEXT;
+            return NavigationKey::PageDown;
         case Qt::Key_End:
-            return VK_END;
+            return NavigationKey::End;
         case Qt::Key_Home:
-            return VK_HOME;
+            return NavigationKey::Home;
         case Qt::Key_Left:
-            return VK_LEFT;
+            return NavigationKey::Left;
         case Qt::Key_Up:
-            return VK_UP;
+            return NavigationKey::Up;
         case Qt::Key_Right:
-            return VK_RIGHT;
+            return NavigationKey::Right;
         case Qt::Key_Down:
-            return VK_DOWN;
+            return NavigationKey::Down;
         default:
-            return 0;
+            return std::nullopt;
     }
 }
 
-// The scroll code of a scroll-bar action, or -1 for "no action".
-int scrollCodeForAction(int action) {
+// The scroll code of a scroll-bar action, or nothing for "no action".
+std::optional<ScrollCode> scrollCodeForAction(int action) {
     switch (action) {
         case QAbstractSlider::SliderSingleStepSub:
-            return SB_LINEUP;
+            return ScrollCode::PreviousMonth;
         case QAbstractSlider::SliderSingleStepAdd:
-            return SB_LINEDOWN;
+            return ScrollCode::NextMonth;
         case QAbstractSlider::SliderPageStepSub:
-            return SB_PAGEUP;
+            return ScrollCode::PreviousYear;
         case QAbstractSlider::SliderPageStepAdd:
-            return SB_PAGEDOWN;
+            return ScrollCode::NextYear;
         case QAbstractSlider::SliderToMinimum:
-            return SB_TOP;
+            return ScrollCode::FirstYear;
         case QAbstractSlider::SliderToMaximum:
-            return SB_BOTTOM;
+            return ScrollCode::LastYear;
         case QAbstractSlider::SliderMove:
-            return SB_THUMBTRACK;
+            return ScrollCode::ThumbTrack;
         default:
-            return -1;
+            return std::nullopt;
     }
 }
 
@@ -143,7 +144,7 @@ void CalendarWindow::createScrollBar() {
     m_scrollBar->installEventFilter(this);  // its wheel steps months, like the grid's
     connect(m_scrollBar, &QScrollBar::actionTriggered, this, &CalendarWindow::onScrollBarAction);
     connect(m_scrollBar, &QScrollBar::sliderReleased, this,
-            [this] { applyScrollCode(SB_THUMBPOSITION, m_scrollBar->sliderPosition()); });
+            [this] { applyScrollCode(ScrollCode::ThumbPosition, m_scrollBar->sliderPosition()); });
     // The scroll bar's own context menu ("Scroll here") sets a value without an action.
     connect(m_scrollBar, &QScrollBar::valueChanged, this, &CalendarWindow::onScrollBarValue);
 }
@@ -164,7 +165,7 @@ void CalendarWindow::layOut() {
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-bool CalendarWindow::applyScrollCode(int code, int position) {
+bool CalendarWindow::applyScrollCode(ScrollCode code, int position) {
     if (!scrollMonthModel(m_model, code, static_cast<std::int16_t>(position))) return false;
     // setValue moves the thumb without starting another scroll action; inside an action it
     // also becomes the position that the scroll bar settles on.
@@ -174,19 +175,20 @@ bool CalendarWindow::applyScrollCode(int code, int position) {
 }
 
 void CalendarWindow::onScrollBarAction(int action) {
-    const int code = scrollCodeForAction(action);
-    if (code >= 0) applyScrollCode(code, m_scrollBar->sliderPosition());
+    if (const auto code = scrollCodeForAction(action)) {
+        applyScrollCode(*code, m_scrollBar->sliderPosition());
+    }
 }
 
 void CalendarWindow::onScrollBarValue(int value) {
     // Every move made here or by an action ends on the model's year; any other value is a
     // year chosen on the scroll bar itself.
-    if (value != m_model.year) applyScrollCode(SB_THUMBPOSITION, value);
+    if (value != m_model.year) applyScrollCode(ScrollCode::ThumbPosition, value);
 }
 
 void CalendarWindow::keyPressEvent(QKeyEvent* event) {
-    if (const auto code = scrollCodeForKey(virtualKeyFor(event->key()))) {
-        applyScrollCode(*code, 0);
+    if (const auto key = navigationKeyFor(event->key())) {
+        if (const auto code = scrollCodeForKey(*key)) applyScrollCode(*code, 0);
     }
     event->accept();  // every other key is swallowed
 }
@@ -198,8 +200,8 @@ void CalendarWindow::wheelEvent(QWheelEvent* event) {
     const int span = 12 * (m_model.yearHigh - m_model.yearLow + 1);
     int notches = std::clamp(takeWheelNotches(m_pendingWheel, delta), -span, span);
     // Turning away from the user goes back in time, as scrolling up a page does.
-    for (; notches > 0; --notches) applyScrollCode(SB_LINEUP, 0);
-    for (; notches < 0; ++notches) applyScrollCode(SB_LINEDOWN, 0);
+    for (; notches > 0; --notches) applyScrollCode(ScrollCode::PreviousMonth, 0);
+    for (; notches < 0; ++notches) applyScrollCode(ScrollCode::NextMonth, 0);
     event->accept();
 }
 

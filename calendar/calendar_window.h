@@ -43,7 +43,7 @@ class CalendarWindow : public QWidget {
 
     /// Applies one scroll code to the model; when the view changed, moves the scroll bar to the
     /// year and repaints the grid. Returns whether the view changed.
-    bool applyScrollCode(int code, int position);
+    bool applyScrollCode(ScrollCode code, int position);
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;

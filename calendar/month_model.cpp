@@ -90,39 +90,39 @@ MonthModel initMonthModel(int month, int year) {
     return model;
 }
 
-bool scrollMonthModel(MonthModel& model, int code, std::int16_t position) {
+bool scrollMonthModel(MonthModel& model, ScrollCode code, std::int16_t position) {
     int month = model.month;
     int year = model.year;
     switch (code) {
-        case SB_LINEUP:
+        case ScrollCode::PreviousMonth:
             if (--month < 0) {
                 month = 11;
                 --year;
             }
             break;
-        case SB_LINEDOWN:
+        case ScrollCode::NextMonth:
             if (++month > 11) {
                 month = 0;
                 ++year;
             }
             break;
-        case SB_PAGEUP:
+        case ScrollCode::PreviousYear:
             --year;
             break;
-        case SB_PAGEDOWN:
+        case ScrollCode::NextYear:
             ++year;
             break;
-        case SB_THUMBPOSITION:
-        case SB_THUMBTRACK:
+        case ScrollCode::ThumbPosition:
+        case ScrollCode::ThumbTrack:
             year = position;
             break;
-        case SB_TOP:
+        case ScrollCode::FirstYear:
             year = model.yearLow;
             break;
-        case SB_BOTTOM:
+        case ScrollCode::LastYear:
             year = model.yearHigh;
             break;
-        case SB_ENDSCROLL:
+        case ScrollCode::EndScroll:
             return false;
         default:
             break;  // unknown code: nothing moves, but the view is still refreshed
@@ -143,22 +143,22 @@ bool scrollMonthModel(MonthModel& model, int code, std::int16_t position) {
     return true;
 }
 
-std::optional<int> scrollCodeForKey(int virtualKey) {
-    switch (virtualKey) {
-        case VK_PRIOR:
-            return SB_PAGEUP;
-        case VK_NEXT:
-            return SB_PAGEDOWN;
-        case VK_END:
-            return SB_BOTTOM;
-        case VK_HOME:
-            return SB_TOP;
-        case VK_LEFT:
-        case VK_UP:
-            return SB_LINEUP;
-        case VK_RIGHT:
-        case VK_DOWN:
-            return SB_LINEDOWN;
+std::optional<ScrollCode> scrollCodeForKey(NavigationKey key) {
+    switch (key) {
+        case NavigationKey::PageUp:
+            return ScrollCode::PreviousYear;
+        case NavigationKey::PageDown:
+            return ScrollCode::NextYear;
+        case NavigationKey::End:
+            return ScrollCode::LastYear;
+        case NavigationKey::Home:
+            return ScrollCode::FirstYear;
+        case NavigationKey::Left:
+        case NavigationKey::Up:
+            return ScrollCode::PreviousMonth;
+        case NavigationKey::Right:
+        case NavigationKey::Down:
+            return ScrollCode::NextMonth;
         default:
             return std::nullopt;
     }

@@ -8,26 +8,30 @@
 
 namespace lunard {
 
-/// Scroll codes: what a scroll-bar action or a navigation key asks of the month model.
-inline constexpr int SB_LINEUP = 0;         // previous month
-inline constexpr int SB_LINEDOWN = 1;       // next month
-inline constexpr int SB_PAGEUP = 2;         // previous year
-inline constexpr int SB_PAGEDOWN = 3;       // next year
-inline constexpr int SB_THUMBPOSITION = 4;  // year = thumb position
-inline constexpr int SB_THUMBTRACK = 5;     // year = thumb position, while dragging
-inline constexpr int SB_TOP = 6;            // first year of the window
-inline constexpr int SB_BOTTOM = 7;         // last year of the window
-inline constexpr int SB_ENDSCROLL = 8;      // end of a scroll gesture: no effect
+/// What one scroll action does to the month shown.
+enum class ScrollCode : int {
+    PreviousMonth = 0,
+    NextMonth = 1,
+    PreviousYear = 2,
+    NextYear = 3,
+    ThumbPosition = 4,  // year = thumb position
+    ThumbTrack = 5,     // year = thumb position, while dragging
+    FirstYear = 6,      // first year of the window
+    LastYear = 7,       // last year of the window
+    EndScroll = 8,      // end of a scroll gesture: no effect
+};
 
-/// Virtual-key codes of the eight navigation keys.
-inline constexpr int VK_PRIOR = 0x21;  // Page Up
-inline constexpr int VK_NEXT = 0x22;   // Page Down
-inline constexpr int VK_END = 0x23;
-inline constexpr int VK_HOME = 0x24;
-inline constexpr int VK_LEFT = 0x25;
-inline constexpr int VK_UP = 0x26;
-inline constexpr int VK_RIGHT = 0x27;
-inline constexpr int VK_DOWN = 0x28;
+/// The eight navigation keys, by virtual-key code.
+enum class NavigationKey : int {
+    PageUp = 0x21,
+    PageDown = 0x22,
+    End = 0x23,
+    Home = 0x24,
+    Left = 0x25,
+    Up = 0x26,
+    Right = 0x27,
+    Down = 0x28,
+};
 
 /// Years are counted from 1900 throughout the model (93 is 1993, 137 is 2037).
 inline constexpr int kYearBase = 1900;
@@ -59,12 +63,12 @@ void recomputeMonth(MonthModel& model);
 MonthModel initMonthModel(int month, int year);
 
 /// Applies one scroll code to `model` (`position` is the thumb position in years since 1900,
-/// used by SB_THUMBPOSITION and SB_THUMBTRACK) and returns whether the view changed: false
-/// for SB_ENDSCROLL only.
-bool scrollMonthModel(MonthModel& model, int code, std::int16_t position);
+/// used by ThumbPosition and ThumbTrack) and returns whether the view changed: false for
+/// EndScroll only.
+bool scrollMonthModel(MonthModel& model, ScrollCode code, std::int16_t position);
 
-/// Returns the scroll code that the virtual key `virtualKey` stands for, or nothing for a key
-/// that does not navigate.
-std::optional<int> scrollCodeForKey(int virtualKey);
+/// Returns the scroll code that the navigation key `key` stands for, or nothing for a value
+/// that is not one of the eight keys.
+std::optional<ScrollCode> scrollCodeForKey(NavigationKey key);
 
 }  // namespace lunard

@@ -1,19 +1,39 @@
 #pragma once
 
+#include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/device_context.h"
 
 namespace platform {
 
+/// The calls a RecordingDeviceContext records, one for each drawing or document call.
+enum class DeviceOp {
+    CreateFont,
+    SelectFont,
+    StartDoc,
+    StartPage,
+    EndPage,
+    EndDoc,
+    DrawTextAt,
+    DrawTextRight,
+    DrawTextClipped,
+};
+
+/// Returns the name of the call `op` records, such as "drawTextClipped".
+std::string_view deviceOpName(DeviceOp op);
+
+/// Writes the name of `op`, so that failure messages show it.
+std::ostream& operator<<(std::ostream& out, DeviceOp op);
+
 /// A device context for tests: records every call with its geometry and text, answers with
 /// fixed capabilities and metrics, and can be told to fail a call.
 class RecordingDeviceContext : public DeviceContext {
   public:
     struct Call {
-        std::string op;  ///< "createFont", "selectFont", "startDoc", "startPage", "endPage",
-                         ///< "endDoc", "drawTextAt", "drawTextRight", "drawTextClipped"
+        DeviceOp op;
         std::string text;
         int x = 0;
         int y = 0;
@@ -58,9 +78,9 @@ class RecordingDeviceContext : public DeviceContext {
     int lastDocumentPages() const override { return m_pages; }
 
     /// The recorded calls named `op`.
-    std::vector<Call> callsOf(const std::string& op) const;
+    std::vector<Call> callsOf(DeviceOp op) const;
     /// The number of recorded calls named `op`.
-    int count(const std::string& op) const;
+    int count(DeviceOp op) const;
 
   private:
     FontId m_selected = 0;

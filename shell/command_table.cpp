@@ -5,26 +5,32 @@
 const std::vector<CommandEntry>& commandTable() {
     using C = ListingCommands;
     static const std::vector<CommandEntry> kTable = {
-        {IDM_HELP_INDEX, "onHelpCommand", [](C& c, int id) { c.onHelpCommand(id); },
-         Greying::Untouched},
-        {IDM_HELP_ON_HELP, "onHelpCommand", [](C& c, int id) { c.onHelpCommand(id); },
-         Greying::Untouched},
-        {IDM_ABOUT, "onAbout", [](C& c, int) { c.onAbout(); }, Greying::Available},
-        {IDM_FILES_ADDED, "onFilesAdded", [](C& c, int) { c.onFilesAdded(); }, Greying::Private},
-        {IDM_DESELECT, "onDeselect", [](C& c, int) { c.onDeselect(); }, Greying::Available},
-        {IDM_EXIT, "onCloseFrame", [](C& c, int) { c.onCloseFrame(); }, Greying::WhilePrinting},
-        {IDM_FONT, "onFont", [](C& c, int) { c.onFont(); }, Greying::WhilePrinting},
-        {IDM_OPTIONS, "onOptions", [](C& c, int) { c.onOptions(); }, Greying::WhilePrinting},
-        {IDM_PRINTER, "onPrinterSetup", [](C& c, int) { c.onPrinterSetup(); },
+        {Command::HelpIndex, "onHelpCommand",
+         [](C& c, Command id) { c.onHelpCommand(static_cast<int>(id)); }, Greying::Untouched},
+        {Command::HelpOnHelp, "onHelpCommand",
+         [](C& c, Command id) { c.onHelpCommand(static_cast<int>(id)); }, Greying::Untouched},
+        {Command::About, "onAbout", [](C& c, Command) { c.onAbout(); }, Greying::Available},
+        {Command::FilesAdded, "onFilesAdded", [](C& c, Command) { c.onFilesAdded(); },
+         Greying::Private},
+        {Command::Deselect, "onDeselect", [](C& c, Command) { c.onDeselect(); },
+         Greying::Available},
+        {Command::Exit, "onCloseFrame", [](C& c, Command) { c.onCloseFrame(); },
          Greying::WhilePrinting},
-        {IDM_PRINT, "onPrint", [](C& c, int) { c.onPrint(); }, Greying::WhilePrinting},
-        {IDM_SELECT, "onSelectFiles", [](C& c, int) { c.onSelectFiles(); }, Greying::Available},
-        {IDM_PREVIEW, "showPreview", [](C& c, int) { c.showPreview(); }, Greying::WhilePrinting},
+        {Command::Font, "onFont", [](C& c, Command) { c.onFont(); }, Greying::WhilePrinting},
+        {Command::Options, "onOptions", [](C& c, Command) { c.onOptions(); },
+         Greying::WhilePrinting},
+        {Command::PrinterSetup, "onPrinterSetup", [](C& c, Command) { c.onPrinterSetup(); },
+         Greying::WhilePrinting},
+        {Command::Print, "onPrint", [](C& c, Command) { c.onPrint(); }, Greying::WhilePrinting},
+        {Command::Select, "onSelectFiles", [](C& c, Command) { c.onSelectFiles(); },
+         Greying::Available},
+        {Command::Preview, "showPreview", [](C& c, Command) { c.showPreview(); },
+         Greying::WhilePrinting},
     };
     return kTable;
 }
 
-const CommandEntry* findCommand(int id) {
+const CommandEntry* findCommand(Command id) {
     for (const CommandEntry& entry : commandTable())
         if (entry.id == id) return &entry;
     return nullptr;
@@ -34,7 +40,7 @@ bool isGreyed(const CommandEntry& entry, bool printing) {
     return printing && entry.greying == Greying::WhilePrinting;
 }
 
-DispatchResult dispatchCommand(ListingCommands& commands, int id, bool printing) {
+DispatchResult dispatchCommand(ListingCommands& commands, Command id, bool printing) {
     const CommandEntry* entry = findCommand(id);
     if (!entry) return DispatchResult::Unknown;
     if (isGreyed(*entry, printing)) return DispatchResult::Greyed;

@@ -3,6 +3,8 @@
 #include <string_view>
 #include <vector>
 
+#include "resources/reamwise/command_ids.h"
+
 /// The command handlers of the listing printer's main frame.
 class ListingCommands {
   public:
@@ -34,9 +36,9 @@ enum class Greying {
 
 /// One row of the command table.
 struct CommandEntry {
-    int id;
+    Command id;
     std::string_view handler;  ///< the handler's name, for diagnostics
-    void (*call)(ListingCommands& commands, int id);
+    void (*call)(ListingCommands& commands, Command id);
     Greying greying;
 };
 
@@ -44,7 +46,7 @@ struct CommandEntry {
 const std::vector<CommandEntry>& commandTable();
 
 /// The table's row for `id`, or null.
-const CommandEntry* findCommand(int id);
+const CommandEntry* findCommand(Command id);
 
 /// True when the command's item is greyed while `printing`.
 bool isGreyed(const CommandEntry& entry, bool printing);
@@ -57,11 +59,11 @@ enum class DispatchResult {
 
 /// Routes command `id` to its handler unless it is greyed while `printing`, which delivers no
 /// command, as for a greyed menu item or its accelerator.
-DispatchResult dispatchCommand(ListingCommands& commands, int id, bool printing);
+DispatchResult dispatchCommand(ListingCommands& commands, Command id, bool printing);
 
 /// The enabled state of one menu item after menu initialisation.
 struct MenuItemState {
-    int id;
+    Command id;
     bool enabled;
     bool operator==(const MenuItemState&) const = default;
 };

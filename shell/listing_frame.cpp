@@ -77,7 +77,7 @@ ListingFrame::ListingFrame(FrameServices services, QWidget* parent)
         m_ownHelp = std::make_unique<platform::HelpEngine>(programIcon(IDI_MAIN));
         m_help = m_ownHelp.get();
     }
-    const auto dispatch = [this](int id) { onCommand(id); };
+    const auto dispatch = [this](Command id) { onCommand(id); };
     buildAccelerators(this, acceleratorResource("MainAccelTable"), dispatch);
     m_printing = false;
 
@@ -135,20 +135,20 @@ void ListingFrame::locateHelpFile() {
     m_helpFile = platform::fullPath(found, platform::currentDirectory()).value_or(found);
 }
 
-QAction* ListingFrame::action(int id) const {
+QAction* ListingFrame::action(Command id) const {
     auto it = m_actions.find(id);
     return it == m_actions.end() ? nullptr : it->second;
 }
 
 // Commands and their routing.
 
-void ListingFrame::onCommand(int id) {
+void ListingFrame::onCommand(Command id) {
     if (m_services.commandObserver) m_services.commandObserver(id);
     onMenuInit();
     dispatchCommand(*this, id, m_printing);
 }
 
-void ListingFrame::postCommand(int id) {
+void ListingFrame::postCommand(Command id) {
     QMetaObject::invokeMethod(
         this, [this, id] { onCommand(id); }, Qt::QueuedConnection);
 }
@@ -171,7 +171,7 @@ void ListingFrame::startUp() {
 
 void ListingFrame::onFilesDropped(const std::vector<std::string>& paths) {
     m_queue.addToQueue(paths, LowerRule::Ansi);
-    postCommand(IDM_FILES_ADDED);
+    postCommand(Command::FilesAdded);
 }
 
 void ListingFrame::onSelectFiles() {
@@ -185,7 +185,7 @@ void ListingFrame::onSelectFiles() {
     const std::vector<std::string> paths = getFullPaths(*chosen);
     if (!paths.empty()) m_selectFolder = platform::splitPath(paths.front()).dir;
     m_queue.addToQueue(paths, LowerRule::Ascii);
-    postCommand(IDM_FILES_ADDED);
+    postCommand(Command::FilesAdded);
 }
 
 void ListingFrame::onDeselect() {

@@ -67,7 +67,7 @@ struct FrameServices {
     /// that matched no file. Nothing is told when it is empty.
     std::function<void(const std::string& message)> report;
     /// Sees every command the frame handles, before it is dispatched.
-    std::function<void(int id)> commandObserver;
+    std::function<void(Command id)> commandObserver;
 
     /// Fills every service left empty with the platform's own.
     void fillDefaults();
@@ -80,9 +80,9 @@ class ListingFrame : public LayoutFrame, public ListingCommands, public PrintRun
 
     /// Handles command `id` now, as the menu or an accelerator delivers it: refused while
     /// printing when the command is greyed then.
-    void onCommand(int id);
+    void onCommand(Command id);
     /// Posts command `id` to the frame itself; it is handled once the current message is done.
-    void postCommand(int id);
+    void postCommand(Command id);
 
     /// Queues the command-line arguments, each expanded as a pattern, and reports those that
     /// matched no file; when there were arguments and automatic start is on, prints the queue.
@@ -128,7 +128,7 @@ class ListingFrame : public LayoutFrame, public ListingCommands, public PrintRun
     const std::string& helpFile() const { return m_helpFile; }
     platform::HelpEngine* helpEngine() const { return m_help; }
     /// The menu item of command `id`, or null.
-    QAction* action(int id) const;
+    QAction* action(Command id) const;
     /// The preview window, once File, Preview has made it.
     PreviewWindow* previewWindow() const { return m_preview; }
     /// Print in the preview window: the Print dialog, then a run that prints `file` alone.
@@ -172,7 +172,7 @@ class ListingFrame : public LayoutFrame, public ListingCommands, public PrintRun
     std::string m_helpFile;
     bool m_printing = false;
 
-    std::map<int, QAction*> m_actions;
+    std::map<Command, QAction*> m_actions;
     std::unique_ptr<platform::HelpEngine> m_ownHelp;
     platform::HelpEngine* m_help = nullptr;
     std::unique_ptr<platform::PrintKeyFilter> m_keyFilter;

@@ -5,15 +5,15 @@
 const std::vector<Accelerator>& acceleratorResource(std::string_view name) {
     static const std::vector<Accelerator> kNone;
     static const std::vector<Accelerator> kMainAccelTable = {
-        {VK_F1, 0, IDM_ABOUT},
-        {VK_F4, kAccelAlt, IDM_EXIT},
-        {VK_F2, kAccelControl | kAccelAlt | kAccelShift, IDM_PRINT},
-        {VK_F12, kAccelControl | kAccelShift, IDM_PRINT},
-        {VK_INSERT, 0, IDM_SELECT},
-        {VK_F2, kAccelControl | kAccelAlt, IDM_SELECT},
-        {VK_F12, kAccelControl, IDM_SELECT},
-        {VK_DELETE, 0, IDM_DESELECT},
-        {VK_F2, kAccelControl, IDM_PREVIEW},
+        {VK_F1, 0, Command::About},
+        {VK_F4, kAccelAlt, Command::Exit},
+        {VK_F2, kAccelControl | kAccelAlt | kAccelShift, Command::Print},
+        {VK_F12, kAccelControl | kAccelShift, Command::Print},
+        {VK_INSERT, 0, Command::Select},
+        {VK_F2, kAccelControl | kAccelAlt, Command::Select},
+        {VK_F12, kAccelControl, Command::Select},
+        {VK_DELETE, 0, Command::Deselect},
+        {VK_F2, kAccelControl, Command::Preview},
     };
     return name == "MainAccelTable" ? kMainAccelTable : kNone;
 }

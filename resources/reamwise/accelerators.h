@@ -3,6 +3,8 @@
 #include <string_view>
 #include <vector>
 
+#include "resources/reamwise/command_ids.h"
+
 /// Virtual key codes used by the accelerator tables.
 enum VirtualKey : int {
     VK_INSERT = 0x2D,
@@ -22,7 +24,7 @@ constexpr unsigned kAccelAlt = 0x10;
 struct Accelerator {
     int key;
     unsigned modifiers;
-    int command;
+    Command command;
 };
 
 /// The accelerator table called `name` ("MainAccelTable"), in table order; empty when the

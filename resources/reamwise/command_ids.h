@@ -1,21 +1,21 @@
 #pragma once
 
 /// Command identifiers of the listing printer: menu items, accelerators and the private
-/// command the frame posts to itself. IDM_HELP_INDEX and IDM_HELP_ON_HELP equal the help
-/// engine's kHelpIndex and kHelpHelpOnHelp, so the frame passes them on as they are.
-enum CommandId : int {
-    IDM_HELP_INDEX = 3,
-    IDM_HELP_ON_HELP = 4,
-    IDM_EXIT = 1000,
-    IDM_ABOUT = 1001,
-    IDM_PRINT = 1003,
-    IDM_SELECT = 1004,
-    IDM_PRINTER = 1005,
-    IDM_FONT = 1006,
-    IDM_OPTIONS = 1007,
-    IDM_FILES_ADDED = 1008,  ///< private: posted after every addition to the queue
-    IDM_DESELECT = 1009,
-    IDM_PREVIEW = 1010,
+/// command the frame posts to itself. HelpIndex and HelpOnHelp equal the help engine's
+/// kHelpIndex and kHelpHelpOnHelp, so the frame passes them on as they are.
+enum class Command : int {
+    HelpIndex = 3,
+    HelpOnHelp = 4,
+    Exit = 1000,
+    About = 1001,
+    Print = 1003,
+    Select = 1004,
+    PrinterSetup = 1005,
+    Font = 1006,
+    Options = 1007,
+    FilesAdded = 1008,  ///< private: posted after every addition to the queue
+    Deselect = 1009,
+    Preview = 1010,
 };
 
 /// Control identifiers of the dialog templates.

@@ -4,16 +4,16 @@
 
 namespace {
 
-MenuItem Command(std::string_view text, int command) {
+MenuItem commandItem(std::string_view text, Command command) {
     return {MenuItem::Kind::Command, text, command, {}};
 }
 
 MenuItem Separator() {
-    return {MenuItem::Kind::Separator, {}, 0, {}};
+    return {MenuItem::Kind::Separator, {}, {}, {}};
 }
 
 MenuItem Popup(std::string_view text, std::vector<MenuItem> items) {
-    return {MenuItem::Kind::Popup, text, 0, std::move(items)};
+    return {MenuItem::Kind::Popup, text, {}, std::move(items)};
 }
 
 }  // namespace
@@ -23,25 +23,25 @@ const std::vector<MenuItem>& menuResource(std::string_view name) {
     static const std::vector<MenuItem> kMainMenu = {
         Popup("&File",
               {
-                  Command("&Select ...\tIns", IDM_SELECT),
-                  Command("&Deselect\tDel", IDM_DESELECT),
-                  Command("Pre&view\tCtrl+F2", IDM_PREVIEW),
-                  Command("&Print ...\tCtrl+Shift+F12", IDM_PRINT),
+                  commandItem("&Select ...\tIns", Command::Select),
+                  commandItem("&Deselect\tDel", Command::Deselect),
+                  commandItem("Pre&view\tCtrl+F2", Command::Preview),
+                  commandItem("&Print ...\tCtrl+Shift+F12", Command::Print),
                   Separator(),
-                  Command("E&xit\tAlt+F4", IDM_EXIT),
+                  commandItem("E&xit\tAlt+F4", Command::Exit),
               }),
         Popup("&Setup",
               {
-                  Command("&Options ...", IDM_OPTIONS),
-                  Command("&Font ...", IDM_FONT),
-                  Command("&Printer ...", IDM_PRINTER),
+                  commandItem("&Options ...", Command::Options),
+                  commandItem("&Font ...", Command::Font),
+                  commandItem("&Printer ...", Command::PrinterSetup),
               }),
         Popup("&Help",
               {
-                  Command("&Help Index", IDM_HELP_INDEX),
-                  Command("H&elp on Help", IDM_HELP_ON_HELP),
+                  commandItem("&Help Index", Command::HelpIndex),
+                  commandItem("H&elp on Help", Command::HelpOnHelp),
                   Separator(),
-                  Command("&About Reamwise ...\tF1", IDM_ABOUT),
+                  commandItem("&About Reamwise ...\tF1", Command::About),
               }),
     };
     return name == "MainMenu" ? kMainMenu : kNone;

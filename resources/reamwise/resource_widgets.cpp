@@ -30,7 +30,7 @@ int keyOf(int virtualKey) {
 }
 
 void addItems(QMenu* menu, const std::vector<MenuItem>& items,
-              const std::function<void(int)>& onCommand, std::map<int, QAction*>& actions) {
+              const std::function<void(Command)>& onCommand, std::map<Command, QAction*>& actions) {
     for (const MenuItem& item : items) {
         switch (item.kind) {
             case MenuItem::Kind::Separator:
@@ -41,7 +41,7 @@ void addItems(QMenu* menu, const std::vector<MenuItem>& items,
                 break;
             case MenuItem::Kind::Command: {
                 QAction* action = menu->addAction(resourceText(item.text));
-                const int id = item.command;
+                const Command id = item.command;
                 QObject::connect(action, &QAction::triggered, menu,
                                  [onCommand, id] { onCommand(id); });
                 actions[id] = action;
@@ -91,9 +91,9 @@ QKeySequence keySequenceOf(const Accelerator& a) {
     return QKeySequence(key);
 }
 
-std::map<int, QAction*> buildMenuBar(QMenuBar* bar, const std::vector<MenuItem>& menu,
-                                     const std::function<void(int)>& onCommand) {
-    std::map<int, QAction*> actions;
+std::map<Command, QAction*> buildMenuBar(QMenuBar* bar, const std::vector<MenuItem>& menu,
+                                         const std::function<void(Command)>& onCommand) {
+    std::map<Command, QAction*> actions;
     for (const MenuItem& popup : menu) {
         if (popup.kind != MenuItem::Kind::Popup) continue;
         addItems(bar->addMenu(resourceText(popup.text)), popup.items, onCommand, actions);
@@ -102,12 +102,12 @@ std::map<int, QAction*> buildMenuBar(QMenuBar* bar, const std::vector<MenuItem>&
 }
 
 std::vector<QShortcut*> buildAccelerators(QWidget* window, const std::vector<Accelerator>& table,
-                                          const std::function<void(int)>& onCommand) {
+                                          const std::function<void(Command)>& onCommand) {
     std::vector<QShortcut*> shortcuts;
     for (const Accelerator& a : table) {
         auto* shortcut = new QShortcut(keySequenceOf(a), window);
         shortcut->setContext(Qt::WindowShortcut);
-        const int id = a.command;
+        const Command id = a.command;
         QObject::connect(shortcut, &QShortcut::activated, window,
                          [onCommand, id] { onCommand(id); });
         shortcuts.push_back(shortcut);

@@ -29,13 +29,13 @@ inline QString resourceText(std::string_view text) {
 
 /// Fills `bar` with the popups of `menu`; each command item calls `onCommand` with its
 /// identifier. Returns the actions by command identifier.
-std::map<int, QAction*> buildMenuBar(QMenuBar* bar, const std::vector<MenuItem>& menu,
-                                     const std::function<void(int)>& onCommand);
+std::map<Command, QAction*> buildMenuBar(QMenuBar* bar, const std::vector<MenuItem>& menu,
+                                         const std::function<void(Command)>& onCommand);
 
 /// One shortcut per entry of `table` on `window` (and its children), each calling
 /// `onCommand` with the entry's command, in table order.
 std::vector<QShortcut*> buildAccelerators(QWidget* window, const std::vector<Accelerator>& table,
-                                          const std::function<void(int)>& onCommand);
+                                          const std::function<void(Command)>& onCommand);
 
 /// Dialog units of a dialog's font, in pixels: horizontal and vertical base units.
 struct DialogUnits {

@@ -18,7 +18,7 @@ QStringList labelTexts(const QWidget& box) {
     return texts;
 }
 
-TEST(calendar_about_box, shows_the_program_and_the_date_of_its_file) {
+TEST(CalendarAboutBox, shows_the_program_and_the_date_of_its_file) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     QFile program(dir.filePath("lunard"));
@@ -38,7 +38,7 @@ TEST(calendar_about_box, shows_the_program_and_the_date_of_its_file) {
     EXPECT_TRUE(buttons.front()->isDefault());
 }
 
-TEST(calendar_about_box, a_program_file_that_cannot_be_read_shows_the_unknown_date) {
+TEST(CalendarAboutBox, a_program_file_that_cannot_be_read_shows_the_unknown_date) {
     QTemporaryDir dir;
     for (const QString& path : {QString(), dir.filePath("missing")}) {
         const AboutBox box(path);

@@ -10,7 +10,7 @@
 namespace lunard {
 namespace {
 
-TEST(calendar_rows, week_rows_of_three_months_of_different_shapes) {
+TEST(CalendarRows, week_rows_of_three_months_of_different_shapes) {
     struct Case {
         const char* name;
         int month, year;
@@ -39,7 +39,7 @@ TEST(calendar_rows, week_rows_of_three_months_of_different_shapes) {
     }
 }
 
-TEST(calendar_rows, paint_plan_clears_the_title_and_the_rows_below_the_last_week) {
+TEST(CalendarRows, paint_plan_clears_the_title_and_the_rows_below_the_last_week) {
     struct Case {
         const char* name;
         int month, year;
@@ -63,17 +63,17 @@ TEST(calendar_rows, paint_plan_clears_the_title_and_the_rows_below_the_last_week
     }
 }
 
-TEST(calendar_rows, going_from_september_to_may_blanks_the_longer_title_first) {
+TEST(CalendarRows, going_from_september_to_may_blanks_the_longer_title_first) {
     MonthModel model = modelAt(8, 137);
     EXPECT_EQ(paintPlan(model)[0].text, "September 2037");
     EXPECT_EQ(paintPlan(model)[0].text.size(), 14u);
-    for (int step = 0; step < 4; ++step) scrollMonthModel(model, SB_LINEUP, 0);
+    for (int step = 0; step < 4; ++step) scrollMonthModel(model, ScrollCode::PreviousMonth, 0);
     const RowPaint title = paintPlan(model)[0];
     EXPECT_EQ(title.text, "May 2037");
     EXPECT_TRUE(title.clear);
 }
 
-TEST(calendar_rows, every_month_of_the_window_lists_its_days_in_aligned_rows) {
+TEST(CalendarRows, every_month_of_the_window_lists_its_days_in_aligned_rows) {
     for (int year = 80; year <= 137; ++year) {
         for (int month = 0; month < 12; ++month) {
             const MonthModel model = modelAt(month, year);
@@ -95,7 +95,7 @@ TEST(calendar_rows, every_month_of_the_window_lists_its_days_in_aligned_rows) {
     }
 }
 
-TEST(calendar_rows, titles_and_rows_reject_values_outside_a_month) {
+TEST(CalendarRows, titles_and_rows_reject_values_outside_a_month) {
     EXPECT_EQ(monthName(0), "January ");
     EXPECT_EQ(monthName(11), "December ");
     EXPECT_THROW(monthName(12), std::out_of_range);
@@ -106,7 +106,7 @@ TEST(calendar_rows, titles_and_rows_reject_values_outside_a_month) {
     EXPECT_EQ(monthTitle(modelAt(2, 93)), "March 1993");
 }
 
-TEST(calendar_rows, geometry_follows_the_sample_width_and_line_height) {
+TEST(CalendarRows, geometry_follows_the_sample_width_and_line_height) {
     // A font 8 pixels wide per character, 16 high with 2 pixels of external leading.
     const CalendarGeometry g = computeGeometry(22 * 8, 16, 2);
     EXPECT_EQ(g.lineHeight, 18);
@@ -128,7 +128,7 @@ TEST(calendar_rows, geometry_follows_the_sample_width_and_line_height) {
     EXPECT_EQ(negative.lineHeight, 15);
 }
 
-TEST(calendar_rows, centring_rounds_down_and_never_goes_left_of_zero) {
+TEST(CalendarRows, centring_rounds_down_and_never_goes_left_of_zero) {
     EXPECT_EQ(centredX(100, 40), 30);
     EXPECT_EQ(centredX(100, 41), 29);
     EXPECT_EQ(centredX(100, 100), 0);

@@ -5,7 +5,7 @@
 namespace lunard {
 namespace {
 
-TEST(calendar_command_line, help_and_version_answer_and_anything_else_is_ignored) {
+TEST(CalendarCommandLine, help_and_version_answer_and_anything_else_is_ignored) {
     using Action = CommandLine::Action;
     using Arguments = std::vector<std::string>;
     struct Case {

@@ -10,7 +10,7 @@
 namespace lunard {
 namespace {
 
-TEST(calendar_month_model, days_in_month_follows_the_leap_year_rule_and_rejects_bad_months) {
+TEST(CalendarMonthModel, days_in_month_follows_the_leap_year_rule_and_rejects_bad_months) {
     struct Case {
         int month, year, days;
     };
@@ -27,7 +27,7 @@ TEST(calendar_month_model, days_in_month_follows_the_leap_year_rule_and_rejects_
     }
 }
 
-TEST(calendar_month_model, recompute_gives_first_weekday_and_length_of_known_months) {
+TEST(CalendarMonthModel, recompute_gives_first_weekday_and_length_of_known_months) {
     struct Case {
         int month, year, firstWeekday, days;
     };
@@ -51,7 +51,7 @@ TEST(calendar_month_model, recompute_gives_first_weekday_and_length_of_known_mon
     }
 }
 
-TEST(calendar_month_model, weekday_agrees_with_the_standard_calendar_across_many_centuries) {
+TEST(CalendarMonthModel, weekday_agrees_with_the_standard_calendar_across_many_centuries) {
     using namespace std::chrono;
     for (int fullYear = -800; fullYear <= 4000; ++fullYear) {
         for (int month = 0; month < 12; ++month) {
@@ -62,12 +62,12 @@ TEST(calendar_month_model, weekday_agrees_with_the_standard_calendar_across_many
     }
 }
 
-TEST(calendar_month_model, weekday_rejects_a_month_outside_the_year) {
+TEST(CalendarMonthModel, weekday_rejects_a_month_outside_the_year) {
     EXPECT_THROW(gregorianWeekday(1993, 12, 1), std::out_of_range);
     EXPECT_THROW(gregorianWeekday(1993, -1, 1), std::out_of_range);
 }
 
-TEST(calendar_month_model, init_sets_the_month_and_the_year_window) {
+TEST(CalendarMonthModel, init_sets_the_month_and_the_year_window) {
     struct Case {
         int month, year, low, high;
     };
@@ -93,7 +93,7 @@ TEST(calendar_month_model, init_sets_the_month_and_the_year_window) {
     }
 }
 
-TEST(calendar_month_model, init_rejects_a_month_or_year_it_cannot_hold) {
+TEST(CalendarMonthModel, init_rejects_a_month_or_year_it_cannot_hold) {
     EXPECT_THROW(initMonthModel(12, 93), std::out_of_range);
     EXPECT_THROW(initMonthModel(-1, 93), std::out_of_range);
     EXPECT_THROW(initMonthModel(0, 32767), std::out_of_range);
@@ -101,31 +101,34 @@ TEST(calendar_month_model, init_rejects_a_month_or_year_it_cannot_hold) {
     EXPECT_NO_THROW(initMonthModel(0, 32717));
 }
 
-TEST(calendar_month_model, scroll_codes_move_and_clamp_to_the_window) {
+TEST(CalendarMonthModel, scroll_codes_move_and_clamp_to_the_window) {
     struct Case {
         const char* name;
-        int month, year, code, position, wantMonth, wantYear;
+        int month, year;
+        ScrollCode code;
+        int position, wantMonth, wantYear;
     };
     const Case cases[] = {
-        {"previous month across a year", 0, 93, SB_LINEUP, 0, 11, 92},
-        {"next month across a year", 11, 92, SB_LINEDOWN, 0, 0, 93},
-        {"previous month inside a year", 5, 93, SB_LINEUP, 0, 4, 93},
-        {"previous month below the window", 0, 80, SB_LINEUP, 0, 0, 80},
-        {"next month above the window", 11, 137, SB_LINEDOWN, 0, 11, 137},
-        {"previous year", 2, 93, SB_PAGEUP, 0, 2, 92},
-        {"next year", 2, 93, SB_PAGEDOWN, 0, 2, 94},
-        {"previous year below the window resets to January", 2, 80, SB_PAGEUP, 0, 0, 80},
-        {"next year above the window resets to December", 5, 137, SB_PAGEDOWN, 0, 11, 137},
-        {"first year keeps the month", 6, 93, SB_TOP, 0, 6, 80},
-        {"last year keeps the month", 6, 93, SB_BOTTOM, 0, 6, 137},
-        {"thumb position", 4, 93, SB_THUMBPOSITION, 100, 4, 100},
-        {"thumb track", 4, 93, SB_THUMBTRACK, 100, 4, 100},
-        {"thumb below the window", 4, 93, SB_THUMBPOSITION, 60, 0, 80},
-        {"thumb above the window", 4, 93, SB_THUMBTRACK, 300, 11, 137},
-        {"thumb at a negative position", 4, 93, SB_THUMBTRACK, -5, 0, 80},
-        {"position ignored by other codes", 4, 93, SB_LINEDOWN, 120, 5, 93},
-        {"unknown code", 4, 93, 9, 120, 4, 93},
-        {"negative unknown code", 4, 93, -1, 0, 4, 93},
+        {"previous month across a year", 0, 93, ScrollCode::PreviousMonth, 0, 11, 92},
+        {"next month across a year", 11, 92, ScrollCode::NextMonth, 0, 0, 93},
+        {"previous month inside a year", 5, 93, ScrollCode::PreviousMonth, 0, 4, 93},
+        {"previous month below the window", 0, 80, ScrollCode::PreviousMonth, 0, 0, 80},
+        {"next month above the window", 11, 137, ScrollCode::NextMonth, 0, 11, 137},
+        {"previous year", 2, 93, ScrollCode::PreviousYear, 0, 2, 92},
+        {"next year", 2, 93, ScrollCode::NextYear, 0, 2, 94},
+        {"previous year below the window resets to January", 2, 80, ScrollCode::PreviousYear, 0, 0,
+         80},
+        {"next year above the window resets to December", 5, 137, ScrollCode::NextYear, 0, 11, 137},
+        {"first year keeps the month", 6, 93, ScrollCode::FirstYear, 0, 6, 80},
+        {"last year keeps the month", 6, 93, ScrollCode::LastYear, 0, 6, 137},
+        {"thumb position", 4, 93, ScrollCode::ThumbPosition, 100, 4, 100},
+        {"thumb track", 4, 93, ScrollCode::ThumbTrack, 100, 4, 100},
+        {"thumb below the window", 4, 93, ScrollCode::ThumbPosition, 60, 0, 80},
+        {"thumb above the window", 4, 93, ScrollCode::ThumbTrack, 300, 11, 137},
+        {"thumb at a negative position", 4, 93, ScrollCode::ThumbTrack, -5, 0, 80},
+        {"position ignored by other codes", 4, 93, ScrollCode::NextMonth, 120, 5, 93},
+        {"unknown code", 4, 93, static_cast<ScrollCode>(9), 120, 4, 93},
+        {"negative unknown code", 4, 93, static_cast<ScrollCode>(-1), 0, 4, 93},
     };
     for (const Case& c : cases) {
         MonthModel model = modelAt(c.month, c.year);
@@ -141,46 +144,56 @@ TEST(calendar_month_model, scroll_codes_move_and_clamp_to_the_window) {
     }
 }
 
-TEST(calendar_month_model, end_scroll_changes_nothing_while_unknown_codes_recompute) {
+TEST(CalendarMonthModel, end_scroll_changes_nothing_while_unknown_codes_recompute) {
     MonthModel model = modelAt(2, 93);
     model.firstWeekday = 5;  // stale on purpose: only a recomputation repairs it
     model.year = 200;        // outside the window: only a clamp would move it
     MonthModel untouched = model;
-    EXPECT_FALSE(scrollMonthModel(model, SB_ENDSCROLL, 100));
+    EXPECT_FALSE(scrollMonthModel(model, ScrollCode::EndScroll, 100));
     EXPECT_EQ(model.year, untouched.year);
     EXPECT_EQ(model.month, untouched.month);
     EXPECT_EQ(model.firstWeekday, untouched.firstWeekday);
 
-    EXPECT_TRUE(scrollMonthModel(model, 42, 0));
+    EXPECT_TRUE(scrollMonthModel(model, static_cast<ScrollCode>(42), 0));
     EXPECT_EQ(model.year, 137);
     EXPECT_EQ(model.month, 11);
     EXPECT_EQ(model.firstWeekday, 2);  // December 2037
 }
 
-TEST(calendar_month_model, a_start_after_2037_navigates_within_its_own_window) {
+TEST(CalendarMonthModel, a_start_after_2037_navigates_within_its_own_window) {
     MonthModel model = initMonthModel(11, 140);  // December 2040
-    ASSERT_TRUE(scrollMonthModel(model, SB_LINEDOWN, 0));
+    ASSERT_TRUE(scrollMonthModel(model, ScrollCode::NextMonth, 0));
     EXPECT_EQ(model.month, 0);
     EXPECT_EQ(model.year, 141);
-    ASSERT_TRUE(scrollMonthModel(model, SB_BOTTOM, 0));
+    ASSERT_TRUE(scrollMonthModel(model, ScrollCode::LastYear, 0));
     EXPECT_EQ(model.year, 190);
-    ASSERT_TRUE(scrollMonthModel(model, SB_TOP, 0));
+    ASSERT_TRUE(scrollMonthModel(model, ScrollCode::FirstYear, 0));
     EXPECT_EQ(model.year, 90);
 }
 
-TEST(calendar_month_model, key_table_maps_the_eight_navigation_keys) {
+TEST(CalendarMonthModel, key_table_maps_the_eight_navigation_keys) {
+    const auto key = [](NavigationKey k) { return static_cast<int>(k); };
     struct Case {
         int key;
-        std::optional<int> code;
+        std::optional<ScrollCode> code;
     };
     const Case cases[] = {
-        {0x20, std::nullopt},  {VK_PRIOR, SB_PAGEUP},   {VK_NEXT, SB_PAGEDOWN},
-        {VK_END, SB_BOTTOM},   {VK_HOME, SB_TOP},       {VK_LEFT, SB_LINEUP},
-        {VK_UP, SB_LINEUP},    {VK_RIGHT, SB_LINEDOWN}, {VK_DOWN, SB_LINEDOWN},
-        {0x29, std::nullopt},  {0, std::nullopt},       {-0x26, std::nullopt},
+        {0x20, std::nullopt},
+        {key(NavigationKey::PageUp), ScrollCode::PreviousYear},
+        {key(NavigationKey::PageDown), ScrollCode::NextYear},
+        {key(NavigationKey::End), ScrollCode::LastYear},
+        {key(NavigationKey::Home), ScrollCode::FirstYear},
+        {key(NavigationKey::Left), ScrollCode::PreviousMonth},
+        {key(NavigationKey::Up), ScrollCode::PreviousMonth},
+        {key(NavigationKey::Right), ScrollCode::NextMonth},
+        {key(NavigationKey::Down), ScrollCode::NextMonth},
+        {0x29, std::nullopt},
+        {0, std::nullopt},
+        {-0x26, std::nullopt},
         {0x126, std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(scrollCodeForKey(c.key), c.code) << "key " << c.key;
+    for (const Case& c : cases)
+        EXPECT_EQ(scrollCodeForKey(static_cast<NavigationKey>(c.key)), c.code) << "key " << c.key;
 }
 
 }  // namespace

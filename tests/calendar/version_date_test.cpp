@@ -5,7 +5,7 @@
 namespace lunard {
 namespace {
 
-TEST(calendar_version_date, stamps_read_as_weekday_month_day_time_year_and_a_line_feed) {
+TEST(CalendarVersionDate, stamps_read_as_weekday_month_day_time_year_and_a_line_feed) {
     struct Case {
         LocalTimestamp stamp;
         const char* text;
@@ -19,7 +19,7 @@ TEST(calendar_version_date, stamps_read_as_weekday_month_day_time_year_and_a_lin
     for (const Case& c : cases) EXPECT_EQ(formatVersionDate(c.stamp), c.text);
 }
 
-TEST(calendar_version_date, a_missing_or_impossible_stamp_reads_as_unknown) {
+TEST(CalendarVersionDate, a_missing_or_impossible_stamp_reads_as_unknown) {
     const std::string unknown = "<Unable to determine version date>";
     EXPECT_EQ(formatVersionDate(std::nullopt), unknown);
     EXPECT_EQ(formatVersionDate(LocalTimestamp{2023, 2, 29, 0, 0, 0}), unknown);

@@ -8,7 +8,7 @@
 namespace lunard {
 namespace {
 
-TEST(calendar_wheel_steps, deltas_add_up_to_whole_notches) {
+TEST(CalendarWheelSteps, deltas_add_up_to_whole_notches) {
     struct Case {
         const char* name;
         std::vector<int> deltas;
@@ -30,7 +30,7 @@ TEST(calendar_wheel_steps, deltas_add_up_to_whole_notches) {
     }
 }
 
-TEST(calendar_wheel_steps, extreme_deltas_do_not_overflow) {
+TEST(CalendarWheelSteps, extreme_deltas_do_not_overflow) {
     int pending = 119;
     EXPECT_EQ(takeWheelNotches(pending, INT_MAX), (119LL + INT_MAX) / 120);
     EXPECT_EQ(pending, static_cast<int>((119LL + INT_MAX) % 120));

@@ -23,7 +23,7 @@ std::string format(const std::string& text, bool lineNumbers, int lineNumber, in
     return std::string(out, size_t(n));
 }
 
-TEST(FormatLine, FormatsTheCasesOfTheLineRules) {
+TEST(FormatLine, formats_the_cases_of_the_line_rules) {
     const std::string eightSpaces(8, ' ');
     struct Case {
         const char* what;
@@ -63,7 +63,7 @@ TEST(FormatLine, FormatsTheCasesOfTheLineRules) {
         EXPECT_EQ(format(c.text, c.lineNumbers, c.lineNumber, c.tabs), c.expected) << c.what;
 }
 
-TEST(FormatLine, CutsTheOutputAt259CharactersTabsAndPrefixIncluded) {
+TEST(FormatLine, cuts_the_output_at_259_characters_tabs_and_prefix_included) {
     // 254 letters and a tab whose stop lies at 300: the spaces end at the 259th character.
     const std::string text = std::string(254, 'x') + "\tlost";
     char out[261];
@@ -78,7 +78,7 @@ TEST(FormatLine, CutsTheOutputAt259CharactersTabsAndPrefixIncluded) {
     EXPECT_EQ(format(piece, true, 7, 8), "   7: " + std::string(253, 'y'));
 }
 
-TEST(FormatLine, NeverWritesPastASmallBuffer) {
+TEST(FormatLine, never_writes_past_a_small_buffer) {
     char out[6];
     std::memset(out, 'Z', sizeof out);
     EXPECT_EQ(formatLine("\tabc", out, 5, -123456, settingsWith(true, 8)), 4);

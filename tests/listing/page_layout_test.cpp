@@ -28,7 +28,7 @@ ListingSettings withColumns(int columns, bool heading) {
     return s;
 }
 
-TEST(ComputeListingLayout, SharesThePageAmongColumnsOfWholeLines) {
+TEST(ComputeListingLayout, shares_the_page_among_columns_of_whole_lines) {
     struct Case {
         const char* what;
         int width;
@@ -132,7 +132,7 @@ TEST(ComputeListingLayout, SharesThePageAmongColumnsOfWholeLines) {
     }
 }
 
-TEST(ListingLayout, ALinesRectangleIsItsColumnLessTheGapAtItsRow) {
+TEST(ListingLayout, a_lines_rectangle_is_its_column_less_the_gap_at_its_row) {
     const ListingLayout layout =
         computeListingLayout(800, 600, {10, 0, 0, 8}, withColumns(2, true));
     struct Case {

@@ -97,7 +97,8 @@ class PrintFaults : public ::testing::Test {
     }
 };
 
-TEST_F(PrintFaults, AFolderThatFillsUpMidDocumentEndsTheFileWithTheReasonAndLeavesNothing) {
+TEST_F(PrintFaults,
+       a_folder_that_fills_up_mid_document_ends_the_file_with_the_reason_and_leaves_nothing) {
     TmpfsMount disk(48 * 1024);
     if (!disk.mounted()) GTEST_SKIP() << "mounting a small file system is not permitted here";
     const std::string big = sources.write("big.c", source(6000));  // about 100 pages
@@ -113,7 +114,8 @@ TEST_F(PrintFaults, AFolderThatFillsUpMidDocumentEndsTheFileWithTheReasonAndLeav
     EXPECT_TRUE(filesIn(disk.path()).empty()) << filesIn(disk.path()).front();
 }
 
-TEST_F(PrintFaults, AFolderThatBecomesUnwritableMidDocumentEndsTheFileAndLeavesNothing) {
+TEST_F(PrintFaults,
+       a_folder_that_becomes_unwritable_mid_document_ends_the_file_and_leaves_nothing) {
     TempDir out;
     Unwritable lock(out.path());
     const std::string big = sources.write("big.c", source(600));
@@ -134,7 +136,7 @@ TEST_F(PrintFaults, AFolderThatBecomesUnwritableMidDocumentEndsTheFileAndLeavesN
     EXPECT_TRUE(filesIn(out.path()).empty()) << filesIn(out.path()).front();
 }
 
-TEST_F(PrintFaults, AFolderRemovedMidDocumentEndsTheFileWithTheReason) {
+TEST_F(PrintFaults, a_folder_removed_mid_document_ends_the_file_with_the_reason) {
     TempDir parent;
     const std::string out = parent / "out";
     std::filesystem::create_directory(out);
@@ -162,7 +164,7 @@ std::string olderFile(TempDir& dir, const std::string& name, const std::string& 
     return path;
 }
 
-TEST_F(PrintFaults, AFileCutShortOrChangedWhileItPrintsIsReportedAndNotPrinted) {
+TEST_F(PrintFaults, a_file_cut_short_or_changed_while_it_prints_is_reported_and_not_printed) {
     // Larger than what is read at once, so that the change falls between two reads.
     const std::string text = source(6000);
     struct Case {
@@ -197,7 +199,8 @@ TEST_F(PrintFaults, AFileCutShortOrChangedWhileItPrintsIsReportedAndNotPrinted) 
     }
 }
 
-TEST_F(PrintFaults, AFileReplacedOrChangedAfterItWasReadIsPrintedAsItWasWhenPrintingBegan) {
+TEST_F(PrintFaults,
+       a_file_replaced_or_changed_after_it_was_read_is_printed_as_it_was_when_printing_began) {
     struct Case {
         const char* what;
         int lines;

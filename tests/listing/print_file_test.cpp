@@ -17,6 +17,7 @@
 
 namespace {
 
+using platform::DeviceOp;
 using platform::RecordingDeviceContext;
 using platform::Rect;
 
@@ -55,7 +56,7 @@ class PrintFileTest : public ::testing::Test {
         return printFile(dc, kFont, path, path, context);
     }
     std::vector<RecordingDeviceContext::Call> lines() const {
-        return dc.callsOf("drawTextClipped");
+        return dc.callsOf(DeviceOp::DrawTextClipped);
     }
     std::vector<std::string> lineTexts() const {
         std::vector<std::string> out;
@@ -67,14 +68,14 @@ class PrintFileTest : public ::testing::Test {
         std::vector<int> out;
         int page = 0;
         for (const auto& c : dc.calls) {
-            if (c.op == "startPage") ++page;
-            if (c.op == "drawTextClipped") out.push_back(page);
+            if (c.op == DeviceOp::StartPage) ++page;
+            if (c.op == DeviceOp::DrawTextClipped) out.push_back(page);
         }
         return out;
     }
 };
 
-TEST_F(PrintFileTest, ColumnsHoldTheLinesBelowTheHeadingOrFromTheTop) {
+TEST_F(PrintFileTest, columns_hold_the_lines_below_the_heading_or_from_the_top) {
     // A page 600 high, lines 10 high: 58 lines a column below the two-line heading, 60 without.
     struct Case {
         int header;
@@ -96,7 +97,7 @@ TEST_F(PrintFileTest, ColumnsHoldTheLinesBelowTheHeadingOrFromTheTop) {
     }
 }
 
-TEST_F(PrintFileTest, LineHeightCountsTheInternalLeadingTwice) {
+TEST_F(PrintFileTest, line_height_counts_the_internal_leading_twice) {
     dc.metrics = {8, 2, 1, 8};  // lines 8 + 2 + 1 high
     context.listing.header = true;
     ASSERT_TRUE(print("one\ntwo\n"));
@@ -106,7 +107,7 @@ TEST_F(PrintFileTest, LineHeightCountsTheInternalLeadingTwice) {
     EXPECT_EQ(lines()[1].y, 33);
 }
 
-TEST_F(PrintFileTest, EachColumnClipsOneAverageCharacterBeforeTheNext) {
+TEST_F(PrintFileTest, each_column_clips_one_average_character_before_the_next) {
     struct Case {
         int width;
         int columns;
@@ -127,12 +128,12 @@ TEST_F(PrintFileTest, EachColumnClipsOneAverageCharacterBeforeTheNext) {
             EXPECT_EQ(drawn[size_t(58 * col)].rect, c.firstLineOfColumn[size_t(col)]) << col;
             EXPECT_EQ(drawn[size_t(58 * col)].x, c.firstLineOfColumn[size_t(col)].left);
         }
-        EXPECT_EQ(dc.count("startPage"), 1)
+        EXPECT_EQ(dc.count(DeviceOp::StartPage), 1)
             << "a file that fills its last column needs no more page";
     }
 }
 
-TEST_F(PrintFileTest, ALineBeyondTwoFullColumnsGoesOnPageTwoWithItsOwnHeading) {
+TEST_F(PrintFileTest, a_line_beyond_two_full_columns_goes_on_page_two_with_its_own_heading) {
     context.listing.columns = 2;
     const std::string path = dir.write("a.c", numberedLines(2 * 58 + 1));
     ASSERT_TRUE(printFile(dc, kFont, path, path, context));
@@ -145,28 +146,28 @@ TEST_F(PrintFileTest, ALineBeyondTwoFullColumnsGoesOnPageTwoWithItsOwnHeading) {
     EXPECT_EQ(lines().back().rect, (Rect{0, 20, 392, 30}));
     EXPECT_EQ(lines().back().text, " 117: line 117");
 
-    auto headings = dc.callsOf("drawTextRight");
+    auto headings = dc.callsOf(DeviceOp::DrawTextRight);
     ASSERT_EQ(headings.size(), 2u);
     EXPECT_EQ(headings[0].text, "Version dated stamp     Page  1");
     EXPECT_EQ(headings[1].text, "Version dated stamp     Page  2");
     EXPECT_EQ(headings[1].rect, (Rect{0, 0, 800, 600}));
-    auto paths = dc.callsOf("drawTextAt");
+    auto paths = dc.callsOf(DeviceOp::DrawTextAt);
     ASSERT_EQ(paths.size(), 2u);
     EXPECT_EQ(paths[1].text, path);
     EXPECT_EQ(paths[1].x, 0);
     EXPECT_EQ(paths[1].y, 0);
-    EXPECT_EQ(dc.count("endPage"), 2);
-    EXPECT_EQ(dc.count("endDoc"), 1);
+    EXPECT_EQ(dc.count(DeviceOp::EndPage), 2);
+    EXPECT_EQ(dc.count(DeviceOp::EndDoc), 1);
 
     // The font is selected again after every page start, before anything is drawn.
     for (size_t i = 0; i + 1 < dc.calls.size(); ++i) {
-        if (dc.calls[i].op != "startPage") continue;
-        EXPECT_EQ(dc.calls[i + 1].op, "selectFont");
+        if (dc.calls[i].op != DeviceOp::StartPage) continue;
+        EXPECT_EQ(dc.calls[i + 1].op, DeviceOp::SelectFont);
         EXPECT_EQ(dc.calls[i + 1].value, kFont);
     }
 }
 
-TEST_F(PrintFileTest, LongLinesArePrintedInNumberedPiecesOf258Characters) {
+TEST_F(PrintFileTest, long_lines_are_printed_in_numbered_pieces_of_258_characters) {
     const std::string a(258, 'a'), b(258, 'b'), c(84, 'c');
     ASSERT_TRUE(print(a + b + c + "\n" + std::string(258, 'd') + "\nnext\n"));
     EXPECT_EQ(lineTexts(),
@@ -175,30 +176,31 @@ TEST_F(PrintFileTest, LongLinesArePrintedInNumberedPiecesOf258Characters) {
                                         "   5: ", "   6: next"}));
 }
 
-TEST_F(PrintFileTest, CtrlZEndsTheListing) {
+TEST_F(PrintFileTest, ctrl_z_ends_the_listing) {
     context.listing.lineNumbers = false;
     ASSERT_TRUE(print("one\r\ntwo\x1Athree\nfour\n"));
     EXPECT_EQ(lineTexts(), (std::vector<std::string>{"one", "two"}));
-    EXPECT_EQ(dc.count("endDoc"), 1);
+    EXPECT_EQ(dc.count(DeviceOp::EndDoc), 1);
 }
 
-TEST_F(PrintFileTest, AnEmptyFileIsADocumentWithoutPages) {
+TEST_F(PrintFileTest, an_empty_file_is_a_document_without_pages) {
     ASSERT_TRUE(print(""));
-    std::vector<std::string> ops;
+    std::vector<DeviceOp> ops;
     for (const auto& c : dc.calls) ops.push_back(c.op);
-    EXPECT_EQ(ops, (std::vector<std::string>{"selectFont", "startDoc", "endDoc"}));
-    EXPECT_EQ(dc.callsOf("startDoc")[0].text, "a.c");
+    EXPECT_EQ(ops,
+              (std::vector<DeviceOp>{DeviceOp::SelectFont, DeviceOp::StartDoc, DeviceOp::EndDoc}));
+    EXPECT_EQ(dc.callsOf(DeviceOp::StartDoc)[0].text, "a.c");
 }
 
-TEST_F(PrintFileTest, EscapeWhileAPageIsOpenLeavesThePageAndDocumentUnfinished) {
+TEST_F(PrintFileTest, escape_while_a_page_is_open_leaves_the_page_and_document_unfinished) {
     context.pump.cancelAtPump = 3;
     EXPECT_FALSE(print(numberedLines(10)));
     EXPECT_EQ(lines().size(), 3u) << "the line before the check is drawn";
-    EXPECT_EQ(dc.count("endPage"), 0);
-    EXPECT_EQ(dc.count("endDoc"), 0);
+    EXPECT_EQ(dc.count(DeviceOp::EndPage), 0);
+    EXPECT_EQ(dc.count(DeviceOp::EndDoc), 0);
 }
 
-TEST_F(PrintFileTest, TheCancelCheckFollowsEachDrawnLine) {
+TEST_F(PrintFileTest, the_cancel_check_follows_each_drawn_line) {
     context.pump.cancelAtPump = 2;
     std::vector<size_t> drawnAtPump;
     context.pump.onPump = [&](int) { drawnAtPump.push_back(lines().size()); };
@@ -206,35 +208,35 @@ TEST_F(PrintFileTest, TheCancelCheckFollowsEachDrawnLine) {
     EXPECT_EQ(lines().size(), 2u);
     EXPECT_EQ(drawnAtPump, (std::vector<size_t>{1, 2})) << "asked once after each line";
     EXPECT_EQ(context.pump.pumps, 2);
-    EXPECT_EQ(dc.count("endPage"), 0);
-    EXPECT_EQ(dc.count("endDoc"), 0);
+    EXPECT_EQ(dc.count(DeviceOp::EndPage), 0);
+    EXPECT_EQ(dc.count(DeviceOp::EndDoc), 0);
 }
 
-TEST_F(PrintFileTest, TheProgramQuittingLetsTheListingRunOn) {
+TEST_F(PrintFileTest, the_program_quitting_lets_the_listing_run_on) {
     context.pump.answer = PumpResult::Quit;
     EXPECT_TRUE(print(numberedLines(3)));
     EXPECT_EQ(lines().size(), 3u);
-    EXPECT_EQ(dc.count("endDoc"), 1);
+    EXPECT_EQ(dc.count(DeviceOp::EndDoc), 1);
 }
 
-TEST_F(PrintFileTest, AFailingMessageHandlerCancelsLikeEscape) {
+TEST_F(PrintFileTest, a_failing_message_handler_cancels_like_escape) {
     context.pump.throwAtPump = 1;
     EXPECT_FALSE(print(numberedLines(3)));
     EXPECT_EQ(lines().size(), 1u);
-    EXPECT_EQ(dc.count("endDoc"), 0);
+    EXPECT_EQ(dc.count(DeviceOp::EndDoc), 0);
 }
 
-TEST_F(PrintFileTest, WithoutTheHeadingTextStartsAtTheTopAndNothingElseIsDrawn) {
+TEST_F(PrintFileTest, without_the_heading_text_starts_at_the_top_and_nothing_else_is_drawn) {
     context.listing.header = false;
     context.listing.columns = 1;
     ASSERT_TRUE(print(numberedLines(61)));
-    EXPECT_EQ(dc.count("drawTextAt"), 0);
-    EXPECT_EQ(dc.count("drawTextRight"), 0);
+    EXPECT_EQ(dc.count(DeviceOp::DrawTextAt), 0);
+    EXPECT_EQ(dc.count(DeviceOp::DrawTextRight), 0);
     EXPECT_EQ(lines()[0].rect.top, 0);
-    EXPECT_EQ(dc.count("startPage"), 2);
+    EXPECT_EQ(dc.count(DeviceOp::StartPage), 2);
 }
 
-TEST_F(PrintFileTest, AColumnShorterThanALineStillTakesOneLine) {
+TEST_F(PrintFileTest, a_column_shorter_than_a_line_still_takes_one_line) {
     dc.height = 25;  // 5 left below the heading, for lines 10 high
     context.listing.columns = 2;
     ASSERT_TRUE(print("one\ntwo\nthree\n"));
@@ -246,7 +248,7 @@ TEST_F(PrintFileTest, AColumnShorterThanALineStillTakesOneLine) {
     EXPECT_EQ(pageOfEachLine(), (std::vector<int>{1, 1, 2}));
 }
 
-TEST_F(PrintFileTest, ColumnsBelowOneCountAsOne) {
+TEST_F(PrintFileTest, columns_below_one_count_as_one) {
     for (int columns : {0, -3}) {
         SCOPED_TRACE(columns);
         dc.calls.clear();
@@ -260,13 +262,13 @@ TEST_F(PrintFileTest, ColumnsBelowOneCountAsOne) {
     }
 }
 
-TEST_F(PrintFileTest, AStampWithAPercentSignShowsIt) {
+TEST_F(PrintFileTest, a_stamp_with_a_percent_sign_shows_it) {
     context.listing.timeFormat = "50%% done";
     ASSERT_TRUE(print("x\n"));
-    EXPECT_EQ(dc.callsOf("drawTextRight").at(0).text, "Version dated 50% done     Page  1");
+    EXPECT_EQ(dc.callsOf(DeviceOp::DrawTextRight).at(0).text, "Version dated 50% done     Page  1");
 }
 
-TEST_F(PrintFileTest, TheStampIsTheFilesModificationTimeInLocalTime) {
+TEST_F(PrintFileTest, the_stamp_is_the_files_modification_time_in_local_time) {
     const char* savedZone = std::getenv("TZ");
     const std::string saved = savedZone ? savedZone : "";
     ::setenv("TZ", "EST5", 1);
@@ -279,11 +281,11 @@ TEST_F(PrintFileTest, TheStampIsTheFilesModificationTimeInLocalTime) {
     savedZone ? ::setenv("TZ", saved.c_str(), 1) : ::unsetenv("TZ");
     ::tzset();
     ASSERT_TRUE(printed);
-    EXPECT_EQ(dc.callsOf("drawTextRight").at(0).text,
+    EXPECT_EQ(dc.callsOf(DeviceOp::DrawTextRight).at(0).text,
               "Version dated Tuesday December 22, 1992 07:54:00 AM EST     Page  1");
 }
 
-TEST_F(PrintFileTest, AFileThatCannotBeOpenedFailsBeforeAnythingIsShown) {
+TEST_F(PrintFileTest, a_file_that_cannot_be_opened_fails_before_anything_is_shown) {
     std::filesystem::create_directory(dir / "folder");
     for (const std::string& path : {dir / "missing.c", dir / "folder"}) {
         SCOPED_TRACE(path);
@@ -293,23 +295,23 @@ TEST_F(PrintFileTest, AFileThatCannotBeOpenedFailsBeforeAnythingIsShown) {
     }
 }
 
-TEST_F(PrintFileTest, ShowsTheTitleInTheStatusLineAndNamesTheDocumentByIt) {
+TEST_F(PrintFileTest, shows_the_title_in_the_status_line_and_names_the_document_by_it) {
     ASSERT_TRUE(print("x\n", "notes.txt"));
     EXPECT_EQ(
         context.statusTexts,
         (std::vector<std::string>{"Printing notes.txt.  Hit <ESC> to abort and stop printing."}));
-    EXPECT_EQ(dc.callsOf("startDoc").at(0).text, "notes.txt");
+    EXPECT_EQ(dc.callsOf(DeviceOp::StartDoc).at(0).text, "notes.txt");
 }
 
-TEST_F(PrintFileTest, AFailedDocumentStartPrintsNothing) {
+TEST_F(PrintFileTest, a_failed_document_start_prints_nothing) {
     dc.startDocResult = -1;
     EXPECT_FALSE(print(numberedLines(3)));
-    EXPECT_EQ(dc.count("startPage"), 0);
-    EXPECT_EQ(dc.count("drawTextClipped"), 0);
-    EXPECT_EQ(dc.count("endDoc"), 0);
+    EXPECT_EQ(dc.count(DeviceOp::StartPage), 0);
+    EXPECT_EQ(dc.count(DeviceOp::DrawTextClipped), 0);
+    EXPECT_EQ(dc.count(DeviceOp::EndDoc), 0);
 }
 
-TEST_F(PrintFileTest, AFailedPageEndStopsTheDocument) {
+TEST_F(PrintFileTest, a_failed_page_end_stops_the_document) {
     struct Case {
         const char* what;
         int failingPage;
@@ -321,13 +323,13 @@ TEST_F(PrintFileTest, AFailedPageEndStopsTheDocument) {
         dc.failEndPageNumber = c.failingPage;
         context.listing.columns = 1;
         EXPECT_FALSE(print(numberedLines(59)));
-        EXPECT_EQ(dc.count("startPage"), c.pagesStarted);
-        EXPECT_EQ(dc.count("endPage"), c.failingPage);
-        EXPECT_EQ(dc.count("endDoc"), 0);
+        EXPECT_EQ(dc.count(DeviceOp::StartPage), c.pagesStarted);
+        EXPECT_EQ(dc.count(DeviceOp::EndPage), c.failingPage);
+        EXPECT_EQ(dc.count(DeviceOp::EndDoc), 0);
     }
 }
 
-TEST_F(PrintFileTest, LineAndPageNumbersDoNotWrapPast32767) {
+TEST_F(PrintFileTest, line_and_page_numbers_do_not_wrap_past_32767) {
     dc.height = 15;  // one line a page
     context.listing.columns = 1;
     context.listing.timeFormat = "";
@@ -335,10 +337,10 @@ TEST_F(PrintFileTest, LineAndPageNumbersDoNotWrapPast32767) {
     for (int i = 0; i < 32770; ++i) text += "x\n";
     ASSERT_TRUE(print(text));
     EXPECT_EQ(lines().back().text, "32770: x");
-    EXPECT_EQ(dc.callsOf("drawTextRight").back().text, "Version dated      Page 32770");
+    EXPECT_EQ(dc.callsOf(DeviceOp::DrawTextRight).back().text, "Version dated      Page 32770");
 }
 
-TEST(CancelRequested, StopsOnlyWhenThePumpCancelsOrAHandlerThrows) {
+TEST(CancelRequested, stops_only_when_the_pump_cancels_or_a_handler_throws) {
     struct Case {
         const char* what;
         PumpResult answer;

@@ -13,6 +13,7 @@
 
 namespace {
 
+using platform::DeviceOp;
 using platform::RecordingDeviceContext;
 
 // A list that mirrors the queue: the lines it holds.
@@ -36,10 +37,10 @@ struct DcRecord {
     std::vector<std::string> documents() const {
         std::vector<std::string> out;
         for (const auto& c : calls)
-            if (c.op == "startDoc") out.push_back(c.text);
+            if (c.op == DeviceOp::StartDoc) out.push_back(c.text);
         return out;
     }
-    std::vector<std::string> textsOf(const std::string& op) const {
+    std::vector<std::string> textsOf(DeviceOp op) const {
         std::vector<std::string> out;
         for (const auto& c : calls)
             if (c.op == op) out.push_back(c.text);
@@ -116,7 +117,7 @@ class PrintQueueTest : public ::testing::Test {
     }
 };
 
-TEST_F(PrintQueueTest, ACancelledFileLeavesTheQueueAndEndsTheRun) {
+TEST_F(PrintQueueTest, a_cancelled_file_leaves_the_queue_and_ends_the_run) {
     const std::string a = file("a.c"), b = file("b.c"), c = file("c.c");
     host.files.addToQueue({a, b, c});
     host.pump.cancelAtPump = 3;  // in b.c
@@ -136,7 +137,7 @@ TEST_F(PrintQueueTest, ACancelledFileLeavesTheQueueAndEndsTheRun) {
     EXPECT_EQ(host.dc.released, 1);
 }
 
-TEST_F(PrintQueueTest, AnEmptyQueueMakesAndReleasesThePrinterButPrintsNothing) {
+TEST_F(PrintQueueTest, an_empty_queue_makes_and_releases_the_printer_but_prints_nothing) {
     EXPECT_EQ(printQueue(host), RunResult::Completed);
     EXPECT_EQ(host.dc.made, 1);
     EXPECT_EQ(host.dc.released, 1);
@@ -145,7 +146,7 @@ TEST_F(PrintQueueTest, AnEmptyQueueMakesAndReleasesThePrinterButPrintsNothing) {
     EXPECT_EQ(host.printingStates, (std::vector<bool>{true, false}));
 }
 
-TEST_F(PrintQueueTest, TheListingFontIsScaledToThePrinterAndTheOldFontRestored) {
+TEST_F(PrintQueueTest, the_listing_font_is_scaled_to_the_printer_and_the_old_font_restored) {
     host.listing.font.height = -10;
     host.listing.font.setFaceName("Courier New");
     host.setUpDC = [](RecordingDeviceContext& dc) { dc.dpi = 600; };
@@ -154,14 +155,14 @@ TEST_F(PrintQueueTest, TheListingFontIsScaledToThePrinterAndTheOldFontRestored) 
 
     auto& calls = host.dc.calls;
     ASSERT_FALSE(calls.empty());
-    EXPECT_EQ(calls.front().op, "createFont");
+    EXPECT_EQ(calls.front().op, DeviceOp::CreateFont);
     EXPECT_EQ(calls.front().value, -83);
     EXPECT_EQ(calls.front().text, "Courier New");
-    EXPECT_EQ(calls.back().op, "selectFont");
+    EXPECT_EQ(calls.back().op, DeviceOp::SelectFont);
     EXPECT_EQ(calls.back().value, 0) << "the device's own font is selected back";
 }
 
-TEST_F(PrintQueueTest, AFileDeletedBeforeItsTurnStaysQueuedWithThoseBehindIt) {
+TEST_F(PrintQueueTest, a_file_deleted_before_its_turn_stays_queued_with_those_behind_it) {
     const std::string a = file("a.c"), gone = file("gone.c"), c = file("c.c");
     host.files.addToQueue({a, gone, c});
     std::filesystem::remove(gone);
@@ -178,7 +179,7 @@ TEST_F(PrintQueueTest, AFileDeletedBeforeItsTurnStaysQueuedWithThoseBehindIt) {
     EXPECT_EQ(host.dc.released, 1);
 }
 
-TEST_F(PrintQueueTest, FilesAddedDuringTheRunArePrintedByIt) {
+TEST_F(PrintQueueTest, files_added_during_the_run_are_printed_by_it) {
     const std::string a = file("a.c"), b = file("b.c"), late = file("late.c");
     host.files.addToQueue({a, b});
     host.pump.onPump = [this, late](int line) {
@@ -193,7 +194,7 @@ TEST_F(PrintQueueTest, FilesAddedDuringTheRunArePrintedByIt) {
     EXPECT_EQ(host.dc.made, 1);
 }
 
-TEST_F(PrintQueueTest, APathWithCapitalsIsShownLowerCasedButOpenedAsQueued) {
+TEST_F(PrintQueueTest, a_path_with_capitals_is_shown_lower_cased_but_opened_as_queued) {
     const std::string path = file("Src/Main.C", "x\n");
     host.files.addToQueue({path});
     const std::string shown = lowerCase(path, LowerRule::Ascii);
@@ -203,11 +204,11 @@ TEST_F(PrintQueueTest, APathWithCapitalsIsShownLowerCasedButOpenedAsQueued) {
     ASSERT_EQ(printQueue(host), RunResult::Completed);
 
     EXPECT_EQ(host.dc.documents(), std::vector<std::string>{"main.c"});
-    EXPECT_EQ(host.dc.textsOf("drawTextAt"), std::vector<std::string>{shown});
+    EXPECT_EQ(host.dc.textsOf(DeviceOp::DrawTextAt), std::vector<std::string>{shown});
     EXPECT_EQ(host.statusTexts.front(), "Printing main.c.  Hit <ESC> to abort and stop printing.");
 }
 
-TEST_F(PrintQueueTest, WithoutAPrinterTheQueueIsLeftAlone) {
+TEST_F(PrintQueueTest, without_a_printer_the_queue_is_left_alone) {
     host.hasPrinter = false;
     const std::string a = file("a.c");
     host.files.addToQueue({a});
@@ -217,7 +218,7 @@ TEST_F(PrintQueueTest, WithoutAPrinterTheQueueIsLeftAlone) {
     EXPECT_EQ(host.printingStates, (std::vector<bool>{true, false}));
 }
 
-TEST_F(PrintQueueTest, OneQueuedFilePrintsAloneAndLeavesTheQueueWhereverItStands) {
+TEST_F(PrintQueueTest, one_queued_file_prints_alone_and_leaves_the_queue_wherever_it_stands) {
     const std::string a = file("a.c"), b = file("b.c"), c = file("c.c");
     host.files.addToQueue({a, b, c});
     const QueueEntry middle = host.files.at(1);
@@ -234,7 +235,7 @@ TEST_F(PrintQueueTest, OneQueuedFilePrintsAloneAndLeavesTheQueueWhereverItStands
     EXPECT_EQ(host.dc.released, 1);
 }
 
-TEST_F(PrintQueueTest, OneFileCancelledLeavesTheQueueAndOneUnreadableStays) {
+TEST_F(PrintQueueTest, one_file_cancelled_leaves_the_queue_and_one_unreadable_stays) {
     const std::string a = file("a.c"), b = file("b.c");
     host.files.addToQueue({a, b, a});
     host.pump.cancelAtPump = 1;  // ESC after the first line
@@ -251,7 +252,7 @@ TEST_F(PrintQueueTest, OneFileCancelledLeavesTheQueueAndOneUnreadableStays) {
     EXPECT_EQ(host.printingStates, (std::vector<bool>{true, false, true, false}));
 }
 
-TEST_F(PrintQueueTest, OneFileNoLongerQueuedIsPrintedAndTheQueueLeftAlone) {
+TEST_F(PrintQueueTest, one_file_no_longer_queued_is_printed_and_the_queue_left_alone) {
     const std::string a = file("a.c"), b = file("b.c");
     host.files.addToQueue({a});
     EXPECT_EQ(printQueuedFile(host, QueueEntry{b, b}), RunResult::Completed);
@@ -263,7 +264,7 @@ TEST_F(PrintQueueTest, OneFileNoLongerQueuedIsPrintedAndTheQueueLeftAlone) {
     EXPECT_EQ(host.queuedPaths(), std::vector<std::string>{a});
 }
 
-TEST(ScaleFontHeight, ConvertsPointsToDotsRoundingHalvesAwayFromZero) {
+TEST(ScaleFontHeight, converts_points_to_dots_rounding_halves_away_from_zero) {
     struct Case {
         int points;
         int dpi;

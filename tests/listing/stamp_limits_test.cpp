@@ -37,7 +37,7 @@ class ZoneGuard {
     bool m_had = false;
 };
 
-TEST(StampLimits, TheLastYearTheClockCanBreakDownIsWrittenInFull) {
+TEST(StampLimits, the_last_year_the_clock_can_break_down_is_written_in_full) {
     ZoneGuard utc("UTC0");
     // The last second whose year still fits tm_year: a file system can hold it as a file's
     // modification time.
@@ -47,7 +47,7 @@ TEST(StampLimits, TheLastYearTheClockCanBreakDownIsWrittenInFull) {
     EXPECT_EQ(stamp("%Y|%y|%x|%j|%c", *local), "2147485547|47|12/31/47|365|12/31/47 23:59:59");
 }
 
-TEST(StampLimits, FieldsAtTheEndsOfTheirRangeGiveTheirNumbers) {
+TEST(StampLimits, fields_at_the_ends_of_their_range_give_their_numbers) {
     std::tm t{};
     t.tm_yday = INT_MAX;
     t.tm_mon = INT_MAX;

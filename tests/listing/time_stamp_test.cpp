@@ -30,7 +30,7 @@ std::string stamp(const std::string& format, const std::tm& time = fixedTime()) 
     return out;
 }
 
-TEST(FormatStamp, GivesEveryConversionInEnglish) {
+TEST(FormatStamp, gives_every_conversion_in_english) {
     struct Case {
         const char* format;
         const char* expected;
@@ -63,7 +63,7 @@ TEST(FormatStamp, GivesEveryConversionInEnglish) {
     for (const Case& c : cases) EXPECT_EQ(stamp(c.format), c.expected) << c.format;
 }
 
-TEST(FormatStamp, TwelveHourClockAndMeridiem) {
+TEST(FormatStamp, twelve_hour_clock_and_meridiem) {
     struct Case {
         int hour;
         const char* expected;
@@ -76,7 +76,7 @@ TEST(FormatStamp, TwelveHourClockAndMeridiem) {
     }
 }
 
-TEST(FormatStamp, AgreesWithTheCLibraryOnDatesAndWeeksThroughTwoYears) {
+TEST(FormatStamp, agrees_with_the_c_library_on_dates_and_weeks_through_two_years) {
     // The numeric conversions, week numbers included, against strftime in the C locale.
     const char* format = "%a %A %b %B %d %H %I %j %m %M %p %S %U %w %W %x %X %y %Y";
     for (int year : {92, 101}) {
@@ -95,14 +95,14 @@ TEST(FormatStamp, AgreesWithTheCLibraryOnDatesAndWeeksThroughTwoYears) {
     }
 }
 
-TEST(FormatStamp, UnknownConversionsAndATrailingPercentGiveNothing) {
+TEST(FormatStamp, unknown_conversions_and_a_trailing_percent_give_nothing) {
     EXPECT_EQ(stamp("a%qb"), "ab");
     EXPECT_EQ(stamp("%E%O%5"), "");
     EXPECT_EQ(stamp("100%"), "100");
     EXPECT_EQ(stamp("%"), "");
 }
 
-TEST(FormatStamp, CutsALongResultAt127Characters) {
+TEST(FormatStamp, cuts_a_long_result_at_127_characters) {
     std::string format;
     for (int i = 0; i < 40; ++i) format += "%A ";  // 320 characters when not cut
     char out[kMaxStampLength + 2];
@@ -114,13 +114,13 @@ TEST(FormatStamp, CutsALongResultAt127Characters) {
     EXPECT_EQ(out[kMaxStampLength + 1], 'Z') << "wrote past the buffer";
 }
 
-TEST(FormatStamp, AMissingZoneNameGivesNothing) {
+TEST(FormatStamp, a_missing_zone_name_gives_nothing) {
     std::tm t = fixedTime();
     t.tm_zone = nullptr;
     EXPECT_EQ(stamp("[%z]", t), "[]");
 }
 
-TEST(FormatStamp, NeverSplitsACharacter) {
+TEST(FormatStamp, never_splits_a_character) {
     const std::string e = "\xC3\xA9";  // two bytes
     std::tm zoned = fixedTime();
     zoned.tm_zone = "\xC3\x84ST";

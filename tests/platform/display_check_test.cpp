@@ -17,7 +17,7 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-TEST(display_check, platforms_are_sorted_by_the_display_they_need) {
+TEST(DisplayCheck, platforms_are_sorted_by_the_display_they_need) {
     const std::pair<const char*, DisplayNeed> cases[] = {
         {"xcb", DisplayNeed::X11},
         {"xcb:foo=1", DisplayNeed::X11},
@@ -31,7 +31,7 @@ TEST(display_check, platforms_are_sorted_by_the_display_they_need) {
     for (const auto& [platform, need] : cases) EXPECT_EQ(displayNeedOf(platform), need) << platform;
 }
 
-TEST(display_check, the_candidates_are_the_requested_list_or_qts_default) {
+TEST(DisplayCheck, the_candidates_are_the_requested_list_or_qts_default) {
     EXPECT_EQ(platformCandidates("", false), (Strings{"xcb"}));
     EXPECT_EQ(platformCandidates("", true), (Strings{"wayland", "xcb"}));
     EXPECT_EQ(platformCandidates("offscreen", true), (Strings{"offscreen"}));
@@ -39,7 +39,7 @@ TEST(display_check, the_candidates_are_the_requested_list_or_qts_default) {
     EXPECT_EQ(platformCandidates(";;", false), (Strings{"xcb"}));
 }
 
-TEST(display_check, a_display_is_missing_only_when_every_candidate_needs_one_that_fails) {
+TEST(DisplayCheck, a_display_is_missing_only_when_every_candidate_needs_one_that_fails) {
     struct Case {
         const char* name;
         Strings candidates;
@@ -69,7 +69,7 @@ TEST(display_check, a_display_is_missing_only_when_every_candidate_needs_one_tha
     }
 }
 
-TEST(display_check, a_visible_display_is_one_that_shows_windows_and_answers) {
+TEST(DisplayCheck, a_visible_display_is_one_that_shows_windows_and_answers) {
     struct Case {
         const char* name;
         Strings candidates;

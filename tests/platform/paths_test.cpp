@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <fstream>
+#include <optional>
 
 #include "support/temp_dir.h"
 
@@ -13,7 +13,7 @@ namespace {
 
 using namespace platform;
 
-TEST(Paths, SplitAndMergeAgree) {
+TEST(Paths, split_and_merge_agree) {
     struct Case {
         const char* path;
         const char* dir;
@@ -36,7 +36,7 @@ TEST(Paths, SplitAndMergeAgree) {
     EXPECT_EQ(mergePath({"", "/src", "main", "c"}), "/src/main.c");
 }
 
-TEST(Paths, FullPathResolvesRelativeNamesAndDots) {
+TEST(Paths, full_path_resolves_relative_names_and_dots) {
     struct Case {
         const char* path;
         const char* base;
@@ -52,7 +52,7 @@ TEST(Paths, FullPathResolvesRelativeNamesAndDots) {
     EXPECT_FALSE(fullPath("relative", "").has_value());
 }
 
-TEST(Paths, WildcardMatching) {
+TEST(Paths, wildcard_matching) {
     struct Case {
         const char* name;
         const char* pattern;
@@ -79,7 +79,7 @@ TEST(Paths, WildcardMatching) {
         EXPECT_EQ(wildcardMatch(c.name, c.pattern), c.match) << c.name << " ~ " << c.pattern;
 }
 
-TEST(Paths, FindFilesListsMatchingRegularFilesOnlyInSortedOrder) {
+TEST(Paths, find_files_lists_matching_regular_files_only_in_sorted_order) {
     TempDir dir;
     dir.write("b.c", "");
     dir.write("a.c", "");
@@ -91,7 +91,7 @@ TEST(Paths, FindFilesListsMatchingRegularFilesOnlyInSortedOrder) {
     EXPECT_TRUE(findFiles(dir / "missing", "*.*").empty());
 }
 
-TEST(Paths, DataDirectoriesPutTheUsersFolderBeforeTheSystemsOnes) {
+TEST(Paths, data_directories_put_the_users_folder_before_the_systems_ones) {
     struct Case {
         const char* dataHome;
         const char* home;
@@ -110,7 +110,7 @@ TEST(Paths, DataDirectoriesPutTheUsersFolderBeforeTheSystemsOnes) {
     }
 }
 
-TEST(Paths, DataDirectoriesComeFromTheEnvironment) {
+TEST(Paths, data_directories_come_from_the_environment) {
     struct Saved {
         const char* name;
         std::optional<std::string> value;
@@ -135,7 +135,7 @@ TEST(Paths, DataDirectoriesComeFromTheEnvironment) {
     }
 }
 
-TEST(Paths, QuestionMarkMatchesOneCharacterOfAnyLength) {
+TEST(Paths, question_mark_matches_one_character_of_any_length) {
     struct Case {
         const char* name;
         const char* pattern;
@@ -166,7 +166,7 @@ std::string firstLine(const std::string& path) {
     return in && std::getline(in, line) ? line : "(cannot open)";
 }
 
-TEST(Paths, AbsolutePathReadsDotDotAfterALinkAsTheKernelDoes) {
+TEST(Paths, absolute_path_reads_dot_dot_after_a_link_as_the_kernel_does) {
     TempDir dir;
     dir.write("work/notes.txt", "work notes\n");
     dir.write("other/notes.txt", "other notes\n");

@@ -43,7 +43,7 @@ void printTwoPages(DeviceContext& dc) {
     ASSERT_GE(dc.endPage(), 0);
 }
 
-TEST(PdfDeviceContext, GeometryFollowsPaperAndOrientation) {
+TEST(PdfDeviceContext, geometry_follows_paper_and_orientation) {
     TempDir dir;
     auto portrait = contextIn(dir);
     auto landscape = contextIn(dir, a4(kOrientLandscape));
@@ -55,7 +55,7 @@ TEST(PdfDeviceContext, GeometryFollowsPaperAndOrientation) {
     EXPECT_EQ(landscape->printableHeight(), portrait->printableWidth());
 }
 
-TEST(PdfDeviceContext, ListingFontMetricsAreFixedPitchInDeviceUnits) {
+TEST(PdfDeviceContext, listing_font_metrics_are_fixed_pitch_in_device_units) {
     TempDir dir;
     auto dc = contextIn(dir);
     LogFont lf;
@@ -68,7 +68,7 @@ TEST(PdfDeviceContext, ListingFontMetricsAreFixedPitchInDeviceUnits) {
     EXPECT_EQ(tm.internalLeading, tm.height - 83);
 }
 
-TEST(PdfDeviceContext, AFinishedDocumentIsAPdfWithItsTextAndPages) {
+TEST(PdfDeviceContext, a_finished_document_is_a_pdf_with_its_text_and_pages) {
     TempDir dir;
     auto dc = contextIn(dir);
     printTwoPages(*dc);
@@ -86,7 +86,7 @@ TEST(PdfDeviceContext, AFinishedDocumentIsAPdfWithItsTextAndPages) {
     EXPECT_EQ(text.find("clipped_after"), std::string::npos) << text;
 }
 
-TEST(PdfDeviceContext, TextOutsideAsciiIsDrawnAndReadsBack) {
+TEST(PdfDeviceContext, text_outside_ascii_is_drawn_and_reads_back) {
     TempDir dir;
     auto dc = contextIn(dir);
     ASSERT_GE(dc->startDoc("résumé.txt"), 0);
@@ -98,7 +98,7 @@ TEST(PdfDeviceContext, TextOutsideAsciiIsDrawnAndReadsBack) {
     EXPECT_NE(pdfText(dc->destination()).find("/home/zoë/résumé.txt"), std::string::npos);
 }
 
-TEST(PdfDeviceContext, NeverOverwritesAnExistingFile) {
+TEST(PdfDeviceContext, never_overwrites_an_existing_file) {
     TempDir dir;
     dir.write("main.c.pdf", "keep me");
     auto dc = contextIn(dir);
@@ -108,7 +108,7 @@ TEST(PdfDeviceContext, NeverOverwritesAnExistingFile) {
     EXPECT_EQ(dir.read("main.c.pdf"), "keep me");
 }
 
-TEST(PdfDeviceContext, AnUnfinishedOrEmptyDocumentLeavesNothingBehind) {
+TEST(PdfDeviceContext, an_unfinished_or_empty_document_leaves_nothing_behind) {
     TempDir dir;
     {
         auto dc = contextIn(dir);
@@ -123,7 +123,7 @@ TEST(PdfDeviceContext, AnUnfinishedOrEmptyDocumentLeavesNothingBehind) {
     EXPECT_TRUE(filesIn(dir.path()).empty());
 }
 
-TEST(PdfDeviceContext, AnUnwritableFolderFailsToStartTheDocumentWithAReason) {
+TEST(PdfDeviceContext, an_unwritable_folder_fails_to_start_the_document_with_a_reason) {
     if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
     TempDir dir;
     ::chmod(dir.path().c_str(), 0555);
@@ -132,7 +132,7 @@ TEST(PdfDeviceContext, AnUnwritableFolderFailsToStartTheDocumentWithAReason) {
     EXPECT_NE(dc->lastError().find("Permission denied"), std::string::npos) << dc->lastError();
 }
 
-TEST(PdfDeviceContext, AFolderThatIsGoneOrIsAFileFailsToStartTheDocument) {
+TEST(PdfDeviceContext, a_folder_that_is_gone_or_is_a_file_fails_to_start_the_document) {
     TempDir dir;
     std::string file = dir.write("file.txt", "");
     for (std::string folder : {dir / "gone", file}) {

@@ -10,7 +10,7 @@ using platform::PdfWriter;
 
 // /dev/full takes the file but fails every write with ENOSPC: a disk that is full from the
 // first page on.
-TEST(PdfWriter, AFullDiskFailsThePageAndTheDocumentWithTheReasonUnderTheShownName) {
+TEST(PdfWriter, a_full_disk_fails_the_page_and_the_document_with_the_reason_under_the_shown_name) {
     PdfWriter writer("/dev/full", "/out/main.c.pdf");
     std::string error;
     ASSERT_TRUE(writer.begin(error)) << error;  // the header is still in the buffer
@@ -22,7 +22,7 @@ TEST(PdfWriter, AFullDiskFailsThePageAndTheDocumentWithTheReasonUnderTheShownNam
     EXPECT_EQ(error, "/out/main.c.pdf: No space left on device");
 }
 
-TEST(PdfWriter, AFileThatCannotBeMadeFailsToBeginUnderItsPath) {
+TEST(PdfWriter, a_file_that_cannot_be_made_fails_to_begin_under_its_path) {
     PdfWriter writer("/nonexistent-folder/x.pdf");
     std::string error;
     EXPECT_FALSE(writer.begin(error));

@@ -16,7 +16,7 @@ namespace {
 
 using platform::safeFileName;
 
-TEST(SafeFileName, ALongTitleIsCutBetweenTwoCharacters) {
+TEST(SafeFileName, a_long_title_is_cut_between_two_characters) {
     const std::string e = "\xC3\xA9";             // two bytes
     const std::string face = "\xF0\x9F\x98\x80";  // four bytes
     struct Case {
@@ -41,7 +41,7 @@ pid_t endedProcess() {
     return child;
 }
 
-TEST(StalePartFiles, OnlyThePartFilesOfProcessesThatAreGoneAreRemoved) {
+TEST(StalePartFiles, only_the_part_files_of_processes_that_are_gone_are_removed) {
     TempDir dir;
     const std::string gone = std::to_string(endedProcess());
     const std::string alive = std::to_string(::getpid());

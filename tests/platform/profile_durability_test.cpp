@@ -70,7 +70,7 @@ std::string settingsText() {
     return text;
 }
 
-TEST(ProfileDurability, AWriterKilledAtAnyMomentLeavesTheFileAsItWasOrAsItBecame) {
+TEST(ProfileDurability, a_writer_killed_at_any_moment_leaves_the_file_as_it_was_or_as_it_became) {
     TempDir dir;  // a real disk: every write is synced, the window for a kill is wide
     const std::string path = dir.write("quill.ini", settingsText());
     const std::string initial = dir.read("quill.ini");
@@ -125,7 +125,7 @@ TEST(ProfileDurability, AWriterKilledAtAnyMomentLeavesTheFileAsItWasOrAsItBecame
         rounds, midWrite, last);
 }
 
-TEST(ProfileDurability, TwoProcessesWritingDifferentKeysLoseNeither) {
+TEST(ProfileDurability, two_processes_writing_different_keys_lose_neither) {
     constexpr int kWrites = 1500;  // per process
     constexpr int kKeys = 40;      // per process
     FastFolder dir;
@@ -192,7 +192,7 @@ TEST(ProfileDurability, TwoProcessesWritingDifferentKeysLoseNeither) {
         tried, lostWhileRunning, lostAtEnd);
 }
 
-TEST(ProfileDurability, AFullDiskFailsTheWriteAndLeavesTheFileAndFolderAsTheyWere) {
+TEST(ProfileDurability, a_full_disk_fails_the_write_and_leaves_the_file_and_folder_as_they_were) {
     TmpfsMount disk(64 * 1024);
     if (!disk.mounted()) GTEST_SKIP() << "mounting a small file system is not permitted here";
     IniFile ini(disk / "quill.ini");

@@ -20,7 +20,7 @@ using platform::IniFile;
 using platform::parseProfileInt;
 using platform::setIniValue;
 
-TEST(IniText, ReadsKeysCaseInsensitivelyFromTheFirstMatchingSection) {
+TEST(IniText, reads_keys_case_insensitively_from_the_first_matching_section) {
     const std::string text =
         "; comment\n[Other]\nColumns=9\n[reamwise]\n  columns = 3 \nTabs=4\r\n"
         "TimeFormat=\"quoted %H\"\n[Reamwise]\nLate=1\n";
@@ -41,19 +41,19 @@ TEST(IniText, ReadsKeysCaseInsensitivelyFromTheFirstMatchingSection) {
     }
 }
 
-TEST(IniText, WriteReplacesOneValueAndKeepsEveryOtherLine) {
+TEST(IniText, write_replaces_one_value_and_keeps_every_other_line) {
     const std::string text = "; settings\r\n[A]\r\nx=1\r\n\r\n[B]\r\nColumns=2\r\ny=3\r\n";
     EXPECT_EQ(setIniValue(text, "b", "columns", "4"),
               "; settings\r\n[A]\r\nx=1\r\n\r\n[B]\r\ncolumns=4\r\ny=3\r\n");
 }
 
-TEST(IniText, WriteAddsTheKeyAtTheEndOfItsSectionAndNewSectionsAtTheEnd) {
+TEST(IniText, write_adds_the_key_at_the_end_of_its_section_and_new_sections_at_the_end) {
     EXPECT_EQ(setIniValue("[A]\nx=1\n\n[B]\ny=2\n", "A", "z", "5"), "[A]\nx=1\nz=5\n\n[B]\ny=2\n");
     EXPECT_EQ(setIniValue("[A]\nx=1", "C", "k", "v"), "[A]\nx=1\n[C]\nk=v\n");
     EXPECT_EQ(setIniValue("", "Reamwise", "Tabs", "8"), "[Reamwise]\nTabs=8\n");
 }
 
-TEST(IniText, ValuesWithBlanksAtAnEndOrInQuotesReadBackAsWritten) {
+TEST(IniText, values_with_blanks_at_an_end_or_in_quotes_read_back_as_written) {
     for (const char* value :
          {" x", "x\t", "  ", "\"quoted\"", "'single'", "\"", "\"a\" ", "plain"}) {
         std::string text = setIniValue("[S]\nk=old\n", "S", "k", value), read;
@@ -64,7 +64,7 @@ TEST(IniText, ValuesWithBlanksAtAnEndOrInQuotesReadBackAsWritten) {
     EXPECT_EQ(setIniValue("", "S", "k", "x y"), "[S]\nk=x y\n");
 }
 
-TEST(IniText, ALeadingByteOrderMarkIsNotPartOfTheFirstSection) {
+TEST(IniText, a_leading_byte_order_mark_is_not_part_of_the_first_section) {
     const std::string bom = "\xEF\xBB\xBF";
     std::string value;
     ASSERT_TRUE(findIniValue(bom + "[Reamwise]\nColumns=3\n", "Reamwise", "Columns", value));
@@ -79,7 +79,7 @@ TEST(IniText, ALeadingByteOrderMarkIsNotPartOfTheFirstSection) {
         findIniValue("[A]\n" + bom + "[Reamwise]\nColumns=3\n", "Reamwise", "Columns", value));
 }
 
-TEST(ProfileInt, ReadsTheSignedNumberAtTheStartOrZero) {
+TEST(ProfileInt, reads_the_signed_number_at_the_start_or_zero) {
     struct Case {
         const char* text;
         int value;
@@ -96,7 +96,7 @@ TEST(ProfileInt, ReadsTheSignedNumberAtTheStartOrZero) {
     for (const Case& c : cases) EXPECT_EQ(parseProfileInt(c.text), c.value) << c.text;
 }
 
-TEST(IniFile, MissingFileSectionOrKeyGivesTheDefault) {
+TEST(IniFile, missing_file_section_or_key_gives_the_default) {
     TempDir dir;
     IniFile ini(dir / "quill.ini");
     EXPECT_EQ(ini.readInt("Reamwise", "Columns", 2), 2);
@@ -106,7 +106,7 @@ TEST(IniFile, MissingFileSectionOrKeyGivesTheDefault) {
     EXPECT_EQ(ini.readString("Other", "Columns", "dflt"), "dflt");
 }
 
-TEST(IniFile, WritesCreateTheFolderAndFileAndReadBack) {
+TEST(IniFile, writes_create_the_folder_and_file_and_read_back) {
     TempDir dir;
     IniFile ini(dir / "config/sub/quill.ini");
     ASSERT_TRUE(ini.writeString("Reamwise", "FontSize", "-10")) << ini.lastError();
@@ -123,7 +123,7 @@ TEST(IniFile, WritesCreateTheFolderAndFileAndReadBack) {
     EXPECT_EQ(entries, 2);
 }
 
-TEST(IniFile, RefusesValuesThatWouldBreakTheFileFormat) {
+TEST(IniFile, refuses_values_that_would_break_the_file_format) {
     TempDir dir;
     IniFile ini(dir / "quill.ini");
     EXPECT_FALSE(ini.writeString("Reamwise", "TimeFormat", "a\nColumns=0"));
@@ -131,7 +131,7 @@ TEST(IniFile, RefusesValuesThatWouldBreakTheFileFormat) {
     EXPECT_FALSE(std::filesystem::exists(dir / "quill.ini"));
 }
 
-TEST(IniFile, RefusesNamesThatWouldNotReadBack) {
+TEST(IniFile, refuses_names_that_would_not_read_back) {
     // Each would be written as something else: trimmed, a comment, a section header, a key
     // no read can ask for.
     const std::pair<const char*, const char*> names[] = {
@@ -148,7 +148,7 @@ TEST(IniFile, RefusesNamesThatWouldNotReadBack) {
     EXPECT_EQ(dir.read("quill.ini"), "[Reamwise]\nTabs=4\n");
 }
 
-TEST(IniFile, ThroughTheProfileItNamesItsFileAndWhyTheLastWriteFailed) {
+TEST(IniFile, through_the_profile_it_names_its_file_and_why_the_last_write_failed) {
     TempDir dir;
     IniFile ini(dir / "quill.ini");
     platform::Profile& profile = ini;
@@ -161,7 +161,7 @@ TEST(IniFile, ThroughTheProfileItNamesItsFileAndWhyTheLastWriteFailed) {
     EXPECT_EQ(profile.lastError(), "");  // a successful write forgets the failure
 }
 
-TEST(IniFile, AFailedWriteLeavesTheFileAsItWasAndSaysWhy) {
+TEST(IniFile, a_failed_write_leaves_the_file_as_it_was_and_says_why) {
     if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
     TempDir dir;
     std::string path = dir.write("ro/quill.ini", "[Reamwise]\nColumns=3\n");
@@ -172,7 +172,7 @@ TEST(IniFile, AFailedWriteLeavesTheFileAsItWasAndSaysWhy) {
     EXPECT_EQ(dir.read("ro/quill.ini"), "[Reamwise]\nColumns=3\n");
 }
 
-TEST(IniFile, AWriteThatCannotMakeItsTemporaryFileChangesNothing) {
+TEST(IniFile, a_write_that_cannot_make_its_temporary_file_changes_nothing) {
     TempDir dir;
     std::string path = dir.write("quill.ini", "[Reamwise]\nColumns=3\n");
     std::filesystem::create_directory(dir / ".quill.ini.tmp");  // blocks the temporary file
@@ -182,7 +182,7 @@ TEST(IniFile, AWriteThatCannotMakeItsTemporaryFileChangesNothing) {
     EXPECT_EQ(dir.read("quill.ini"), "[Reamwise]\nColumns=3\n");
 }
 
-TEST(IniFile, WritingThroughASymbolicLinkKeepsTheLink) {
+TEST(IniFile, writing_through_a_symbolic_link_keeps_the_link) {
     TempDir dir;
     std::string real = dir.write("dotfiles/quill.ini", "[Reamwise]\nTabs=4\n");
     std::filesystem::create_symlink(real, dir / "quill.ini");
@@ -192,7 +192,7 @@ TEST(IniFile, WritingThroughASymbolicLinkKeepsTheLink) {
     EXPECT_EQ(dir.read("dotfiles/quill.ini"), "[Reamwise]\nTabs=2\n");
 }
 
-TEST(IniFile, AWriteNeverFollowsALinkPlantedAtItsTemporaryName) {
+TEST(IniFile, a_write_never_follows_a_link_planted_at_its_temporary_name) {
     TempDir dir;
     const std::string victim = dir.write("elsewhere/victim.txt", "keep me\n");
     const std::string path = dir.write("config/quill.ini", "[Reamwise]\nColumns=3\n");
@@ -206,7 +206,7 @@ TEST(IniFile, AWriteNeverFollowsALinkPlantedAtItsTemporaryName) {
         std::filesystem::exists(std::filesystem::symlink_status(dir / "config/.quill.ini.tmp")));
 }
 
-TEST(IniFile, AWriteNeverFollowsALinkPlantedAtItsLockFile) {
+TEST(IniFile, a_write_never_follows_a_link_planted_at_its_lock_file) {
     // A link to a file that does not exist yet (which opening it would create), and one to a
     // file that does.
     for (bool targetExists : {false, true}) {
@@ -228,7 +228,7 @@ TEST(IniFile, AWriteNeverFollowsALinkPlantedAtItsLockFile) {
     }
 }
 
-TEST(IniFile, ADanglingLinkStaysAndTheFileIsMadeWhereItPoints) {
+TEST(IniFile, a_dangling_link_stays_and_the_file_is_made_where_it_points) {
     TempDir dir;
     std::filesystem::create_directories(dir / "dotfiles");
     std::filesystem::create_directories(dir / "config");
@@ -240,7 +240,7 @@ TEST(IniFile, ADanglingLinkStaysAndTheFileIsMadeWhereItPoints) {
     EXPECT_EQ(ini.readString("windows", "Device", ""), "Print to PDF,PDF,");
 }
 
-TEST(IniFile, ALinkIntoAFolderThatIsGoneFailsAndStays) {
+TEST(IniFile, a_link_into_a_folder_that_is_gone_fails_and_stays) {
     TempDir dir;
     std::filesystem::create_directories(dir / "config");
     std::filesystem::create_symlink(dir / "unmounted/win.ini", dir / "config/win.ini");
@@ -252,7 +252,7 @@ TEST(IniFile, ALinkIntoAFolderThatIsGoneFailsAndStays) {
     EXPECT_FALSE(std::filesystem::exists(dir / "unmounted"));
 }
 
-TEST(IniFile, AFifoInPlaceOfTheFileIsReportedAndNeverWaitedOn) {
+TEST(IniFile, a_fifo_in_place_of_the_file_is_reported_and_never_waited_on) {
     TempDir dir;
     ASSERT_EQ(::mkfifo((dir / "quill.ini").c_str(), 0600), 0);
     Deadline deadline(20);
@@ -262,7 +262,7 @@ TEST(IniFile, AFifoInPlaceOfTheFileIsReportedAndNeverWaitedOn) {
     EXPECT_NE(ini.lastError().find("quill.ini: is a FIFO"), std::string::npos) << ini.lastError();
 }
 
-TEST(IniFile, LoadingReadsTheFileOnceAndSaysWhyWhenItCannot) {
+TEST(IniFile, loading_reads_the_file_once_and_says_why_when_it_cannot) {
     TempDir dir;
     std::filesystem::create_directory(dir / "folder.ini");
     ASSERT_EQ(::mkfifo((dir / "fifo.ini").c_str(), 0600), 0);
@@ -318,7 +318,7 @@ class EnvironmentGuard {
     std::map<std::string, std::optional<std::string>> m_saved;
 };
 
-TEST(ProfileDirectory, FollowsTheXdgRulesAndNeverTheCurrentFolder) {
+TEST(ProfileDirectory, follows_the_xdg_rules_and_never_the_current_folder) {
     const passwd* user = ::getpwuid(::getuid());
     ASSERT_NE(user, nullptr);
     const std::string account = user->pw_dir;

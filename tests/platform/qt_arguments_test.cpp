@@ -7,7 +7,7 @@ namespace {
 
 using Arguments = std::vector<std::string>;
 
-TEST(qt_arguments, qt_options_and_their_values_are_told_from_the_programs_own) {
+TEST(QtArguments, qt_options_and_their_values_are_told_from_the_programs_own) {
     struct Case {
         const char* name;
         Arguments arguments;
@@ -42,7 +42,7 @@ TEST(qt_arguments, qt_options_and_their_values_are_told_from_the_programs_own) {
     }
 }
 
-TEST(qt_arguments, the_value_of_an_option_is_the_last_one_given) {
+TEST(QtArguments, the_value_of_an_option_is_the_last_one_given) {
     const Arguments arguments = {"-platform", "xcb", "-display", ":3", "--platform", "offscreen"};
     EXPECT_EQ(qtOptionValue(arguments, "platform"), "offscreen");
     EXPECT_EQ(qtOptionValue(arguments, "display"), ":3");
@@ -52,7 +52,7 @@ TEST(qt_arguments, the_value_of_an_option_is_the_last_one_given) {
     EXPECT_EQ(qtOptionValue({"-display"}, "display"), std::nullopt);
 }
 
-TEST(qt_arguments, ignored_arguments_make_one_quoted_line) {
+TEST(QtArguments, ignored_arguments_make_one_quoted_line) {
     EXPECT_EQ(ignoredArgumentsWarning("lunard", {}), "");
     EXPECT_EQ(ignoredArgumentsWarning("lunard", {"stray"}), "lunard: ignoring argument 'stray'\n");
     EXPECT_EQ(ignoredArgumentsWarning("portrait", {"a", ""}),

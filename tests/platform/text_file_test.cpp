@@ -30,7 +30,7 @@ std::vector<std::string> readAll(const std::string& contents) {
 
 using Lines = std::vector<std::string>;
 
-TEST(TextFile, TextModeRules) {
+TEST(TextFile, text_mode_rules) {
     struct Case {
         const char* name;
         std::string contents;
@@ -46,7 +46,7 @@ TEST(TextFile, TextModeRules) {
     for (const Case& c : cases) EXPECT_EQ(readAll(c.contents), c.lines) << c.name;
 }
 
-TEST(TextFile, LongLinesArriveIn258CharacterPieces) {
+TEST(TextFile, long_lines_arrive_in_258_character_pieces) {
     Lines lines = readAll(std::string(600, 'x') + "\n");
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0].size(), 258u);
@@ -58,7 +58,7 @@ TEST(TextFile, LongLinesArriveIn258CharacterPieces) {
     EXPECT_EQ(lines, (Lines{std::string(258, 'y'), "\n", "z\n"}));
 }
 
-TEST(TextFile, ACrLfSplitAcrossTheReadBufferIsStillOneLineFeed) {
+TEST(TextFile, a_cr_lf_split_across_the_read_buffer_is_still_one_line_feed) {
     std::string contents = std::string(64 * 1024 - 1, 'a');
     contents += "\r\nb\n";
     Lines lines = readAll(contents);
@@ -82,7 +82,7 @@ Lines readChanging(const std::string& path, const std::function<void()>& afterFi
     return lines;
 }
 
-TEST(TextFile, ReadsTheFileAsItWasWhenOpenedAndRaisesTheFileErrorWhenThatCannotBe) {
+TEST(TextFile, reads_the_file_as_it_was_when_opened_and_raises_the_file_error_when_that_cannot_be) {
     TempDir dir;
     // Read whole at the first read: what is added later is not part of it.
     std::string path = dir.write("small.c", "one\ntwo\n");
@@ -103,7 +103,7 @@ TEST(TextFile, ReadsTheFileAsItWasWhenOpenedAndRaisesTheFileErrorWhenThatCannotB
     EXPECT_GT(readChanging("/proc/self/status", [] {}).size(), 5u);
 }
 
-TEST(TextFile, OpeningAMissingFileOrAFolderRaisesTheFileError) {
+TEST(TextFile, opening_a_missing_file_or_a_folder_raises_the_file_error) {
     TempDir dir;
     try {
         platform::TextFile file(dir / "missing.c");
@@ -115,14 +115,14 @@ TEST(TextFile, OpeningAMissingFileOrAFolderRaisesTheFileError) {
     EXPECT_THROW(platform::TextFile{dir.path()}, platform::FileError);
 }
 
-TEST(TextFile, AReadThatFailsRaisesTheFileError) {
+TEST(TextFile, a_read_that_fails_raises_the_file_error) {
     // Reading a folder's descriptor fails with EISDIR; /proc/self/mem fails on its first read.
     platform::TextFile file("/proc/self/mem");
     char buf[260];
     EXPECT_THROW(file.readLine(buf, 259), platform::FileError);
 }
 
-TEST(TextFile, AFileThatWasEmptyWhenOpenedIsReadAsEmptyWhateverIsAddedLater) {
+TEST(TextFile, a_file_that_was_empty_when_opened_is_read_as_empty_whatever_is_added_later) {
     TempDir dir;
     const std::string path = dir.write("growing.log", "");
     platform::TextFile file(path);
@@ -143,7 +143,7 @@ std::string whyNotOpened(const std::string& path) {
     }
 }
 
-TEST(TextFile, WhatIsNotARegularFileIsRefusedAtOnceWithItsReason) {
+TEST(TextFile, what_is_not_a_regular_file_is_refused_at_once_with_its_reason) {
     TempDir dir;
     ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
     const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);

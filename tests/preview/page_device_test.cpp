@@ -32,12 +32,14 @@ TEST(PageDevice, OnlyTheWantedPageReachesTheTarget) {
 
     std::vector<std::string> texts;
     for (const auto& call : target.calls)
-        if (call.op == "drawTextAt" || call.op == "drawTextRight" || call.op == "drawTextClipped")
+        if (call.op == platform::DeviceOp::DrawTextAt ||
+            call.op == platform::DeviceOp::DrawTextRight ||
+            call.op == platform::DeviceOp::DrawTextClipped)
             texts.push_back(call.text);
     EXPECT_EQ(texts, (std::vector<std::string>{"path 2", "Page 2", "line of page 2"}));
-    EXPECT_EQ(target.count("startPage"), 1);
-    EXPECT_EQ(target.count("endPage"), 1);
-    EXPECT_EQ(target.count("startDoc"), 0);
+    EXPECT_EQ(target.count(platform::DeviceOp::StartPage), 1);
+    EXPECT_EQ(target.count(platform::DeviceOp::EndPage), 1);
+    EXPECT_EQ(target.count(platform::DeviceOp::StartDoc), 0);
     EXPECT_EQ(device.pages(), 3);
     EXPECT_TRUE(device.wantedPageDone());
 }
@@ -77,7 +79,7 @@ TEST(PageDevice, AnswersWithTheMeasuredPageAndPassesFontsOnUnderTheTargetsHandle
     EXPECT_EQ(device.selectFont(b), 0);
     EXPECT_EQ(device.selectFont(a), b);
     EXPECT_EQ(device.selectFont(99), a) << "an unknown handle changes nothing";
-    const auto selected = target.callsOf("selectFont");
+    const auto selected = target.callsOf(platform::DeviceOp::SelectFont);
     ASSERT_EQ(selected.size(), 2u);
     EXPECT_EQ(selected[0].value, 2);  // the target's own handles, 1 and 2
     EXPECT_EQ(selected[1].value, 1);

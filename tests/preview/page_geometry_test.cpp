@@ -68,7 +68,7 @@ TEST(PageGeometry, MeasuringMakesTheListingFontAsAPrintRunDoesAndKeepsTheSelecti
     EXPECT_EQ(page.metrics.aveCharWidth, 50);
     ASSERT_EQ(printer.fonts.size(), 1u);
     EXPECT_EQ(printer.fonts[0].height, -83);
-    const auto selections = printer.callsOf("selectFont");
+    const auto selections = printer.callsOf(platform::DeviceOp::SelectFont);
     ASSERT_EQ(selections.size(), 2u);
     EXPECT_EQ(selections[1].value, 0) << "the printer's own font is selected back";
 }

@@ -29,21 +29,22 @@ class QuietContext : public ListingContext {
 };
 
 // A text drawn: what, where and within what.
-using TextRun = std::tuple<std::string, std::string, int, int, int, int, int, int>;
+using TextRun = std::tuple<platform::DeviceOp, std::string, int, int, int, int, int, int>;
 
 TextRun runOf(const RecordingDeviceContext::Call& c) {
     return {c.op, c.text, c.x, c.y, c.rect.left, c.rect.top, c.rect.right, c.rect.bottom};
 }
 
 bool isText(const RecordingDeviceContext::Call& c) {
-    return c.op == "drawTextAt" || c.op == "drawTextRight" || c.op == "drawTextClipped";
+    return c.op == platform::DeviceOp::DrawTextAt || c.op == platform::DeviceOp::DrawTextRight ||
+           c.op == platform::DeviceOp::DrawTextClipped;
 }
 
 // The texts of each page of a recorded document, in order.
 std::vector<std::vector<TextRun>> pagesOf(const std::vector<RecordingDeviceContext::Call>& calls) {
     std::vector<std::vector<TextRun>> pages;
     for (const auto& c : calls) {
-        if (c.op == "startPage") pages.emplace_back();
+        if (c.op == platform::DeviceOp::StartPage) pages.emplace_back();
         if (isText(c)) pages.back().push_back(runOf(c));
     }
     return pages;
@@ -110,7 +111,7 @@ TEST_F(LayoutRun, WithoutAWantedPageOrPastTheEndItCountsThePages) {
         const LayoutOutcome outcome = layOutListing(page, settings, path, "a.c", wanted, &target);
         EXPECT_TRUE(outcome.complete);
         EXPECT_EQ(outcome.pages, 4);
-        EXPECT_EQ(target.count("drawTextClipped"), 0);
+        EXPECT_EQ(target.count(platform::DeviceOp::DrawTextClipped), 0);
     }
     const LayoutOutcome empty =
         layOutListing(page, settings, dir.write("empty.c", ""), "empty.c", 1, nullptr);
@@ -130,7 +131,7 @@ TEST_F(LayoutRun, AFileThatCannotBeReadIsReportedWithTheReason) {
         ASSERT_TRUE(outcome.error);
         EXPECT_FALSE(outcome.error->empty());
         EXPECT_FALSE(outcome.complete);
-        EXPECT_EQ(target.count("drawTextClipped"), 0);
+        EXPECT_EQ(target.count(platform::DeviceOp::DrawTextClipped), 0);
     }
     RecordingDeviceContext target;
     EXPECT_EQ(*layOutListing(page, settings, dir / "missing.c", "x", 1, &target).error,

@@ -25,12 +25,13 @@ using platform::RecordingDeviceContext;
 using Call = RecordingDeviceContext::Call;
 
 // A text drawn: what, where and within what.
-using TextRun = std::tuple<std::string, std::string, int, int, int, int, int, int>;
+using TextRun = std::tuple<platform::DeviceOp, std::string, int, int, int, int, int, int>;
 
 std::vector<TextRun> textRuns(const std::vector<Call>& calls) {
     std::vector<TextRun> runs;
     for (const Call& c : calls)
-        if (c.op == "drawTextAt" || c.op == "drawTextRight" || c.op == "drawTextClipped")
+        if (c.op == platform::DeviceOp::DrawTextAt || c.op == platform::DeviceOp::DrawTextRight ||
+            c.op == platform::DeviceOp::DrawTextClipped)
             runs.emplace_back(c.op, c.text, c.x, c.y, c.rect.left, c.rect.top, c.rect.right,
                               c.rect.bottom);
     return runs;
@@ -41,9 +42,9 @@ std::vector<std::vector<TextRun>> pagesOf(const std::vector<Call>& calls) {
     std::vector<std::vector<TextRun>> pages;
     std::vector<Call> page;
     for (const Call& c : calls) {
-        if (c.op == "startPage") page.clear();
+        if (c.op == platform::DeviceOp::StartPage) page.clear();
         page.push_back(c);
-        if (c.op == "endPage") pages.push_back(textRuns(page));
+        if (c.op == platform::DeviceOp::EndPage) pages.push_back(textRuns(page));
     }
     return pages;
 }

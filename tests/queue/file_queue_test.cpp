@@ -36,7 +36,7 @@ std::vector<std::string> shownOf(const FileQueue& queue) {
     return out;
 }
 
-TEST(LowerCase, AsciiLowersAToZOnlyAndAnsiAlsoTheAccentedCapitals) {
+TEST(LowerCase, ascii_lowers_a_to_z_only_and_ansi_also_the_accented_capitals) {
     struct Case {
         const char* text;
         LowerRule rule;
@@ -58,7 +58,7 @@ TEST(LowerCase, AsciiLowersAToZOnlyAndAnsiAlsoTheAccentedCapitals) {
     for (const Case& c : cases) EXPECT_EQ(lowerCase(c.text, c.rule), c.expected) << c.text;
 }
 
-TEST(FileQueue, AppendsInOrderKeepingDuplicatesAndMirrorsTheList) {
+TEST(FileQueue, appends_in_order_keeping_duplicates_and_mirrors_the_list) {
     ListView view;
     FileQueue queue(&view);
     queue.addToQueue({"/W/B.c", "/w/a.c"});
@@ -80,7 +80,7 @@ TEST(FileQueue, AppendsInOrderKeepingDuplicatesAndMirrorsTheList) {
     EXPECT_EQ(view.log, std::vector<std::string>{"delete 1"});
 }
 
-TEST(DeselectFile, RemovesTheSelectionUnlessNoneOrTheHeadBeingPrinted) {
+TEST(DeselectFile, removes_the_selection_unless_none_or_the_head_being_printed) {
     struct Case {
         const char* what;
         int selection;
@@ -120,7 +120,7 @@ TEST(DeselectFile, RemovesTheSelectionUnlessNoneOrTheHeadBeingPrinted) {
     }
 }
 
-TEST(DeselectFile, BeepsWhenTheQueueHasNoList) {
+TEST(DeselectFile, beeps_when_the_queue_has_no_list) {
     FileQueue queue;
     queue.addToQueue({"/a"});
     int beeps = 0;

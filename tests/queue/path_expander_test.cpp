@@ -34,7 +34,7 @@ class PathExpanderTest : public ::testing::Test {
     }
 };
 
-TEST_F(PathExpanderTest, ExpandsPatternsAgainstTheBaseFolder) {
+TEST_F(PathExpanderTest, expands_patterns_against_the_base_folder) {
     const PathExpander expander(dir.path());
     struct Case {
         const char* pattern;
@@ -60,14 +60,14 @@ TEST_F(PathExpanderTest, ExpandsPatternsAgainstTheBaseFolder) {
         EXPECT_EQ(expander.expandPattern(c.pattern), c.expected) << c.pattern;
 }
 
-TEST_F(PathExpanderTest, HiddenFilesAndFoldersAreNeverMatched) {
+TEST_F(PathExpanderTest, hidden_files_and_folders_are_never_matched) {
     const PathExpander expander(dir.path());
     for (const char* pattern : {"*", ".*", "*.c", "src/*", "src/"})
         for (const std::string& path : expander.expandPattern(pattern))
             EXPECT_EQ(path.find("/."), std::string::npos) << pattern << " gave " << path;
 }
 
-TEST_F(PathExpanderTest, RelativePatternsResolveFromAnyBaseIncludingTheRoot) {
+TEST_F(PathExpanderTest, relative_patterns_resolve_from_any_base_including_the_root) {
     EXPECT_EQ(PathExpander(dir / "src").expandPattern("../*.c"), paths({"a.c", "b.c"}));
     EXPECT_EQ(PathExpander(dir / "src/").expandPattern("x.c"), paths({"src/x.c"}));
     const std::string fromRoot = dir.path().substr(1);  // the folder's path without its "/"
@@ -81,7 +81,8 @@ TEST_F(PathExpanderTest, RelativePatternsResolveFromAnyBaseIncludingTheRoot) {
     EXPECT_EQ(PathExpander("").expandPattern(dir / "*.c"), paths({"a.c", "b.c"}));
 }
 
-TEST_F(PathExpanderTest, AnExistingNameOfAnyKindIsTakenAloneAndNeverStandsForItsSiblings) {
+TEST_F(PathExpanderTest,
+       an_existing_name_of_any_kind_is_taken_alone_and_never_stands_for_its_siblings) {
     dir.write("docs.bak", "old\n");
     dir.write("pipe.txt", "text\n");
     std::filesystem::create_directory(dir / "docs");
@@ -112,7 +113,7 @@ std::string firstLine(const std::string& path) {
     return in && std::getline(in, line) ? line : "(cannot open)";
 }
 
-TEST_F(PathExpanderTest, DotDotAfterALinkedFolderNamesTheFileTheShellWouldOpen) {
+TEST_F(PathExpanderTest, dot_dot_after_a_linked_folder_names_the_file_the_shell_would_open) {
     dir.write("elsewhere/notes.txt", "the other notes\n");
     dir.write("notes.txt", "these notes\n");
     std::filesystem::create_directories(dir / "elsewhere/inner");
@@ -138,7 +139,7 @@ class InFolder {
     std::filesystem::path m_saved;
 };
 
-TEST_F(PathExpanderTest, TheBaseAndResolvedNamesComeFromTheCurrentFolder) {
+TEST_F(PathExpanderTest, the_base_and_resolved_names_come_from_the_current_folder) {
     InFolder here(dir.path());
     EXPECT_EQ(PathExpander().expandPattern("*.c"), paths({"a.c", "b.c"}));
     EXPECT_EQ(PathExpander::resolveExisting("a.c"), dir / "a.c");

@@ -16,9 +16,9 @@
 
 TEST(ResourceWidgets, the_main_menu_has_its_popups_items_and_commands_in_order) {
     QMainWindow window;
-    std::vector<int> triggered;
+    std::vector<Command> triggered;
     const auto actions = buildMenuBar(window.menuBar(), menuResource("MainMenu"),
-                                      [&](int id) { triggered.push_back(id); });
+                                      [&](Command id) { triggered.push_back(id); });
 
     QStringList popups;
     for (QAction* a : window.menuBar()->actions()) popups << a->text();
@@ -32,19 +32,20 @@ TEST(ResourceWidgets, the_main_menu_has_its_popups_items_and_commands_in_order) 
 
     EXPECT_EQ(actions.size(), 11u);
     for (const auto& [id, action] : actions) {
-        EXPECT_TRUE(action->isEnabled()) << id;
+        EXPECT_TRUE(action->isEnabled()) << static_cast<int>(id);
         action->trigger();
     }
-    EXPECT_EQ(triggered, (std::vector<int>{IDM_HELP_INDEX, IDM_HELP_ON_HELP, IDM_EXIT, IDM_ABOUT,
-                                           IDM_PRINT, IDM_SELECT, IDM_PRINTER, IDM_FONT,
-                                           IDM_OPTIONS, IDM_DESELECT, IDM_PREVIEW}));
+    EXPECT_EQ(triggered, (std::vector<Command>{
+                             Command::HelpIndex, Command::HelpOnHelp, Command::Exit, Command::About,
+                             Command::Print, Command::Select, Command::PrinterSetup, Command::Font,
+                             Command::Options, Command::Deselect, Command::Preview}));
 }
 
 TEST(ResourceWidgets, every_accelerator_becomes_a_shortcut_for_its_command) {
     QMainWindow window;
-    std::vector<int> triggered;
+    std::vector<Command> triggered;
     const auto shortcuts = buildAccelerators(&window, acceleratorResource("MainAccelTable"),
-                                             [&](int id) { triggered.push_back(id); });
+                                             [&](Command id) { triggered.push_back(id); });
     QStringList keys;
     for (QShortcut* s : shortcuts) {
         keys << s->key().toString();
@@ -52,8 +53,10 @@ TEST(ResourceWidgets, every_accelerator_becomes_a_shortcut_for_its_command) {
     }
     EXPECT_EQ(keys, (QStringList{"F1", "Alt+F4", "Ctrl+Alt+Shift+F2", "Ctrl+Shift+F12", "Ins",
                                  "Ctrl+Alt+F2", "Ctrl+F12", "Del", "Ctrl+F2"}));
-    EXPECT_EQ(triggered, (std::vector<int>{IDM_ABOUT, IDM_EXIT, IDM_PRINT, IDM_PRINT, IDM_SELECT,
-                                           IDM_SELECT, IDM_SELECT, IDM_DESELECT, IDM_PREVIEW}));
+    EXPECT_EQ(triggered,
+              (std::vector<Command>{Command::About, Command::Exit, Command::Print, Command::Print,
+                                    Command::Select, Command::Select, Command::Select,
+                                    Command::Deselect, Command::Preview}));
 }
 
 TEST(ResourceWidgets, a_dialog_template_places_its_controls_in_dialog_units) {

@@ -21,7 +21,7 @@ class ListingSettingsTest : public ::testing::Test {
     }
 };
 
-TEST_F(ListingSettingsTest, WithoutAFileEverySettingHasItsDefault) {
+TEST_F(ListingSettingsTest, without_a_file_every_setting_has_its_default) {
     const ListingSettings s = loadListingSettings(profile);
     EXPECT_EQ(s.font.height, -10);
     EXPECT_STREQ(s.font.faceName, "Courier New");
@@ -37,7 +37,7 @@ TEST_F(ListingSettingsTest, WithoutAFileEverySettingHasItsDefault) {
     EXPECT_EQ(s.timeFormat, "%A %B %d, %Y %I:%M:%S %p %z");
 }
 
-TEST_F(ListingSettingsTest, ReadsTheStoredValuesWhateverTheCaseOfTheNames) {
+TEST_F(ListingSettingsTest, reads_the_stored_values_whatever_the_case_of_the_names) {
     const ListingSettings s = loadFrom(
         "fontsize=-12\nFONTFACE=Liberation Mono\nFontType=768\nColumns=3\nLineNumbers=0\n"
         "Landscape=1\nTabs=4\nHeader=0\nAutoStart=0\nTimeFormat=%Y-%m-%d\n");
@@ -53,21 +53,21 @@ TEST_F(ListingSettingsTest, ReadsTheStoredValuesWhateverTheCaseOfTheNames) {
     EXPECT_EQ(s.timeFormat, "%Y-%m-%d");
 }
 
-TEST_F(ListingSettingsTest, LongTextsAreCutToTheirBuffers) {
+TEST_F(ListingSettingsTest, long_texts_are_cut_to_their_buffers) {
     const std::string face(40, 'F'), format(1000, 'T');
     const ListingSettings s = loadFrom("FontFace=" + face + "\nTimeFormat=" + format + "\n");
     EXPECT_EQ(std::string(s.font.faceName), face.substr(0, 31));
     EXPECT_EQ(s.timeFormat, format.substr(0, 259));
 }
 
-TEST_F(ListingSettingsTest, ANegativeFontSizeIsWrittenWithItsSignAndReadsBack) {
+TEST_F(ListingSettingsTest, a_negative_font_size_is_written_with_its_sign_and_reads_back) {
     ASSERT_TRUE(writeIntSetting(profile, IDS_FONT_SIZE, -14));
     EXPECT_NE(dir.read("quill.ini").find("FontSize=-14"), std::string::npos)
         << dir.read("quill.ini");
     EXPECT_EQ(loadListingSettings(profile).font.height, -14);
 }
 
-TEST_F(ListingSettingsTest, IntegersOutsideSixteenBitsAreClampedAndGarbageReadsZero) {
+TEST_F(ListingSettingsTest, integers_outside_sixteen_bits_are_clamped_and_garbage_reads_zero) {
     const ListingSettings s = loadFrom(
         "Columns=99999\nTabs=-99999\nFontSize=123456789012345678901234567890\n"
         "LineNumbers=yes\nHeader=\nAutoStart=  7 apples\nLandscape=-x\n");

@@ -4,15 +4,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "support/batch_program.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 #include "support/tmpfs_mount.h"
 
@@ -33,7 +31,7 @@ int runIn(const std::string& folder, const std::string& config,
     return status;
 }
 
-TEST(BatchFaults, ADiskThatFillsUpMidDocumentIsReportedAndTheOtherFilesPrint) {
+TEST(BatchFaults, a_disk_that_fills_up_mid_document_is_reported_and_the_other_files_print) {
     // Room for a short listing (its font takes most of it) but not for a long one.
     TmpfsMount disk(400 * 1024);
     if (!disk.mounted()) GTEST_SKIP() << "mounting a small file system is not permitted here";
@@ -56,29 +54,14 @@ TEST(BatchFaults, ADiskThatFillsUpMidDocumentIsReportedAndTheOtherFilesPrint) {
     std::printf("what the user saw:\n%s", err.c_str());
 }
 
-// True when process `pid` has a file open in `folder`: the document it writes there.
-bool writingInto(pid_t pid, const std::string& folder) {
-    std::error_code ignored;
-    const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
-    for (const auto& fd : std::filesystem::directory_iterator(fds, ignored))
-        if (std::filesystem::read_symlink(fd.path(), ignored).string().rfind(folder + "/", 0) == 0)
-            return true;
-    return false;
-}
-
-TEST(BatchFaults, AProgramKilledMidDocumentLeavesNothingInTheFolder) {
+TEST(BatchFaults, a_program_killed_mid_document_leaves_nothing_in_the_folder) {
     TempDir out, sources, config, logs;
     std::string longText;
     for (int i = 1; i <= 300000; ++i) longText += std::to_string(i) + "\n";
     const std::string big = sources.write("big.c", longText);
     const pid_t pid = startIn(out.path(), config.path(), {"--batch", big}, logs / "err");
 
-    bool writing = false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!writing && std::chrono::steady_clock::now() < deadline) {
-        writing = writingInto(pid, out.path());
-        if (!writing) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    const bool writing = waitFor([&] { return writingInto(pid, out.path()); });
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
     ASSERT_TRUE(writing) << "the document was never started: " << logs.read("err");

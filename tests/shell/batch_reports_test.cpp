@@ -74,7 +74,8 @@ std::vector<std::string> lines(const std::string& text) {
     return out;
 }
 
-TEST_F(BatchReportsTest, EachNameThatCannotBePrintedGetsTheSystemsReasonAndNoSiblingIsPrinted) {
+TEST_F(BatchReportsTest,
+       each_name_that_cannot_be_printed_gets_the_systems_reason_and_no_sibling_is_printed) {
     work.write("a.c", "int a;\n");
     work.write("docs.bak", "old\n");
     work.write("pipe.txt", "not asked for\n");
@@ -120,7 +121,7 @@ TEST_F(BatchReportsTest, EachNameThatCannotBePrintedGetsTheSystemsReasonAndNoSib
     ::chmod((work / "closed").c_str(), 0700);
 }
 
-TEST_F(BatchReportsTest, ControlCharactersInNamesAreQuotedAndCannotForgeALine) {
+TEST_F(BatchReportsTest, control_characters_in_names_are_quoted_and_cannot_forge_a_line) {
     const std::string printed = work.write("a\x1b[2Jb.c", "int a;\n");
     ASSERT_EQ(run({"--batch", printed, "x\nreamwise: y.c: 1 page printed", "tab\there"}), 1) << err;
     // The names that match nothing are reported before anything is printed.
@@ -134,7 +135,7 @@ TEST_F(BatchReportsTest, ControlCharactersInNamesAreQuotedAndCannotForgeALine) {
     EXPECT_EQ(err.find('\x1b'), std::string::npos);
 }
 
-TEST_F(BatchReportsTest, SettingsThatCannotBeReadAreReportedOnceAndTheDefaultsUsed) {
+TEST_F(BatchReportsTest, settings_that_cannot_be_read_are_reported_once_and_the_defaults_used) {
     work.write("a.c", "int a;\n");
     struct Case {
         const char* file;
@@ -165,7 +166,7 @@ TEST_F(BatchReportsTest, SettingsThatCannotBeReadAreReportedOnceAndTheDefaultsUs
     }
 }
 
-TEST_F(BatchReportsTest, AWorkingFolderThatIsGoneIsGivenAsTheReason) {
+TEST_F(BatchReportsTest, a_working_folder_that_is_gone_is_given_as_the_reason) {
     const std::string file = logs.write("a.c", "int a;\n");
     const std::string gone = work / "gone";
     std::filesystem::create_directory(gone);
@@ -187,7 +188,8 @@ TEST_F(BatchReportsTest, AWorkingFolderThatIsGoneIsGivenAsTheReason) {
               }));
 }
 
-TEST_F(BatchReportsTest, ANameWithDotDotAfterALinkedFolderPrintsTheFileTheShellMeans) {
+TEST_F(BatchReportsTest,
+       a_name_with_dot_dot_after_a_linked_folder_prints_the_file_the_shell_means) {
     work.write("notes.txt", "these notes\n");
     work.write("elsewhere/notes.txt", "the other notes\n");
     std::filesystem::create_directories(work / "elsewhere/inner");
@@ -209,7 +211,7 @@ std::string longListing() {
     return text;
 }
 
-TEST_F(BatchReportsTest, HangupCancelsTheDocumentLikeAnInterruptAndSaysSo) {
+TEST_F(BatchReportsTest, hangup_cancels_the_document_like_an_interrupt_and_says_so) {
     work.write("long.c", longListing());
     const pid_t pid = startReamwise(REAMWISE_BINARY, work.path(), config.path(),
                                     {"--batch", "long.c"}, logs / "out", logs / "err");
@@ -237,7 +239,7 @@ TEST_F(BatchReportsTest, HangupCancelsTheDocumentLikeAnInterruptAndSaysSo) {
     EXPECT_EQ(filesIn(work.path()), std::vector<std::string>{"long.c"});
 }
 
-TEST_F(BatchReportsTest, OnATerminalTheProgressLineNamesTheKeyThatStopsTheRun) {
+TEST_F(BatchReportsTest, on_a_terminal_the_progress_line_names_the_key_that_stops_the_run) {
     work.write("long.c", longListing());
     int terminal = -1;
     const pid_t pid = ::forkpty(&terminal, nullptr, nullptr, nullptr);

@@ -61,7 +61,7 @@ class BatchTest : public ::testing::Test {
     }
 };
 
-TEST_F(BatchTest, PrintsEachFileToAPdfWithNumberedLinesAndTheHeading) {
+TEST_F(BatchTest, prints_each_file_to_a_pdf_with_numbered_lines_and_the_heading) {
     work.write("a.c", kSource);
     work.write("b.c", "only line\n");
     ASSERT_EQ(run({"--batch", "a.c", "b.c"}), 0) << err;
@@ -75,7 +75,7 @@ TEST_F(BatchTest, PrintsEachFileToAPdfWithNumberedLinesAndTheHeading) {
     EXPECT_NE(err.find(work / "a.c.pdf"), std::string::npos) << "says where it went: " << err;
 }
 
-TEST_F(BatchTest, ReportsFilesThatCannotBePrintedAndPrintsTheRest) {
+TEST_F(BatchTest, reports_files_that_cannot_be_printed_and_prints_the_rest) {
     work.write("a.c", kSource);
     work.write("b.c", kSource);
     std::filesystem::create_directory(work / "folder");
@@ -87,7 +87,7 @@ TEST_F(BatchTest, ReportsFilesThatCannotBePrintedAndPrintsTheRest) {
               (std::vector<std::string>{"a.c", "a.c.pdf", "b.c", "b.c.pdf", "folder"}));
 }
 
-TEST_F(BatchTest, AnswersHelpVersionAndUsageErrors) {
+TEST_F(BatchTest, answers_help_version_and_usage_errors) {
     EXPECT_EQ(run({"--help"}), 0);
     EXPECT_NE(out.find("--batch"), std::string::npos) << out;
     EXPECT_EQ(run({"--version"}), 0);
@@ -104,7 +104,7 @@ TEST_F(BatchTest, AnswersHelpVersionAndUsageErrors) {
     EXPECT_EQ(filesInWork(), std::vector<std::string>{"a.c"});
 }
 
-TEST_F(BatchTest, WithoutADisplayTheWindowSaysSoAndTheBatchModeStillPrints) {
+TEST_F(BatchTest, without_a_display_the_window_says_so_and_the_batch_mode_still_prints) {
     // The children inherit a session with no display at all.
     std::vector<std::pair<std::string, std::string>> saved;
     for (const char* name :
@@ -134,7 +134,7 @@ TEST_F(BatchTest, WithoutADisplayTheWindowSaysSoAndTheBatchModeStillPrints) {
     EXPECT_EQ(filesInWork(), (std::vector<std::string>{"a.c", "a.c.pdf"}));
 }
 
-TEST_F(BatchTest, FollowsTheStoredSettings) {
+TEST_F(BatchTest, follows_the_stored_settings) {
     std::string text;
     for (int i = 1; i <= 200; ++i) text += "L" + std::to_string(1000 + i) + "\n";
     work.write("cols.txt", text);
@@ -148,7 +148,7 @@ TEST_F(BatchTest, FollowsTheStoredSettings) {
     EXPECT_EQ(pdf.find(": L1001"), std::string::npos) << "no line numbers";
 }
 
-TEST_F(BatchTest, TheStoredLandscapeTurnsThePage) {
+TEST_F(BatchTest, the_stored_landscape_turns_the_page) {
     work.write("a.c", kSource);
     config.write("quill.ini", "[Reamwise]\nLandscape=1\n");
     ASSERT_EQ(run({"--batch", "a.c"}), 0) << err;
@@ -159,7 +159,7 @@ TEST_F(BatchTest, TheStoredLandscapeTurnsThePage) {
     EXPECT_GT(std::stod(size[1]), std::stod(size[2])) << info;
 }
 
-TEST_F(BatchTest, InterruptCancelsTheDocumentAndLeavesNothingBehind) {
+TEST_F(BatchTest, interrupt_cancels_the_document_and_leaves_nothing_behind) {
     std::string text;
     for (int i = 0; i < 300000; ++i) text += std::to_string(100000 + i) + "\n";
     work.write("long.c", text);

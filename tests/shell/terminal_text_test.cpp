@@ -6,7 +6,7 @@
 
 namespace {
 
-TEST(QuotedName, PrintableNamesStayAndOthersAreQuotedAsLsQuotesThem) {
+TEST(QuotedName, printable_names_stay_and_others_are_quoted_as_ls_quotes_them) {
     struct Case {
         std::string name;
         std::string shown;
@@ -29,7 +29,7 @@ TEST(QuotedName, PrintableNamesStayAndOthersAreQuotedAsLsQuotesThem) {
     for (const Case& c : cases) EXPECT_EQ(quotedName(c.name), c.shown) << c.shown;
 }
 
-TEST(PrintableText, ControlCharactersAndBytesThatAreNoUtf8BecomeQuestionMarks) {
+TEST(PrintableText, control_characters_and_bytes_that_are_no_utf8_become_question_marks) {
     EXPECT_EQ(printableText("Printing a\x1b[2Jb.c.  Press Ctrl+C"),
               "Printing a?[2Jb.c.  Press Ctrl+C");
     EXPECT_EQ(printableText("caf\xC3\xA9\n\xC2\x9B\xFF"), "caf\xC3\xA9????");

@@ -9,23 +9,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "listing/print_run.h"
 #include "platform/cups/private_cupsd.h"
 #include "platform/printer_drivers.h"
+#include "support/child_process.h"
 #include "support/reporting_host.h"
 #include "support/temp_dir.h"
 
 namespace {
-
-using namespace std::chrono_literals;
 
 // A listing of `lines` numbered lines.
 std::string source(int lines) {
@@ -82,7 +78,7 @@ class CupsHost : public ReportingHost {
     CupsHost() : ReportingHost({"CUPS", "testq", ""}) {}
 };
 
-TEST_F(CupsFaults, AServerStoppedMidDocumentEndsThatFileAndKeepsTheRestQueued) {
+TEST_F(CupsFaults, a_server_stopped_mid_document_ends_that_file_and_keeps_the_rest_queued) {
     const std::string first = sources.write("first.c", source(3));
     const std::string second = sources.write("second.c", source(300));
     const std::string third = sources.write("third.c", source(3));
@@ -110,7 +106,7 @@ TEST_F(CupsFaults, AServerStoppedMidDocumentEndsThatFileAndKeepsTheRestQueued) {
     EXPECT_EQ(host.reports.size(), 2u);
 }
 
-TEST_F(CupsFaults, AServerThatStopsAnsweringMidDocumentEndsThatFileInsteadOfHanging) {
+TEST_F(CupsFaults, a_server_that_stops_answering_mid_document_ends_that_file_instead_of_hanging) {
     const std::string first = sources.write("first.c", source(3));
     const std::string second = sources.write("second.c", source(300));
     const std::string third = sources.write("third.c", source(3));
@@ -131,27 +127,7 @@ TEST_F(CupsFaults, AServerThatStopsAnsweringMidDocumentEndsThatFileInsteadOfHang
     std::printf("what the user saw: %s\n", host.reports[1].c_str());
 }
 
-// True when process `pid` has a file open in `folder`: a document it writes there.
-bool writingInto(pid_t pid, const std::string& folder) {
-    std::error_code ignored;
-    const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
-    for (const auto& fd : std::filesystem::directory_iterator(fds, ignored))
-        if (std::filesystem::read_symlink(fd.path(), ignored).string().rfind(folder + "/", 0) == 0)
-            return true;
-    return false;
-}
-
-// Waits up to 60 s for `done`, checking every millisecond.
-bool waitFor(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + 60s;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
-}
-
-TEST_F(CupsFaults, ABatchRunWhoseServerStopsReportsTheFileAndTheFilesNotPrinted) {
+TEST_F(CupsFaults, a_batch_run_whose_server_stops_reports_the_file_and_the_files_not_printed) {
     const std::string first = sources.write("first.c", source(3));
     const std::string big = sources.write("big.c", source(100000));
     const std::string last = sources.write("last.c", source(3));

@@ -23,49 +23,51 @@ class MockCommands : public ListingCommands {
     MOCK_METHOD(void, showPreview, (), (override));
 };
 
-void expectOnly(MockCommands& c, int id) {
+void expectOnly(MockCommands& c, Command id) {
     using testing::_;
     // The help items share one handler, which tells them apart by the identifier alone.
-    if (id == IDM_HELP_INDEX || id == IDM_HELP_ON_HELP)
-        EXPECT_CALL(c, onHelpCommand(id));
+    if (id == Command::HelpIndex || id == Command::HelpOnHelp)
+        EXPECT_CALL(c, onHelpCommand(static_cast<int>(id)));
     else
         EXPECT_CALL(c, onHelpCommand(_)).Times(0);
-    EXPECT_CALL(c, onAbout()).Times(id == IDM_ABOUT);
-    EXPECT_CALL(c, onFilesAdded()).Times(id == IDM_FILES_ADDED);
-    EXPECT_CALL(c, onDeselect()).Times(id == IDM_DESELECT);
-    EXPECT_CALL(c, onCloseFrame()).Times(id == IDM_EXIT);
-    EXPECT_CALL(c, onFont()).Times(id == IDM_FONT);
-    EXPECT_CALL(c, onOptions()).Times(id == IDM_OPTIONS);
-    EXPECT_CALL(c, onPrinterSetup()).Times(id == IDM_PRINTER);
-    EXPECT_CALL(c, onPrint()).Times(id == IDM_PRINT);
-    EXPECT_CALL(c, onSelectFiles()).Times(id == IDM_SELECT);
-    EXPECT_CALL(c, showPreview()).Times(id == IDM_PREVIEW);
+    EXPECT_CALL(c, onAbout()).Times(id == Command::About);
+    EXPECT_CALL(c, onFilesAdded()).Times(id == Command::FilesAdded);
+    EXPECT_CALL(c, onDeselect()).Times(id == Command::Deselect);
+    EXPECT_CALL(c, onCloseFrame()).Times(id == Command::Exit);
+    EXPECT_CALL(c, onFont()).Times(id == Command::Font);
+    EXPECT_CALL(c, onOptions()).Times(id == Command::Options);
+    EXPECT_CALL(c, onPrinterSetup()).Times(id == Command::PrinterSetup);
+    EXPECT_CALL(c, onPrint()).Times(id == Command::Print);
+    EXPECT_CALL(c, onSelectFiles()).Times(id == Command::Select);
+    EXPECT_CALL(c, showPreview()).Times(id == Command::Preview);
 }
 
-const int kEveryCommand[] = {IDM_HELP_INDEX, IDM_HELP_ON_HELP, IDM_EXIT,     IDM_ABOUT,
-                             IDM_PRINT,      IDM_SELECT,       IDM_PRINTER,  IDM_FONT,
-                             IDM_OPTIONS,    IDM_FILES_ADDED,  IDM_DESELECT, IDM_PREVIEW};
+const Command kEveryCommand[] = {Command::HelpIndex,    Command::HelpOnHelp, Command::Exit,
+                                 Command::About,        Command::Print,      Command::Select,
+                                 Command::PrinterSetup, Command::Font,       Command::Options,
+                                 Command::FilesAdded,   Command::Deselect,   Command::Preview};
 
 }  // namespace
 
 TEST(CommandTable, every_identifier_reaches_its_own_handler_and_no_other) {
-    for (int id : kEveryCommand) {
-        SCOPED_TRACE(id);
+    for (Command id : kEveryCommand) {
+        SCOPED_TRACE(static_cast<int>(id));
         testing::StrictMock<MockCommands> commands;
         expectOnly(commands, id);
         EXPECT_EQ(dispatchCommand(commands, id, false), DispatchResult::Handled);
     }
     testing::StrictMock<MockCommands> none;
-    EXPECT_EQ(dispatchCommand(none, 1011, false), DispatchResult::Unknown);
-    EXPECT_EQ(dispatchCommand(none, 1002, false), DispatchResult::Unknown);
-    EXPECT_EQ(dispatchCommand(none, 0, true), DispatchResult::Unknown);
+    EXPECT_EQ(dispatchCommand(none, static_cast<Command>(1011), false), DispatchResult::Unknown);
+    EXPECT_EQ(dispatchCommand(none, static_cast<Command>(1002), false), DispatchResult::Unknown);
+    EXPECT_EQ(dispatchCommand(none, static_cast<Command>(0), true), DispatchResult::Unknown);
 }
 
 TEST(CommandTable, while_printing_exit_print_preview_printer_font_and_options_deliver_nothing) {
-    for (int id : kEveryCommand) {
-        SCOPED_TRACE(id);
-        const bool greyed = id == IDM_EXIT || id == IDM_PRINT || id == IDM_PRINTER ||
-                            id == IDM_FONT || id == IDM_OPTIONS || id == IDM_PREVIEW;
+    for (Command id : kEveryCommand) {
+        SCOPED_TRACE(static_cast<int>(id));
+        const bool greyed = id == Command::Exit || id == Command::Print ||
+                            id == Command::PrinterSetup || id == Command::Font ||
+                            id == Command::Options || id == Command::Preview;
         testing::StrictMock<MockCommands> commands;
         if (!greyed) expectOnly(commands, id);
         EXPECT_EQ(dispatchCommand(commands, id, true),
@@ -75,28 +77,29 @@ TEST(CommandTable, while_printing_exit_print_preview_printer_font_and_options_de
 
 TEST(CommandTable, menu_initialisation_touches_every_menu_command_but_the_help_items) {
     const std::vector<MenuItemState> idle = {
-        {IDM_ABOUT, true}, {IDM_DESELECT, true}, {IDM_EXIT, true},
-        {IDM_FONT, true},  {IDM_OPTIONS, true},  {IDM_PRINTER, true},
-        {IDM_PRINT, true}, {IDM_SELECT, true},   {IDM_PREVIEW, true}};
+        {Command::About, true}, {Command::Deselect, true}, {Command::Exit, true},
+        {Command::Font, true},  {Command::Options, true},  {Command::PrinterSetup, true},
+        {Command::Print, true}, {Command::Select, true},   {Command::Preview, true}};
     const std::vector<MenuItemState> printing = {
-        {IDM_ABOUT, true},  {IDM_DESELECT, true}, {IDM_EXIT, false},
-        {IDM_FONT, false},  {IDM_OPTIONS, false}, {IDM_PRINTER, false},
-        {IDM_PRINT, false}, {IDM_SELECT, true},   {IDM_PREVIEW, false}};
+        {Command::About, true},  {Command::Deselect, true}, {Command::Exit, false},
+        {Command::Font, false},  {Command::Options, false}, {Command::PrinterSetup, false},
+        {Command::Print, false}, {Command::Select, true},   {Command::Preview, false}};
     EXPECT_EQ(menuInitStates(false), idle);
     EXPECT_EQ(menuInitStates(true), printing);
 }
 
 TEST(CommandTable, every_menu_command_has_a_row_and_private_commands_have_no_item) {
-    std::vector<int> inMenu;
+    std::vector<Command> inMenu;
     for (const MenuItem& popup : menuResource("MainMenu"))
         for (const MenuItem& item : popup.items)
             if (item.kind == MenuItem::Kind::Command) inMenu.push_back(item.command);
-    for (int id : inMenu) {
-        SCOPED_TRACE(id);
+    for (Command id : inMenu) {
+        SCOPED_TRACE(static_cast<int>(id));
         ASSERT_NE(findCommand(id), nullptr);
         EXPECT_NE(findCommand(id)->greying, Greying::Private);
     }
     EXPECT_EQ(inMenu.size() + 1, commandTable().size());
-    EXPECT_EQ(findCommand(1002), nullptr);  // the arguments are queued at start-up, not posted
-    EXPECT_EQ(findCommand(IDM_FILES_ADDED)->greying, Greying::Private);
+    EXPECT_EQ(findCommand(static_cast<Command>(1002)),
+              nullptr);  // the arguments are queued at start-up, not posted
+    EXPECT_EQ(findCommand(Command::FilesAdded)->greying, Greying::Private);
 }

@@ -60,7 +60,7 @@ class FrameTest : public ::testing::Test {
         platform::kOrientPortrait, platform::kPaperA4, 1};
     std::vector<platform::DeviceNames> printers{{"PDF", "Print to PDF", ""}};
 
-    std::vector<int> commands;  ///< every command handled, in order
+    std::vector<Command> commands;  ///< every command handled, in order
     int beeps = 0;
     std::vector<QString> warnings;
     std::vector<std::string> reports;  ///< what the frame told outside any window
@@ -108,7 +108,7 @@ class FrameTest : public ::testing::Test {
         s.programPath = dir / "bin/reamwise";
         s.arguments = std::move(arguments);
         s.report = [this](const std::string& message) { reports.push_back(message); };
-        s.commandObserver = [this](int id) { commands.push_back(id); };
+        s.commandObserver = [this](Command id) { commands.push_back(id); };
         frame = std::make_unique<ListingFrame>(std::move(s));
         frame->show();
     }
@@ -118,7 +118,7 @@ class FrameTest : public ::testing::Test {
         for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
     }
 
-    int handled(int id) const { return int(std::count(commands.begin(), commands.end(), id)); }
+    int handled(Command id) const { return int(std::count(commands.begin(), commands.end(), id)); }
 
     /// The lines of the list box, top to bottom.
     std::vector<std::string> Shown() const {
@@ -134,8 +134,8 @@ class FrameTest : public ::testing::Test {
         std::vector<std::string> titles;
         std::string title;
         for (const auto& c : calls) {
-            if (c.op == "startDoc") title = c.text;
-            if (c.op == "endDoc") titles.push_back(title);
+            if (c.op == platform::DeviceOp::StartDoc) title = c.text;
+            if (c.op == platform::DeviceOp::EndDoc) titles.push_back(title);
         }
         return titles;
     }

@@ -90,7 +90,7 @@ TEST_F(FrameTest, start_up_queues_the_arguments_and_prints_them_at_once_only_whe
     EXPECT_EQ(reports, std::vector<std::string>{dir / "*.none" + ": no file to queue"});
     EXPECT_TRUE(warnings.empty());
     pump();
-    EXPECT_EQ(handled(IDM_FILES_ADDED), 0);
+    EXPECT_EQ(handled(Command::FilesAdded), 0);
     EXPECT_EQ(runs.size(), 1u);
 }
 
@@ -119,7 +119,7 @@ TEST_F(FrameTest, dropped_files_join_the_queue_shown_lowered_and_post_files_adde
     EXPECT_EQ(Shown()[0], lowerCase(upper, LowerRule::Ansi));
     EXPECT_NE(Shown()[0].find("/\xC3\xA4rger.txt"), std::string::npos);  // "/ärger.txt"
     EXPECT_EQ(Shown()[1], lowerCase(plain, LowerRule::Ansi));
-    EXPECT_EQ(handled(IDM_FILES_ADDED), 1);
+    EXPECT_EQ(handled(Command::FilesAdded), 1);
     EXPECT_TRUE(runs.empty());  // AutoStart is off
 }
 
@@ -128,21 +128,21 @@ TEST_F(FrameTest, files_chosen_in_select_keep_the_blanks_in_their_names) {
     const std::string b = TextFile("Second File.cpp");
     chosenFiles = std::vector<std::string>{a, b, dir / "gone meanwhile.txt"};
     make();
-    frame->onCommand(IDM_SELECT);
+    frame->onCommand(Command::Select);
     pump();
 
     ASSERT_EQ(frame->queue().size(), 2);
     EXPECT_EQ(frame->queue().at(0).path, a);
     EXPECT_EQ(frame->queue().at(1).path, b);
     EXPECT_EQ(Shown()[1], lowerCase(b, LowerRule::Ascii));
-    EXPECT_EQ(handled(IDM_FILES_ADDED), 1);
+    EXPECT_EQ(handled(Command::FilesAdded), 1);
 
     chosenFiles.reset();  // cancelled
-    frame->onCommand(IDM_SELECT);
+    frame->onCommand(Command::Select);
     pump();
     EXPECT_EQ(fileDialogs, 2);
     EXPECT_EQ(frame->queue().size(), 2);
-    EXPECT_EQ(handled(IDM_FILES_ADDED), 1);
+    EXPECT_EQ(handled(Command::FilesAdded), 1);
 }
 
 TEST_F(FrameTest, deselect_beeps_without_a_selection_and_removes_the_selected_line) {
@@ -150,19 +150,19 @@ TEST_F(FrameTest, deselect_beeps_without_a_selection_and_removes_the_selected_li
     frame->onFilesDropped({TextFile("a.txt"), TextFile("b.txt"), TextFile("c.txt")});
     pump();
 
-    frame->onCommand(IDM_DESELECT);
+    frame->onCommand(Command::Deselect);
     EXPECT_EQ(beeps, 1);
     EXPECT_EQ(frame->queue().size(), 3);
 
     frame->listBox()->setCurrentRow(1);
-    frame->onCommand(IDM_DESELECT);
+    frame->onCommand(Command::Deselect);
     EXPECT_EQ(beeps, 1);
     ASSERT_EQ(frame->queue().size(), 2);
     EXPECT_EQ(frame->queue().at(1).path, dir / "c.txt");
     EXPECT_EQ(Shown().size(), 2u);
     EXPECT_TRUE(frame->listBox()->selectedItems().isEmpty());
     pump();
-    EXPECT_EQ(handled(IDM_FILES_ADDED), 1);  // from the drop; Deselect posts nothing
+    EXPECT_EQ(handled(Command::FilesAdded), 1);  // from the drop; Deselect posts nothing
 }
 
 TEST_F(FrameTest, accelerator_keys_reach_their_commands) {
@@ -192,7 +192,7 @@ TEST_F(FrameTest, a_print_run_greys_commands_and_prints_files_dropped_meanwhile)
     const std::string a = TextFile("a.txt", 4);
     const std::string b = TextFile("b.txt", 4);
     const std::string c = TextFile("c.txt", 2);
-    std::map<int, bool> enabled;
+    std::map<Command, bool> enabled;
     int dialogs = 0;
     answerDialog = [&](QDialog&) {
         ++dialogs;
@@ -201,16 +201,17 @@ TEST_F(FrameTest, a_print_run_greys_commands_and_prints_files_dropped_meanwhile)
     prepareContext = [&](KeptRecording& dc) {
         dc.onLine = [&](int line) {
             if (line != 2) return;
-            for (int id :
-                 {IDM_EXIT, IDM_ABOUT, IDM_PRINT, IDM_SELECT, IDM_PRINTER, IDM_FONT, IDM_OPTIONS,
-                  IDM_DESELECT, IDM_HELP_INDEX, IDM_HELP_ON_HELP, IDM_PREVIEW})
+            for (Command id :
+                 {Command::Exit, Command::About, Command::Print, Command::Select,
+                  Command::PrinterSetup, Command::Font, Command::Options, Command::Deselect,
+                  Command::HelpIndex, Command::HelpOnHelp, Command::Preview})
                 enabled[id] = frame->action(id)->isEnabled();
             postDrop(frame.get(), {c});  // delivered by the pump between two lines
             frame->listBox()->setCurrentRow(0);
-            frame->onCommand(IDM_DESELECT);  // the head is being printed: refused
-            frame->onCommand(IDM_OPTIONS);   // greyed: the key delivers nothing
-            frame->onCommand(IDM_PRINT);
-            frame->onCommand(IDM_EXIT);
+            frame->onCommand(Command::Deselect);  // the head is being printed: refused
+            frame->onCommand(Command::Options);   // greyed: the key delivers nothing
+            frame->onCommand(Command::Print);
+            frame->onCommand(Command::Exit);
         };
     };
     make();
@@ -219,20 +220,20 @@ TEST_F(FrameTest, a_print_run_greys_commands_and_prints_files_dropped_meanwhile)
 
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(printed(runs[0]), (std::vector<std::string>{"a.txt", "b.txt", "c.txt"}));
-    const std::map<int, bool> expected = {
-        {IDM_EXIT, false},        {IDM_ABOUT, true},    {IDM_PRINT, false},
-        {IDM_SELECT, true},       {IDM_PRINTER, false}, {IDM_FONT, false},
-        {IDM_OPTIONS, false},     {IDM_DESELECT, true}, {IDM_HELP_INDEX, true},
-        {IDM_HELP_ON_HELP, true}, {IDM_PREVIEW, false}};
+    const std::map<Command, bool> expected = {
+        {Command::Exit, false},      {Command::About, true},         {Command::Print, false},
+        {Command::Select, true},     {Command::PrinterSetup, false}, {Command::Font, false},
+        {Command::Options, false},   {Command::Deselect, true},      {Command::HelpIndex, true},
+        {Command::HelpOnHelp, true}, {Command::Preview, false}};
     EXPECT_EQ(enabled, expected);
     EXPECT_EQ(beeps, 1);
     EXPECT_EQ(dialogs, 0);
     EXPECT_TRUE(frame->isVisible());
-    EXPECT_EQ(handled(IDM_FILES_ADDED), 2);
+    EXPECT_EQ(handled(Command::FilesAdded), 2);
     EXPECT_TRUE(frame->queue().empty());
     EXPECT_FALSE(frame->printing());
-    EXPECT_TRUE(frame->action(IDM_PRINT)->isEnabled());
-    EXPECT_TRUE(frame->action(IDM_EXIT)->isEnabled());
+    EXPECT_TRUE(frame->action(Command::Print)->isEnabled());
+    EXPECT_TRUE(frame->action(Command::Exit)->isEnabled());
     EXPECT_TRUE(frame->statusPane()->text().isEmpty());
 }
 
@@ -262,7 +263,7 @@ TEST_F(FrameTest, deselect_during_a_run_removes_a_waiting_file_which_is_then_ski
         dc.onLine = [&](int line) {
             if (line != 1) return;
             frame->listBox()->setCurrentRow(1);
-            frame->onCommand(IDM_DESELECT);
+            frame->onCommand(Command::Deselect);
         };
     };
     make();
@@ -290,9 +291,10 @@ TEST_F(FrameTest, esc_cancels_the_file_being_printed_and_leaves_the_rest_queued)
 
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(printed(runs[0]), std::vector<std::string>{"a.txt"});
-    EXPECT_EQ(std::count_if(runs[0].begin(), runs[0].end(),
-                            [](const auto& call) { return call.op == "startDoc"; }),
-              2);
+    EXPECT_EQ(
+        std::count_if(runs[0].begin(), runs[0].end(),
+                      [](const auto& call) { return call.op == platform::DeviceOp::StartDoc; }),
+        2);
     ASSERT_EQ(frame->queue().size(), 1);
     EXPECT_EQ(frame->queue().at(0).path, c);
     EXPECT_EQ(Shown().size(), 1u);
@@ -313,7 +315,7 @@ TEST_F(FrameTest, closing_during_a_run_cancels_the_file_and_closes_once_the_run_
         };
     };
     make();
-    frame->onCommand(IDM_HELP_INDEX);
+    frame->onCommand(Command::HelpIndex);
     ASSERT_NE(help.window(), nullptr);
     const std::string b = TextFile("b.txt");
     frame->onFilesDropped({TextFile("a.txt"), b});
@@ -338,7 +340,7 @@ TEST_F(FrameTest, without_any_printer_print_printer_and_font_say_so_and_change_n
         return int(QDialog::Accepted);
     };
     make();
-    for (int id : {IDM_PRINT, IDM_PRINTER, IDM_FONT}) frame->onCommand(id);
+    for (Command id : {Command::Print, Command::PrinterSetup, Command::Font}) frame->onCommand(id);
     EXPECT_EQ(warnings.size(), 3u);
     EXPECT_EQ(dialogs, 0);
 
@@ -356,7 +358,7 @@ TEST_F(FrameTest, without_a_default_printer_the_print_dialog_offers_the_installe
     answerDialog = Accept;
     make();
     frame->onFilesDropped({TextFile("a.txt")});
-    frame->onCommand(IDM_PRINT);
+    frame->onCommand(Command::Print);
     EXPECT_TRUE(warnings.empty());
     ASSERT_TRUE(frame->printerSelection().names.has_value());
     EXPECT_EQ(frame->printerSelection().names->device, "Print to PDF");
@@ -370,17 +372,17 @@ TEST_F(FrameTest, print_runs_the_queue_only_once_its_dialog_is_confirmed) {
     pump();
     EXPECT_TRUE(runs.empty());
 
-    frame->onCommand(IDM_PRINT);
+    frame->onCommand(Command::Print);
     EXPECT_TRUE(runs.empty());
     EXPECT_EQ(frame->queue().size(), 2);
 
     answerDialog = Accept;
-    frame->onCommand(IDM_PRINT);
+    frame->onCommand(Command::Print);
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(printed(runs[0]), (std::vector<std::string>{"a.txt", "b.txt"}));
     EXPECT_TRUE(frame->queue().empty());
 
-    frame->onCommand(IDM_PRINT);  // an empty queue: a run that prints nothing
+    frame->onCommand(Command::Print);  // an empty queue: a run that prints nothing
     ASSERT_EQ(runs.size(), 2u);
     EXPECT_TRUE(printed(runs[1]).empty());
     EXPECT_TRUE(frame->statusPane()->text().isEmpty());
@@ -396,7 +398,7 @@ TEST_F(FrameTest, options_ok_writes_the_five_keys_in_order_and_refusals_write_no
             options.checkBox(id)->setChecked(false);
         return Accept(d);
     };
-    frame->onCommand(IDM_OPTIONS);
+    frame->onCommand(Command::Options);
     EXPECT_EQ(profile.writes, (std::vector<std::string>{"Columns=3", "LineNumbers=0", "Tabs=4",
                                                         "Header=0", "AutoStart=0"}));
     EXPECT_EQ(frame->settings().columns, 3);
@@ -407,14 +409,14 @@ TEST_F(FrameTest, options_ok_writes_the_five_keys_in_order_and_refusals_write_no
         dynamic_cast<OptionsDialog&>(d).columnsEdit()->setText(QStringLiteral("0"));
         return Accept(d);  // refused: it beeps and the dialog does not end
     };
-    frame->onCommand(IDM_OPTIONS);
+    frame->onCommand(Command::Options);
     EXPECT_EQ(beeps, 1);
     EXPECT_TRUE(profile.writes.empty());
     EXPECT_EQ(frame->settings().columns, 3);
 
     profile.failWrites = true;
     answerDialog = Accept;
-    frame->onCommand(IDM_OPTIONS);
+    frame->onCommand(Command::Options);
     EXPECT_EQ(warnings.size(), 1u);
 }
 
@@ -429,7 +431,7 @@ TEST_F(FrameTest, font_ok_stores_size_face_and_type_converted_through_the_displa
         return Accept(d);
     };
     make();
-    frame->onCommand(IDM_FONT);
+    frame->onCommand(Command::Font);
 
     EXPECT_TRUE(offered.bold());
     EXPECT_TRUE(offered.italic());
@@ -444,26 +446,26 @@ TEST_F(FrameTest, font_ok_stores_size_face_and_type_converted_through_the_displa
         d.reject();
         return d.result();
     };
-    frame->onCommand(IDM_FONT);
+    frame->onCommand(Command::Font);
     EXPECT_TRUE(profile.writes.empty());
 }
 
 TEST_F(FrameTest, printer_setup_reads_the_orientation_back_even_when_cancelled) {
     printerMode.orientation = platform::kOrientLandscape;
     make();
-    frame->onCommand(IDM_PRINTER);  // cancelled
+    frame->onCommand(Command::PrinterSetup);  // cancelled
     EXPECT_EQ(profile.writes, std::vector<std::string>{"Landscape=1"});
 
     answerDialog = [](QDialog& d) {
         dynamic_cast<platform::PrintDialog&>(d).portraitButton()->setChecked(true);
         return Accept(d);
     };
-    frame->onCommand(IDM_PRINTER);
+    frame->onCommand(Command::PrinterSetup);
     EXPECT_EQ(profile.writes, (std::vector<std::string>{"Landscape=1", "Landscape=0"}));
     EXPECT_EQ(frame->printerSelection().mode->orientation, platform::kOrientPortrait);
 
     answerDialog = Accept;
-    frame->onCommand(IDM_PRINTER);  // unchanged: nothing written
+    frame->onCommand(Command::PrinterSetup);  // unchanged: nothing written
     EXPECT_EQ(profile.writes.size(), 2u);
 }
 
@@ -483,15 +485,15 @@ TEST_F(FrameTest, help_index_and_help_on_help_differ_only_by_command_and_exit_cl
     make();
     EXPECT_EQ(frame->helpFile(), document);
 
-    frame->onCommand(IDM_HELP_INDEX);
+    frame->onCommand(Command::HelpIndex);
     ASSERT_NE(help.window(), nullptr);
     EXPECT_TRUE(help.window()->isVisible());
     EXPECT_EQ(help.window()->file().toStdString(), document);
 
-    frame->onCommand(IDM_HELP_ON_HELP);
+    frame->onCommand(Command::HelpOnHelp);
     EXPECT_TRUE(help.window()->file().isEmpty());  // the engine's own page, same window
 
-    frame->onCommand(IDM_EXIT);
+    frame->onCommand(Command::Exit);
     EXPECT_FALSE(frame->isVisible());
     EXPECT_TRUE(!help.window() || !help.window()->isVisible());
     ::unsetenv("XDG_DATA_HOME");
@@ -579,5 +581,5 @@ TEST_F(FrameTest, a_file_that_cannot_be_read_stops_the_run_says_why_and_stays_qu
     EXPECT_EQ(frame->queue().size(), 2);
     EXPECT_TRUE(frame->statusPane()->text().contains(QStringLiteral("missing.txt")));
     EXPECT_FALSE(frame->printing());
-    EXPECT_TRUE(frame->action(IDM_PRINT)->isEnabled());
+    EXPECT_TRUE(frame->action(Command::Print)->isEnabled());
 }

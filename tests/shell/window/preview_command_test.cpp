@@ -48,14 +48,14 @@ class PreviewCommandTest : public FrameTest {
 
 TEST_F(PreviewCommandTest, shows_the_selected_file_or_else_the_first_and_beeps_on_an_empty_queue) {
     make();
-    frame->onCommand(IDM_PREVIEW);
+    frame->onCommand(Command::Preview);
     EXPECT_EQ(beeps, 1);
     EXPECT_EQ(Preview(), nullptr);
 
     const std::string a = TextFile("a.txt"), b = TextFile("b.txt");
     frame->onFilesDropped({a, b});
     pump();
-    frame->onCommand(IDM_PREVIEW);
+    frame->onCommand(Command::Preview);
     PreviewWindow* const first = Preview();
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(Preview()->isVisible());
@@ -65,7 +65,7 @@ TEST_F(PreviewCommandTest, shows_the_selected_file_or_else_the_first_and_beeps_o
     frame->listBox()->setCurrentRow(1);
     QApplication::setActiveWindow(frame.get());
     QTest::keyClick(frame->listBox(), Qt::Key_F2, Qt::ControlModifier);
-    EXPECT_EQ(handled(IDM_PREVIEW), 3);
+    EXPECT_EQ(handled(Command::Preview), 3);
     EXPECT_EQ(Preview()->file().path, b);
     EXPECT_EQ(Preview(), first) << "one window, reused";
     EXPECT_EQ(Shown(), (std::vector<std::string>{Low(a), Low(b)})) << "the queue is as it was";
@@ -78,7 +78,7 @@ TEST_F(PreviewCommandTest, without_a_printer_it_shows_the_pdf_printers_page_and_
     make();
     frame->onFilesDropped({TextFile("a.txt")});
     pump();
-    frame->onCommand(IDM_PREVIEW);
+    frame->onCommand(Command::Preview);
     EXPECT_EQ(Preview()->notice(), QStringLiteral("No printer is set up: the pages are shown as "
                                                   "Print to PDF would print them."));
     EXPECT_FALSE(Preview()->pageImage().isNull());
@@ -89,7 +89,7 @@ TEST_F(PreviewCommandTest, follows_the_options_and_the_printer_setup_while_open)
     make();
     frame->onFilesDropped({TextFile("a.txt", 100)});  // 58 lines a column on the recorder
     pump();
-    frame->onCommand(IDM_PREVIEW);
+    frame->onCommand(Command::Preview);
     AwaitCount();
     EXPECT_EQ(Label(), "Page 1 of 1");
 
@@ -97,7 +97,7 @@ TEST_F(PreviewCommandTest, follows_the_options_and_the_printer_setup_while_open)
         dynamic_cast<OptionsDialog&>(d).columnsEdit()->setText(QStringLiteral("1"));
         return Accept(d);
     };
-    frame->onCommand(IDM_OPTIONS);
+    frame->onCommand(Command::Options);
     AwaitCount();
     EXPECT_EQ(Label(), "Page 1 of 2");
 
@@ -106,7 +106,7 @@ TEST_F(PreviewCommandTest, follows_the_options_and_the_printer_setup_while_open)
         dynamic_cast<platform::PrintDialog&>(d).landscapeButton()->setChecked(true);
         return Accept(d);
     };
-    frame->onCommand(IDM_PRINTER);
+    frame->onCommand(Command::PrinterSetup);
     EXPECT_GT(Preview()->page()->paperWidth, Preview()->page()->paperHeight);
 }
 
@@ -116,9 +116,9 @@ TEST_F(PreviewCommandTest, print_in_the_preview_prints_that_file_alone_and_it_le
     prepareContext = [&](KeptRecording& dc) {
         dc.onLine = [&](int line) {
             if (line != 2) return;
-            greyed = {!frame->action(IDM_PREVIEW)->isEnabled(),
+            greyed = {!frame->action(Command::Preview)->isEnabled(),
                       !Preview()->printButton()->isEnabled()};
-            frame->onCommand(IDM_PREVIEW);  // greyed: delivers nothing
+            frame->onCommand(Command::Preview);  // greyed: delivers nothing
         };
     };
     int dialogs = 0;
@@ -130,7 +130,7 @@ TEST_F(PreviewCommandTest, print_in_the_preview_prints_that_file_alone_and_it_le
     frame->onFilesDropped({a, b, c});
     pump();
     frame->listBox()->setCurrentRow(1);
-    frame->onCommand(IDM_PREVIEW);
+    frame->onCommand(Command::Preview);
     ASSERT_EQ(Preview()->file().path, b);
 
     Preview()->printButton()->click();
@@ -139,9 +139,9 @@ TEST_F(PreviewCommandTest, print_in_the_preview_prints_that_file_alone_and_it_le
     EXPECT_EQ(printed(runs.back()), std::vector<std::string>{"b.txt"});
     EXPECT_EQ(Shown(), (std::vector<std::string>{Low(a), Low(c)}));
     EXPECT_EQ(greyed, (std::vector<bool>{true, true}));
-    EXPECT_EQ(handled(IDM_PREVIEW), 2);
+    EXPECT_EQ(handled(Command::Preview), 2);
     EXPECT_TRUE(Preview()->printButton()->isEnabled());
-    EXPECT_TRUE(frame->action(IDM_PREVIEW)->isEnabled());
+    EXPECT_TRUE(frame->action(Command::Preview)->isEnabled());
     EXPECT_FALSE(frame->printing());
 }
 
@@ -161,7 +161,7 @@ TEST_F(PreviewCommandTest, files_queued_while_it_prints_one_are_printed_after_it
     make();
     frame->queue().addToQueue({a, b});  // queued without starting a run
     frame->listBox()->setCurrentRow(1);
-    frame->onCommand(IDM_PREVIEW);
+    frame->onCommand(Command::Preview);
 
     Preview()->printButton()->click();
     pump();
@@ -180,7 +180,7 @@ TEST_F(PreviewCommandTest, a_file_that_cannot_be_read_is_reported_and_stays_queu
     frame->onFilesDropped({a});
     pump();
     std::filesystem::remove(a);
-    frame->onCommand(IDM_PREVIEW);
+    frame->onCommand(Command::Preview);
 
     EXPECT_NE(Preview()->notice().toStdString().find("Cannot read " + Low(a)), std::string::npos)
         << Preview()->notice().toStdString();
@@ -198,7 +198,7 @@ TEST_F(PreviewCommandTest, closing_the_main_window_closes_the_preview) {
     make();
     frame->onFilesDropped({TextFile("a.txt")});
     pump();
-    frame->onCommand(IDM_PREVIEW);
+    frame->onCommand(Command::Preview);
     ASSERT_TRUE(Preview()->isVisible());
     frame->close();
     EXPECT_FALSE(Preview()->isVisible());

@@ -26,18 +26,18 @@ const QString kKept = QStringLiteral(". They hold until the program ends.");
 TEST_F(FrameTest, a_dialog_whose_settings_cannot_be_written_says_so_and_its_choice_holds_for_now) {
     struct Case {
         const char* what;
-        int command;
+        Command command;
         std::function<int(QDialog&)> answer;
         std::function<bool(const ListingFrame&)> chosen;  ///< the user's choice is in effect
     };
     const Case cases[] = {
-        {"options", IDM_OPTIONS,
+        {"options", Command::Options,
          [](QDialog& d) {
              dynamic_cast<OptionsDialog&>(d).columnsEdit()->setText(QStringLiteral("3"));
              return Accept(d);
          },
          [](const ListingFrame& f) { return f.settings().columns == 3; }},
-        {"font", IDM_FONT,
+        {"font", Command::Font,
          [](QDialog& d) {
              auto& fonts = dynamic_cast<QFontDialog&>(d);
              QFont larger = fonts.currentFont();
@@ -46,7 +46,7 @@ TEST_F(FrameTest, a_dialog_whose_settings_cannot_be_written_says_so_and_its_choi
              return Accept(d);
          },
          [](const ListingFrame& f) { return f.settings().font.height == -20; }},
-        {"printer setup", IDM_PRINTER,
+        {"printer setup", Command::PrinterSetup,
          [](QDialog& d) {
              dynamic_cast<platform::PrintDialog&>(d).landscapeButton()->setChecked(true);
              return Accept(d);
@@ -123,7 +123,7 @@ TEST_F(FrameTest, a_read_only_or_full_profile_folder_is_named_with_the_reason) {
             dynamic_cast<OptionsDialog&>(d).columnsEdit()->setText(QStringLiteral("3"));
             return Accept(d);
         };
-        frame->onCommand(IDM_OPTIONS);
+        frame->onCommand(Command::Options);
 
         ASSERT_EQ(warnings.size(), 1u);
         const QString path = QString::fromStdString(disk / "quill.ini");
