@@ -126,6 +126,7 @@ bool printFile(platform::DeviceContext& dc, platform::DeviceContext::FontId font
 
     dc.selectFont(font);
     const ListingLayout layout = computeListingLayout(width, height, dc.textMetrics(), settings);
+    if (layout.columnsReduced) context.columnsReduced(settings.columns, layout.columns);
     const std::string title(platform::fileTitle(shownPath));
     context.setStatusText("Printing " + title + ".  Hit <ESC> to abort and stop printing.");
     if (dc.startDoc(title) < 0) return false;

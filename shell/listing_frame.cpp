@@ -9,7 +9,9 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QStringList>
 #include <QUrl>
+#include <cctype>
 
 #include "dialogs/about_dialog.h"
 #include "dialogs/font_dialog.h"
@@ -18,6 +20,7 @@
 #include "dialogs/options_dialog.h"
 #include "dialogs/options_values.h"
 #include "layout/status_pane.h"
+#include "listing/page_layout.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/printer_drivers.h"
@@ -246,6 +249,7 @@ void ListingFrame::startPrintRun() {
     }
     m_cancelled = false;
     m_runProblem.clear();
+    m_runNotice.clear();
     const RunResult result = printQueue(*this);
     showRunOutcome(result);
     if (m_closePending) {
@@ -261,8 +265,19 @@ void ListingFrame::showRunOutcome(RunResult result) {
                             .arg(Utf8(m_printer.names->device)));
         return;
     }
-    // The pane is blank after a run; a file that stopped the run says why.
-    if (!m_runProblem.isEmpty()) setStatusText(m_runProblem.toStdString());
+    // The pane is blank after a run; a file that stopped the run says why, and a setting the
+    // run could not follow says so.
+    QStringList said;
+    if (!m_runProblem.isEmpty()) said << m_runProblem;
+    if (!m_runNotice.isEmpty()) said << m_runNotice;
+    if (!said.isEmpty()) setStatusText(said.join(QStringLiteral("  ")).toStdString());
+}
+
+void ListingFrame::columnsReduced(int stored, int used) {
+    if (!m_runNotice.isEmpty()) return;
+    std::string text = columnsReducedText(stored, used);
+    if (!text.empty()) text[0] = char(std::toupper(static_cast<unsigned char>(text[0])));
+    m_runNotice = Utf8(text) + QLatin1Char('.');
 }
 
 void ListingFrame::setPrinting(bool printing) {

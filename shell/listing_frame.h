@@ -111,6 +111,7 @@ class ListingFrame : public LayoutFrame, public ListingCommands, public PrintRun
     void setStatusText(std::string_view text) override;
     void setProgress(std::uint64_t done, std::uint64_t total) override;
     PumpResult pumpMessages() override;
+    void columnsReduced(int stored, int used) override;
     FileQueue& queue() override { return m_queue; }
     void setPrinting(bool printing) override;
     std::unique_ptr<platform::DeviceContext> createPrinterContext() override;
@@ -162,4 +163,5 @@ class ListingFrame : public LayoutFrame, public ListingCommands, public PrintRun
     bool m_closePending = false;  ///< a close request came during a print run
     bool m_cancelled = false;     ///< the current run's file was cancelled by the user
     QString m_runProblem;         ///< why the current run stopped, for the status pane
+    QString m_runNotice;          ///< what the current run changed of the settings, said once
 };

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/file_error.h"
@@ -36,6 +37,8 @@ class FakeContext : public ListingContext {
     void setStatusText(std::string_view text) override { statusTexts.emplace_back(text); }
     void setProgress(std::uint64_t, std::uint64_t) override {}
     PumpResult pumpMessages() override { return pump(); }
+    void columnsReduced(int stored, int used) override { reducedColumns.push_back({stored, used}); }
+    std::vector<std::pair<int, int>> reducedColumns;  // (stored, used) as reported
 };
 
 std::string numberedLines(int count) {
@@ -258,6 +261,23 @@ TEST_F(PrintFileTest, ColumnsBelowOneCountAsOne) {
         EXPECT_EQ(drawn[58].rect, (Rect{0, 20, 792, 30}));
         EXPECT_EQ(pageOfEachLine().back(), 2);
     }
+}
+
+TEST_F(PrintFileTest, TooManyColumnsPrintTheTextInThoseThatFitAndSaySo) {
+    // 800 wide, characters 8 wide: a column of the field, ten characters and the gap takes
+    // 17 × 8 = 136, so 5 columns fit.
+    context.listing.columns = 40;
+    ASSERT_TRUE(print("some text\n"));
+    ASSERT_EQ(context.reducedColumns, (std::vector<std::pair<int, int>>{{40, 5}}));
+    auto drawn = lines();
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].rect, (Rect{0, 20, 152, 30}));
+    EXPECT_EQ(drawn[0].text, "   1: some text");
+
+    context.reducedColumns.clear();
+    context.listing.columns = 5;
+    ASSERT_TRUE(print("some text\n"));
+    EXPECT_TRUE(context.reducedColumns.empty());
 }
 
 TEST_F(PrintFileTest, AStampWithAPercentSignShowsIt) {

@@ -165,6 +165,21 @@ TEST_F(BatchReportsTest, SettingsThatCannotBeReadAreReportedOnceAndTheDefaultsUs
     }
 }
 
+TEST_F(BatchReportsTest, TooManyColumnsAreCutSoTheTextPrintsAndThatIsSaidOnce) {
+    config.write("quill.ini", "[Reamwise]\nColumns=60\n");
+    work.write("a.c", "int ab;\n");
+    work.write("b.c", "int cd;\n");
+    ASSERT_EQ(run({"--batch", "a.c", "b.c"}), 0) << err;
+    const std::vector<std::string> said = lines(err);
+    ASSERT_EQ(said.size(), 3u) << err;
+    EXPECT_EQ(
+        said[0].rfind("reamwise: the Columns setting 60 leaves too little room for text; ", 0), 0u)
+        << said[0];
+    EXPECT_NE(said[0].find(" columns are printed a page instead"), std::string::npos) << said[0];
+    EXPECT_NE(pdfText(work / "a.c.pdf").find("1: int ab;"), std::string::npos);
+    EXPECT_NE(pdfText(work / "b.c.pdf").find("1: int cd;"), std::string::npos);
+}
+
 TEST_F(BatchReportsTest, AWorkingFolderThatIsGoneIsGivenAsTheReason) {
     const std::string file = logs.write("a.c", "int a;\n");
     const std::string gone = work / "gone";

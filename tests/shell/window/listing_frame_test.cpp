@@ -579,3 +579,24 @@ TEST_F(FrameTest, a_file_that_cannot_be_read_stops_the_run_says_why_and_stays_qu
     EXPECT_FALSE(frame->printing());
     EXPECT_TRUE(frame->action(IDM_PRINT)->isEnabled());
 }
+
+TEST_F(FrameTest, a_run_with_more_columns_than_fit_prints_fewer_and_says_so_once) {
+    profile.values["AutoStart"] = "1";
+    profile.values["Columns"] = "60";
+    make();
+    frame->onFilesDropped({TextFile("a.txt"), TextFile("b.txt")});
+    pump();
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(printed(runs[0]), (std::vector<std::string>{"a.txt", "b.txt"}));
+    // 800 dots wide, characters 8 wide: each line holds the number field and ten characters.
+    for (const auto& c : runs[0]) {
+        if (c.op == "drawTextClipped") {
+            EXPECT_GE(c.rect.right - c.rect.left, 16 * 8);
+        }
+    }
+    const QString said = frame->statusPane()->text();
+    EXPECT_TRUE(said.startsWith(QStringLiteral("The Columns setting 60 leaves too little room")))
+        << said.toStdString();
+    EXPECT_EQ(said.count(QStringLiteral("Columns")), 1) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("5 columns are printed"))) << said.toStdString();
+}
