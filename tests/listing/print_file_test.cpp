@@ -280,6 +280,30 @@ TEST_F(PrintFileTest, TooManyColumnsPrintTheTextInThoseThatFitAndSaySo) {
     EXPECT_TRUE(context.reducedColumns.empty());
 }
 
+TEST_F(PrintFileTest, ALongPathIsShortenedFromTheLeftToEndBeforeTheRightHandHeading) {
+    // 800 wide, characters 8 wide: 100 characters a line. The right-hand heading
+    // "Version dated stamp     Page  1" takes 31, which leaves 68 for the path and 1 blank.
+    const std::string folder = "deep/" + std::string(80, 'f');
+    std::filesystem::create_directories(std::filesystem::path(dir.path()) / folder);
+    const std::string path = dir.write(folder + "/listing.c", "int a;\n");
+    ASSERT_TRUE(printFile(dc, kFont, path, path, context));
+
+    const auto right = dc.callsOf("drawTextRight");
+    const auto left = dc.callsOf("drawTextAt");
+    ASSERT_EQ(right.size(), 1u);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(right[0].text, "Version dated stamp     Page  1");
+    EXPECT_EQ(left[0].text.size(), 68u);
+    EXPECT_EQ(left[0].text, "..." + path.substr(path.size() - 65));
+    EXPECT_LE(int(left[0].text.size() + 1 + right[0].text.size()) * 8, dc.width);
+
+    // A path that fits is drawn whole.
+    dc.calls.clear();
+    const std::string shortPath = dir.write("b.c", "int b;\n");
+    ASSERT_TRUE(printFile(dc, kFont, shortPath, shortPath, context));
+    EXPECT_EQ(dc.callsOf("drawTextAt").at(0).text, shortPath);
+}
+
 TEST_F(PrintFileTest, AStampWithAPercentSignShowsIt) {
     context.listing.timeFormat = "50%% done";
     ASSERT_TRUE(print("x\n"));

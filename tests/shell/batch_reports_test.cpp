@@ -207,6 +207,8 @@ TEST_F(BatchReportsTest, ANameWithDotDotAfterALinkedFolderPrintsTheFileTheShellM
     work.write("elsewhere/notes.txt", "the other notes\n");
     std::filesystem::create_directories(work / "elsewhere/inner");
     std::filesystem::create_symlink(work / "elsewhere/inner", work / "ext");
+    // A short stamp on a wide page leaves room for the whole temporary path in the heading.
+    config.write("quill.ini", "[Reamwise]\nTimeFormat=%Y\nLandscape=1\n");
     ASSERT_EQ(run({"--batch", "ext/../notes.txt"}), 0) << err;
     const std::string text = pdfText(work / "notes.txt.pdf");
     EXPECT_NE(text.find("the other notes"), std::string::npos) << text;
