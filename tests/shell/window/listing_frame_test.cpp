@@ -600,3 +600,34 @@ TEST_F(FrameTest, a_run_with_more_columns_than_fit_prints_fewer_and_says_so_once
     EXPECT_EQ(said.count(QStringLiteral("Columns")), 1) << said.toStdString();
     EXPECT_TRUE(said.contains(QStringLiteral("5 columns are printed"))) << said.toStdString();
 }
+
+TEST_F(FrameTest, after_the_run_removes_the_top_file_from_the_focused_list_no_line_is_selected) {
+    profile.values["AutoStart"] = "1";
+    std::vector<int> selectedAtLine;  // selected lines seen as each printed line is reported
+    prepareContext = [&](KeptRecording& dc) {
+        dc.onLine = [&](int line) {
+            selectedAtLine.push_back(int(frame->listBox()->selectedItems().size()));
+            if (line == 3)  // the first line of b.txt: cancel it
+                QCoreApplication::postEvent(frame->listBox(),
+                                            new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape,
+                                                          Qt::NoModifier, QStringLiteral("\x1b")));
+        };
+    };
+    make();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    frame->listBox()->setFocus();
+    frame->onFilesDropped({TextFile("a.txt", 2), TextFile("b.txt", 2), TextFile("c.txt")});
+    // The top line is the current one, as the keyboard leaves it, and the one selected.
+    frame->listBox()->setCurrentRow(0);
+    ASSERT_TRUE(frame->listBox()->hasFocus());
+    pump();
+
+    ASSERT_EQ(runs.size(), 1u);
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(selectedAtLine.at(2), 0) << "a line nobody chose looks selected during the run";
+    EXPECT_TRUE(frame->listBox()->selectedItems().isEmpty());
+    frame->onCommand(IDM_DESELECT);
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(frame->queue().size(), 1);
+}
