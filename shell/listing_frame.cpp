@@ -244,7 +244,16 @@ bool ListingFrame::havePrinter(const QString& command) {
 
 void ListingFrame::startPrintRun() {
     if (!m_printer.names) {
-        havePrinter(QStringLiteral("print"));
+        // The Print command offers the printers there are; a run started by itself has no
+        // one to ask, so it says what is missing.
+        if (havePrinter(QStringLiteral("print")))
+            m_services.warn(
+                this, caption(),
+                QStringLiteral("There is no printer chosen to print on. Choose one with "
+                               "File, Print or Setup, Printer, or name one in the "
+                               "\"Device\" entry of section [windows] of %1. The "
+                               "files stay queued.")
+                    .arg(Utf8(platform::profilePath("win.ini"))));
         return;
     }
     m_cancelled = false;

@@ -631,3 +631,26 @@ TEST_F(FrameTest, after_the_run_removes_the_top_file_from_the_focused_list_no_li
     EXPECT_EQ(beeps, 1);
     EXPECT_EQ(frame->queue().size(), 1);
 }
+
+TEST_F(FrameTest, automatic_start_without_a_chosen_printer_says_so_and_keeps_the_files) {
+    // The built-in PDF printer is listed, but no default printer is named.
+    defaultPrinter.reset();
+    profile.values["AutoStart"] = "1";
+    make();
+    frame->onFilesDropped({TextFile("a.txt"), TextFile("b.txt")});
+    pump();
+    EXPECT_TRUE(runs.empty());
+    EXPECT_EQ(frame->queue().size(), 2);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_TRUE(warnings[0].contains(QStringLiteral("no printer chosen")))
+        << warnings[0].toStdString();
+    EXPECT_TRUE(warnings[0].contains(QStringLiteral("win.ini"))) << warnings[0].toStdString();
+
+    // Started with files on its command line, it says so as well.
+    warnings.clear();
+    make({dir / "a.txt"});
+    frame->startUp();
+    pump();
+    EXPECT_TRUE(runs.empty());
+    EXPECT_EQ(warnings.size(), 1u);
+}
