@@ -91,6 +91,7 @@ ListingFrame::ListingFrame(FrameServices services, QWidget* parent)
     setAcceptDrops(true);
     fetchDefaultPrinter();
     m_settings = loadListingSettings(*m_services.profile);
+    reportUnreadableSettings();
     applyOrientation(m_printer, m_settings.landscape);
     locateHelpFile();
     m_selectFolder = platform::currentDirectory();
@@ -119,6 +120,14 @@ void ListingFrame::createListBox() {
     m_listView = std::make_unique<ListBoxView>(m_listBox);
     m_queue = FileQueue(m_listView.get());
     m_listBox->setFocus();
+}
+
+void ListingFrame::reportUnreadableSettings() {
+    const std::string location = m_services.profile->location();
+    if (location.empty()) return;
+    std::string fault;
+    platform::loadIniFile(location, fault);
+    if (!fault.empty()) setStatusText(fault + "; the defaults are used instead");
 }
 
 void ListingFrame::fetchDefaultPrinter() {

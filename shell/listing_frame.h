@@ -138,6 +138,8 @@ class ListingFrame : public LayoutFrame, public ListingCommands, public PrintRun
     void createStatusPane();
     void createListBox();
     void fetchDefaultPrinter();
+    /// Says in the status pane when the settings file is there but cannot be read.
+    void reportUnreadableSettings();
     void locateHelpFile();
     void callHelp(int command, unsigned long data);
     void startPrintRun();

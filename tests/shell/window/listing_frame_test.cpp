@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QUrl>
 #include <cstdlib>
+#include <filesystem>
 
 #include "dialogs/options_dialog.h"
 #include "frame_fixture.h"
@@ -653,4 +654,30 @@ TEST_F(FrameTest, automatic_start_without_a_chosen_printer_says_so_and_keeps_the
     pump();
     EXPECT_TRUE(runs.empty());
     EXPECT_EQ(warnings.size(), 1u);
+}
+
+TEST_F(FrameTest, settings_that_cannot_be_read_are_named_in_the_status_pane_once) {
+    TempDir settings;
+    const std::string path = settings / "quill.ini";
+    std::filesystem::create_directory(path);
+    platform::IniFile folder(path);
+    frameProfile = &folder;
+    make();
+    EXPECT_EQ(frame->statusPane()->text().toStdString(),
+              path + ": Is a directory; the defaults are used instead");
+    EXPECT_EQ(frame->settings().columns, ListingSettings().columns);
+
+    // A file that can be read, or none at all, says nothing.
+    frame.reset();
+    std::filesystem::remove(path);
+    platform::IniFile missing(path);
+    frameProfile = &missing;
+    make();
+    EXPECT_TRUE(frame->statusPane()->text().isEmpty());
+    frame.reset();
+    settings.write("quill.ini", "[Reamwise]\nColumns=3\n");
+    make();
+    EXPECT_TRUE(frame->statusPane()->text().isEmpty());
+    EXPECT_EQ(frame->settings().columns, 3);
+    frame.reset();  // before the profiles it uses
 }
