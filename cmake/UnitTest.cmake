@@ -15,7 +15,7 @@ function(add_unit_test name)
     target_link_libraries(${name} PRIVATE ${UT_LIBS})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     gtest_discover_tests(${name}
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8" TIMEOUT 300
         DISCOVERY_TIMEOUT 60)
 endfunction()
 

@@ -2,6 +2,9 @@
 
 #include "settings/listing_settings.h"
 
+/// Characters of the line-number field ("%4d: ") in front of each line when LineNumbers is on.
+inline constexpr int kLineNumberField = 6;
+
 /// Formats one line as read from a listed file into `output` (`size` bytes, always
 /// NUL-terminated): the "%4d: " line number when LineNumbers is on, the printable ASCII
 /// characters, tabs expanded to the next multiple of Tabs counted from after the number;

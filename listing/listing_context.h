@@ -25,4 +25,7 @@ class ListingContext {
     virtual void setProgress(std::uint64_t done, std::uint64_t total) = 0;
     /// Handles the messages that are waiting. May throw; that cancels like ESC.
     virtual PumpResult pumpMessages() = 0;
+    /// Called before each listing whose page holds fewer columns than the Columns setting
+    /// (`stored`) asks for: `used` columns are printed. The program tells the user once.
+    virtual void columnsReduced(int /*stored*/, int /*used*/) {}
 };

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "listing/format_line.h"
+#include "listing/heading_path.h"
 #include "listing/time_stamp.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
@@ -32,11 +33,14 @@ std::string headingPrefix(const platform::TextFile& file, const ListingSettings&
 class PageWriter {
   public:
     // `heading` is the right-hand heading without its page number; empty prints no heading.
+    // `charWidth` is the width of each character of the fixed-pitch listing font.
     PageWriter(platform::DeviceContext& dc, platform::DeviceContext::FontId font,
-               const ListingLayout& layout, const std::string& shownPath, std::string heading)
+               const ListingLayout& layout, int charWidth, const std::string& shownPath,
+               std::string heading)
         : m_dc(dc),
           m_font(font),
           m_layout(layout),
+          m_charWidth(charWidth),
           m_shownPath(shownPath),
           m_heading(std::move(heading)),
           m_pageFieldAt(m_heading.size()) {}
@@ -71,14 +75,15 @@ class PageWriter {
         if (!m_heading.empty()) drawHeading();
     }
 
-    // The shown path at the top left and "Version dated ... Page n" at the top right.
+    // The shown path at the top left and "Version dated ... Page n" at the top right; a path
+    // that would run into the right-hand text loses its start.
     void drawHeading() {
-        m_dc.drawTextAt(0, 0, m_shownPath);
         if (m_pageNumber < INT_MAX) ++m_pageNumber;
         char number[24];
         std::snprintf(number, sizeof number, "%2d", m_pageNumber);
         m_heading.resize(m_pageFieldAt);
         m_heading += number;
+        m_dc.drawTextAt(0, 0, fitHeadingPath(m_shownPath, m_heading, m_layout.width, m_charWidth));
         m_dc.drawTextRight(m_heading, platform::Rect{0, 0, m_layout.width, m_layout.height});
     }
 
@@ -97,6 +102,7 @@ class PageWriter {
     platform::DeviceContext& m_dc;
     const platform::DeviceContext::FontId m_font;
     const ListingLayout& m_layout;
+    const int m_charWidth;
     const std::string& m_shownPath;
     std::string m_heading;
     const size_t m_pageFieldAt;  // where the page number starts in m_heading
@@ -126,11 +132,13 @@ bool printFile(platform::DeviceContext& dc, platform::DeviceContext::FontId font
 
     dc.selectFont(font);
     const ListingLayout layout = computeListingLayout(width, height, dc.textMetrics(), settings);
+    if (layout.columnsReduced) context.columnsReduced(settings.columns, layout.columns);
     const std::string title(platform::fileTitle(shownPath));
     context.setStatusText("Printing " + title + ".  Hit <ESC> to abort and stop printing.");
     if (dc.startDoc(title) < 0) return false;
 
-    PageWriter pages(dc, font, layout, shownPath, std::move(heading));
+    PageWriter pages(dc, font, layout, dc.textMetrics().aveCharWidth, shownPath,
+                     std::move(heading));
     char text[kLineBuffer];
     char formatted[kLineBuffer];
     int lineNumber = 0;  // counts on to INT_MAX and stays there

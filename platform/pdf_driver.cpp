@@ -108,7 +108,8 @@ DeviceMode PdfDriver::storedDefaults() {
     IniFile ini = winIni();
     DeviceMode mode;
     mode.deviceName = kDeviceName;
-    mode.fields = kDmOrientation | kDmPaperSize | kDmCopies;
+    // A document is written once whatever the copies say, so copies are not offered.
+    mode.fields = kDmOrientation | kDmPaperSize;
     int orientation = ini.readInt(kDeviceName, kOrientationKey, kOrientPortrait);
     mode.orientation = orientation == kOrientLandscape ? kOrientLandscape : kOrientPortrait;
     int paper = ini.readInt(kDeviceName, kPaperKey, 0);

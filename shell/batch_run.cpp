@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "dialogs/printer_setup.h"
+#include "listing/page_layout.h"
 #include "listing/print_run.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -97,6 +98,13 @@ class BatchHost : public PrintRunHost {
         return g_signal ? PumpResult::Cancel : PumpResult::Continue;
     }
 
+    void columnsReduced(int stored, int used) override {
+        if (m_columnsReported) return;
+        m_columnsReported = true;
+        clearProgress();
+        report(columnsReducedText(stored, used));
+    }
+
     std::unique_ptr<platform::DeviceContext> createPrinterContext() override {
         if (!m_printer.names) return nullptr;
         return platform::createPrinterContext(*m_printer.names,
@@ -141,6 +149,7 @@ class BatchHost : public PrintRunHost {
     bool m_terminal;
     bool m_progressShown = false;
     bool m_failed = false;
+    bool m_columnsReported = false;
     int m_percent = -1;
     std::string m_status;
 };

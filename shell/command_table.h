@@ -9,7 +9,7 @@
 class ListingCommands {
   public:
     virtual ~ListingCommands() = default;
-    /// Help Index and Help on Help: `command` (IDM_HELP_INDEX or IDM_HELP_ON_HELP) is passed
+    /// Help Index and Help on Help: `command` (Command::HelpIndex or Command::HelpOnHelp) is passed
     /// on to the help engine as it is.
     virtual void onHelpCommand(int command) = 0;
     virtual void onAbout() = 0;

@@ -10,7 +10,14 @@ void ListBoxView::addString(std::string_view text) {
 }
 
 void ListBoxView::deleteString(int index) {
+    QListWidgetItem* removed = m_list->item(index);
+    QList<QListWidgetItem*> chosen = m_list->selectedItems();
+    chosen.removeAll(removed);
     delete m_list->takeItem(index);
+    // The list moves its current line on to the next one and, while it has the focus, selects
+    // it: a line nobody chose. Only what was selected before stays selected.
+    for (QListWidgetItem* item : m_list->selectedItems())
+        if (!chosen.contains(item)) item->setSelected(false);
 }
 
 int ListBoxView::currentSelection() const {

@@ -9,7 +9,9 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QStringList>
 #include <QUrl>
+#include <cctype>
 
 #include "dialogs/about_dialog.h"
 #include "dialogs/font_dialog.h"
@@ -18,6 +20,7 @@
 #include "dialogs/options_dialog.h"
 #include "dialogs/options_values.h"
 #include "layout/status_pane.h"
+#include "listing/page_layout.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/pdf_driver.h"
@@ -92,6 +95,7 @@ ListingFrame::ListingFrame(FrameServices services, QWidget* parent)
     setAcceptDrops(true);
     fetchDefaultPrinter();
     m_settings = loadListingSettings(*m_services.profile);
+    reportUnreadableSettings();
     applyOrientation(m_printer, m_settings.landscape);
     locateHelpFile();
     m_selectFolder = platform::currentDirectory();
@@ -120,6 +124,14 @@ void ListingFrame::createListBox() {
     m_listView = std::make_unique<ListBoxView>(m_listBox);
     m_queue = FileQueue(m_listView.get());
     m_listBox->setFocus();
+}
+
+void ListingFrame::reportUnreadableSettings() {
+    const std::string location = m_services.profile->location();
+    if (location.empty()) return;
+    std::string fault;
+    platform::loadIniFile(location, fault);
+    if (!fault.empty()) setStatusText(fault + "; the defaults are used instead");
 }
 
 void ListingFrame::fetchDefaultPrinter() {
@@ -266,11 +278,21 @@ void ListingFrame::startPrintRun() {
 
 void ListingFrame::runPrint(const std::function<RunResult()>& run) {
     if (!m_printer.names) {
-        havePrinter(QStringLiteral("print"));
+        // The Print command offers the printers there are; a run started by itself has no
+        // one to ask, so it says what is missing.
+        if (havePrinter(QStringLiteral("print")))
+            m_services.warn(
+                this, caption(),
+                QStringLiteral("There is no printer chosen to print on. Choose one with "
+                               "File, Print or Setup, Printer, or name one in the "
+                               "\"Device\" entry of section [windows] of %1. The "
+                               "files stay queued.")
+                    .arg(Utf8(platform::profilePath("win.ini"))));
         return;
     }
     m_cancelled = false;
     m_runProblem.clear();
+    m_runNotice.clear();
     const RunResult result = run();
     showRunOutcome(result);
     if (m_closePending) {
@@ -286,8 +308,19 @@ void ListingFrame::showRunOutcome(RunResult result) {
                             .arg(Utf8(m_printer.names->device)));
         return;
     }
-    // The pane is blank after a run; a file that stopped the run says why.
-    if (!m_runProblem.isEmpty()) setStatusText(m_runProblem.toStdString());
+    // The pane is blank after a run; a file that stopped the run says why, and a setting the
+    // run could not follow says so.
+    QStringList said;
+    if (!m_runProblem.isEmpty()) said << m_runProblem;
+    if (!m_runNotice.isEmpty()) said << m_runNotice;
+    if (!said.isEmpty()) setStatusText(said.join(QStringLiteral("  ")).toStdString());
+}
+
+void ListingFrame::columnsReduced(int stored, int used) {
+    if (!m_runNotice.isEmpty()) return;
+    std::string text = columnsReducedText(stored, used);
+    if (!text.empty()) text[0] = char(std::toupper(static_cast<unsigned char>(text[0])));
+    m_runNotice = Utf8(text) + QLatin1Char('.');
 }
 
 void ListingFrame::setPrinting(bool printing) {

@@ -114,6 +114,7 @@ class ListingFrame : public LayoutFrame, public ListingCommands, public PrintRun
     void setStatusText(std::string_view text) override;
     void setProgress(std::uint64_t done, std::uint64_t total) override;
     PumpResult pumpMessages() override;
+    void columnsReduced(int stored, int used) override;
     FileQueue& queue() override { return m_queue; }
     void setPrinting(bool printing) override;
     std::unique_ptr<platform::DeviceContext> createPrinterContext() override;
@@ -144,6 +145,8 @@ class ListingFrame : public LayoutFrame, public ListingCommands, public PrintRun
     void createStatusPane();
     void createListBox();
     void fetchDefaultPrinter();
+    /// Says in the status pane when the settings file is there but cannot be read.
+    void reportUnreadableSettings();
     void locateHelpFile();
     void callHelp(int command, unsigned long data);
     void startPrintRun();
@@ -182,4 +185,5 @@ class ListingFrame : public LayoutFrame, public ListingCommands, public PrintRun
     QString m_runProblem;                    ///< why the current run stopped, for the status pane
     bool m_filesAddedWhilePrinting = false;  ///< automatic start was due during a run
     PreviewWindow* m_preview = nullptr;      ///< owned as a child window
+    QString m_runNotice;  ///< what the current run changed of the settings, said once
 };

@@ -132,6 +132,44 @@ TEST(ComputeListingLayout, shares_the_page_among_columns_of_whole_lines) {
     }
 }
 
+TEST(ComputeListingLayout,
+     too_many_columns_are_cut_to_those_that_hold_the_number_and_ten_characters) {
+    // A column takes the line-number field (6 characters when line numbers are on), 10
+    // characters of text and the one-character gap.
+    struct Case {
+        const char* what;
+        int width;
+        int aveCharWidth;
+        int columns;
+        bool lineNumbers;
+        int expectedColumns;
+        bool reduced;
+    } cases[] = {
+        {"A4 at 300 dpi, 10 points: 17 characters fit 5 times", 2400, 25, 20, true, 5, true},
+        {"exactly as many as fit are kept", 2400, 25, 5, true, 5, false},
+        {"fewer than fit are kept", 2400, 25, 2, true, 2, false},
+        {"without line numbers 11 characters a column", 2400, 25, 20, false, 8, true},
+        {"a huge stored value", 2400, 25, 2147483647, true, 5, true},
+        {"a column a character short of the room", 17 * 25 * 2 - 1, 25, 2, true, 1, true},
+        {"a page narrower than one column still has one", 100, 25, 3, true, 1, true},
+        {"one column on a narrow page is not reduced", 100, 25, 1, true, 1, false},
+        {"a font without width sets no limit", 800, 0, 300, true, 300, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ListingSettings s = withColumns(c.columns, true);
+        s.lineNumbers = c.lineNumbers;
+        const ListingLayout l = computeListingLayout(c.width, 600, {10, 0, 0, c.aveCharWidth}, s);
+        EXPECT_EQ(l.columns, c.expectedColumns);
+        EXPECT_EQ(l.columnsReduced, c.reduced);
+        EXPECT_EQ(l.columnWidth, c.width / c.expectedColumns);
+        // The text of each column holds the field and ten characters.
+        if (c.aveCharWidth > 0 && c.width >= 17 * c.aveCharWidth) {
+            EXPECT_GE(l.columnWidth - l.columnGap, ((c.lineNumbers ? 6 : 0) + 10) * c.aveCharWidth);
+        }
+    }
+}
+
 TEST(ListingLayout, a_lines_rectangle_is_its_column_less_the_gap_at_its_row) {
     const ListingLayout layout =
         computeListingLayout(800, 600, {10, 0, 0, 8}, withColumns(2, true));

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/file_error.h"
@@ -37,6 +38,8 @@ class FakeContext : public ListingContext {
     void setStatusText(std::string_view text) override { statusTexts.emplace_back(text); }
     void setProgress(std::uint64_t, std::uint64_t) override {}
     PumpResult pumpMessages() override { return pump(); }
+    void columnsReduced(int stored, int used) override { reducedColumns.push_back({stored, used}); }
+    std::vector<std::pair<int, int>> reducedColumns;  // (stored, used) as reported
 };
 
 std::string numberedLines(int count) {
@@ -260,6 +263,47 @@ TEST_F(PrintFileTest, columns_below_one_count_as_one) {
         EXPECT_EQ(drawn[58].rect, (Rect{0, 20, 792, 30}));
         EXPECT_EQ(pageOfEachLine().back(), 2);
     }
+}
+
+TEST_F(PrintFileTest, too_many_columns_print_the_text_in_those_that_fit_and_say_so) {
+    // 800 wide, characters 8 wide: a column of the field, ten characters and the gap takes
+    // 17 × 8 = 136, so 5 columns fit.
+    context.listing.columns = 40;
+    ASSERT_TRUE(print("some text\n"));
+    ASSERT_EQ(context.reducedColumns, (std::vector<std::pair<int, int>>{{40, 5}}));
+    auto drawn = lines();
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].rect, (Rect{0, 20, 152, 30}));
+    EXPECT_EQ(drawn[0].text, "   1: some text");
+
+    context.reducedColumns.clear();
+    context.listing.columns = 5;
+    ASSERT_TRUE(print("some text\n"));
+    EXPECT_TRUE(context.reducedColumns.empty());
+}
+
+TEST_F(PrintFileTest, a_long_path_is_shortened_from_the_left_to_end_before_the_right_hand_heading) {
+    // 800 wide, characters 8 wide: 100 characters a line. The right-hand heading
+    // "Version dated stamp     Page  1" takes 31, which leaves 68 for the path and 1 blank.
+    const std::string folder = "deep/" + std::string(80, 'f');
+    std::filesystem::create_directories(std::filesystem::path(dir.path()) / folder);
+    const std::string path = dir.write(folder + "/listing.c", "int a;\n");
+    ASSERT_TRUE(printFile(dc, kFont, path, path, context));
+
+    const auto right = dc.callsOf(platform::DeviceOp::DrawTextRight);
+    const auto left = dc.callsOf(platform::DeviceOp::DrawTextAt);
+    ASSERT_EQ(right.size(), 1u);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(right[0].text, "Version dated stamp     Page  1");
+    EXPECT_EQ(left[0].text.size(), 68u);
+    EXPECT_EQ(left[0].text, "..." + path.substr(path.size() - 65));
+    EXPECT_LE(int(left[0].text.size() + 1 + right[0].text.size()) * 8, dc.width);
+
+    // A path that fits is drawn whole.
+    dc.calls.clear();
+    const std::string shortPath = dir.write("b.c", "int b;\n");
+    ASSERT_TRUE(printFile(dc, kFont, shortPath, shortPath, context));
+    EXPECT_EQ(dc.callsOf(platform::DeviceOp::DrawTextAt).at(0).text, shortPath);
 }
 
 TEST_F(PrintFileTest, a_stamp_with_a_percent_sign_shows_it) {

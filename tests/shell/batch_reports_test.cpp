@@ -166,6 +166,21 @@ TEST_F(BatchReportsTest, settings_that_cannot_be_read_are_reported_once_and_the_
     }
 }
 
+TEST_F(BatchReportsTest, too_many_columns_are_cut_so_the_text_prints_and_that_is_said_once) {
+    config.write("quill.ini", "[Reamwise]\nColumns=60\n");
+    work.write("a.c", "int ab;\n");
+    work.write("b.c", "int cd;\n");
+    ASSERT_EQ(run({"--batch", "a.c", "b.c"}), 0) << err;
+    const std::vector<std::string> said = lines(err);
+    ASSERT_EQ(said.size(), 3u) << err;
+    EXPECT_EQ(
+        said[0].rfind("reamwise: the Columns setting 60 leaves too little room for text; ", 0), 0u)
+        << said[0];
+    EXPECT_NE(said[0].find(" columns are printed a page instead"), std::string::npos) << said[0];
+    EXPECT_NE(pdfText(work / "a.c.pdf").find("1: int ab;"), std::string::npos);
+    EXPECT_NE(pdfText(work / "b.c.pdf").find("1: int cd;"), std::string::npos);
+}
+
 TEST_F(BatchReportsTest, a_working_folder_that_is_gone_is_given_as_the_reason) {
     const std::string file = logs.write("a.c", "int a;\n");
     const std::string gone = work / "gone";
@@ -194,6 +209,8 @@ TEST_F(BatchReportsTest,
     work.write("elsewhere/notes.txt", "the other notes\n");
     std::filesystem::create_directories(work / "elsewhere/inner");
     std::filesystem::create_symlink(work / "elsewhere/inner", work / "ext");
+    // A short stamp on a wide page leaves room for the whole temporary path in the heading.
+    config.write("quill.ini", "[Reamwise]\nTimeFormat=%Y\nLandscape=1\n");
     ASSERT_EQ(run({"--batch", "ext/../notes.txt"}), 0) << err;
     const std::string text = pdfText(work / "notes.txt.pdf");
     EXPECT_NE(text.find("the other notes"), std::string::npos) << text;

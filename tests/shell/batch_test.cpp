@@ -62,6 +62,8 @@ class BatchTest : public ::testing::Test {
 };
 
 TEST_F(BatchTest, prints_each_file_to_a_pdf_with_numbered_lines_and_the_heading) {
+    // A short stamp on a wide page leaves room for the whole temporary path in the heading.
+    config.write("quill.ini", "[Reamwise]\nTimeFormat=%Y\nLandscape=1\n");
     work.write("a.c", kSource);
     work.write("b.c", "only line\n");
     ASSERT_EQ(run({"--batch", "a.c", "b.c"}), 0) << err;

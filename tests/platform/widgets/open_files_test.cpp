@@ -2,6 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFileDialog>
+#include <QTimer>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+
 using platform::OpenFilter;
 using platform::qtFilterText;
 
@@ -12,4 +22,44 @@ TEST(OpenFiles, filters_read_as_qt_names_them_and_star_dot_star_matches_every_na
     EXPECT_EQ(qtFilterText({"All Files (*.*)", {"*.*"}}), QStringLiteral("All Files (*)"));
     EXPECT_EQ(qtFilterText({"Windows Source Files", {"*.c*", "*.h*", "*.rc", "*.def", "*.dlg"}}),
               QStringLiteral("Windows Source Files (*.c* *.h* *.rc *.def *.dlg)"));
+}
+
+TEST(OpenFiles, the_dialog_leaves_nothing_in_the_users_settings_folder) {
+    TempDir config;
+    TempDir files;
+    files.write("a.txt", "a\n");
+    const char* before = std::getenv("XDG_CONFIG_HOME");
+    const std::string saved = before ? before : "";
+    ::setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
+
+    // Chooses the file offered, once the dialog is up. A message box the dialog raises over
+    // itself (a file its folder model has not listed yet) is closed, and the choice made again.
+    QTimer accept;
+    QObject::connect(&accept, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (!dialog) {
+            if (modal) modal->close();
+            return;
+        }
+        dialog->selectFile(QString::fromStdString(files / "a.txt"));
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    accept.start(20);
+    platform::OpenFilesRequest request;
+    request.folder = files.path();
+    request.filters = {{"Text Files", {"*.txt"}}};
+    const auto chosen = platform::chooseOpenFiles(nullptr, request);
+    accept.stop();
+
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(*chosen, std::vector<std::string>{files / "a.txt"});
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(config.path()))
+        left.push_back(entry.path().string());
+    EXPECT_TRUE(left.empty()) << left.front();
+    if (before)
+        ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_CONFIG_HOME");
 }

@@ -7,6 +7,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <cstdlib>
+#include <string>
+
+#include "platform/printer_drivers.h"
+#include "support/temp_dir.h"
 
 using namespace platform;
 
@@ -94,4 +99,39 @@ TEST(PrintDialog, without_a_selection_it_offers_the_first_printer_and_without_pr
     ASSERT_NE(buttons, nullptr);
     EXPECT_FALSE(buttons->button(QDialogButtonBox::Ok)->isEnabled());
     EXPECT_FALSE(none.names().has_value());
+}
+
+TEST(PrintDialog, copies_are_greyed_for_the_pdf_printer_which_writes_one_copy) {
+    // The built-in PDF printer's own settings, read from an empty settings folder, next to a
+    // printer that prints copies.
+    TempDir config;
+    const char* before = std::getenv("XDG_CONFIG_HOME");
+    const std::string saved = before ? before : "";
+    ::setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
+    const auto pdfMode = platform::printerSettings(kPdf);
+    ASSERT_TRUE(pdfMode.has_value());
+    PrintDialog::SettingsOf settings = [&](const DeviceNames& p) -> std::optional<DeviceMode> {
+        if (p == kOffice) return modeOf(kOrientPortrait, kPaperA4);
+        return platform::printerSettings(p);
+    };
+
+    PrintDialog dialog(PrintDialogKind::Print, {kPdf, kOffice}, kPdf, pdfMode, settings);
+    EXPECT_TRUE(dialog.copiesBox()->isVisibleTo(&dialog));
+    EXPECT_FALSE(dialog.copiesBox()->isEnabled());
+    EXPECT_EQ(dialog.copiesBox()->value(), 1);
+
+    dialog.printerBox()->setCurrentIndex(1);
+    EXPECT_TRUE(dialog.copiesBox()->isEnabled());
+    dialog.copiesBox()->setValue(2);
+
+    dialog.printerBox()->setCurrentIndex(0);
+    EXPECT_FALSE(dialog.copiesBox()->isEnabled());
+    EXPECT_EQ(dialog.copiesBox()->value(), 1);
+    dialog.accept();
+    ASSERT_TRUE(dialog.mode().has_value());
+    EXPECT_EQ(dialog.mode()->copies, 1);
+    if (before)
+        ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_CONFIG_HOME");
 }

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QUrl>
 #include <cstdlib>
+#include <filesystem>
 
 #include "dialogs/options_dialog.h"
 #include "frame_fixture.h"
@@ -582,4 +583,105 @@ TEST_F(FrameTest, a_file_that_cannot_be_read_stops_the_run_says_why_and_stays_qu
     EXPECT_TRUE(frame->statusPane()->text().contains(QStringLiteral("missing.txt")));
     EXPECT_FALSE(frame->printing());
     EXPECT_TRUE(frame->action(Command::Print)->isEnabled());
+}
+
+TEST_F(FrameTest, a_run_with_more_columns_than_fit_prints_fewer_and_says_so_once) {
+    profile.values["AutoStart"] = "1";
+    profile.values["Columns"] = "60";
+    make();
+    frame->onFilesDropped({TextFile("a.txt"), TextFile("b.txt")});
+    pump();
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(printed(runs[0]), (std::vector<std::string>{"a.txt", "b.txt"}));
+    // 800 dots wide, characters 8 wide: each line holds the number field and ten characters.
+    for (const auto& c : runs[0]) {
+        if (c.op == platform::DeviceOp::DrawTextClipped) {
+            EXPECT_GE(c.rect.right - c.rect.left, 16 * 8);
+        }
+    }
+    const QString said = frame->statusPane()->text();
+    EXPECT_TRUE(said.startsWith(QStringLiteral("The Columns setting 60 leaves too little room")))
+        << said.toStdString();
+    EXPECT_EQ(said.count(QStringLiteral("Columns")), 1) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("5 columns are printed"))) << said.toStdString();
+}
+
+TEST_F(FrameTest, after_the_run_removes_the_top_file_from_the_focused_list_no_line_is_selected) {
+    profile.values["AutoStart"] = "1";
+    std::vector<int> selectedAtLine;  // selected lines seen as each printed line is reported
+    prepareContext = [&](KeptRecording& dc) {
+        dc.onLine = [&](int line) {
+            selectedAtLine.push_back(int(frame->listBox()->selectedItems().size()));
+            if (line == 3)  // the first line of b.txt: cancel it
+                QCoreApplication::postEvent(frame->listBox(),
+                                            new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape,
+                                                          Qt::NoModifier, QStringLiteral("\x1b")));
+        };
+    };
+    make();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    frame->listBox()->setFocus();
+    frame->onFilesDropped({TextFile("a.txt", 2), TextFile("b.txt", 2), TextFile("c.txt")});
+    // The top line is the current one, as the keyboard leaves it, and the one selected.
+    frame->listBox()->setCurrentRow(0);
+    ASSERT_TRUE(frame->listBox()->hasFocus());
+    pump();
+
+    ASSERT_EQ(runs.size(), 1u);
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(selectedAtLine.at(2), 0) << "a line nobody chose looks selected during the run";
+    EXPECT_TRUE(frame->listBox()->selectedItems().isEmpty());
+    frame->onCommand(Command::Deselect);
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(frame->queue().size(), 1);
+}
+
+TEST_F(FrameTest, automatic_start_without_a_chosen_printer_says_so_and_keeps_the_files) {
+    // The built-in PDF printer is listed, but no default printer is named.
+    defaultPrinter.reset();
+    profile.values["AutoStart"] = "1";
+    make();
+    frame->onFilesDropped({TextFile("a.txt"), TextFile("b.txt")});
+    pump();
+    EXPECT_TRUE(runs.empty());
+    EXPECT_EQ(frame->queue().size(), 2);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_TRUE(warnings[0].contains(QStringLiteral("no printer chosen")))
+        << warnings[0].toStdString();
+    EXPECT_TRUE(warnings[0].contains(QStringLiteral("win.ini"))) << warnings[0].toStdString();
+
+    // Started with files on its command line, it says so as well.
+    warnings.clear();
+    make({dir / "a.txt"});
+    frame->startUp();
+    pump();
+    EXPECT_TRUE(runs.empty());
+    EXPECT_EQ(warnings.size(), 1u);
+}
+
+TEST_F(FrameTest, settings_that_cannot_be_read_are_named_in_the_status_pane_once) {
+    TempDir settings;
+    const std::string path = settings / "quill.ini";
+    std::filesystem::create_directory(path);
+    platform::IniFile folder(path);
+    frameProfile = &folder;
+    make();
+    EXPECT_EQ(frame->statusPane()->text().toStdString(),
+              path + ": Is a directory; the defaults are used instead");
+    EXPECT_EQ(frame->settings().columns, ListingSettings().columns);
+
+    // A file that can be read, or none at all, says nothing.
+    frame.reset();
+    std::filesystem::remove(path);
+    platform::IniFile missing(path);
+    frameProfile = &missing;
+    make();
+    EXPECT_TRUE(frame->statusPane()->text().isEmpty());
+    frame.reset();
+    settings.write("quill.ini", "[Reamwise]\nColumns=3\n");
+    make();
+    EXPECT_TRUE(frame->statusPane()->text().isEmpty());
+    EXPECT_EQ(frame->settings().columns, 3);
+    frame.reset();  // before the profiles it uses
 }
