@@ -296,6 +296,7 @@ void ListingFrame::setPrinting(bool printing) {
 }
 
 PumpResult ListingFrame::pumpMessages() {
+    if (!m_closePending && !m_pumpBudget.due()) return PumpResult::Continue;
     const platform::PumpOutcome outcome = platform::PumpMessages(*m_keyFilter);
     if (outcome == platform::PumpOutcome::Quit) return PumpResult::Quit;
     if (outcome == platform::PumpOutcome::Cancel || m_closePending) {

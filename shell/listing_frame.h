@@ -16,6 +16,7 @@
 #include "listing/print_run.h"
 #include "platform/printers.h"
 #include "platform/profile.h"
+#include "platform/pump_budget.h"
 #include "platform/widgets/open_files.h"
 #include "shell/command_table.h"
 #include "shell/file_queue.h"
@@ -147,6 +148,8 @@ class ListingFrame : public LayoutFrame, public ListingCommands, public PrintRun
     std::map<int, QAction*> m_actions;
     std::unique_ptr<platform::HelpEngine> m_ownHelp;
     platform::HelpEngine* m_help = nullptr;
+    // The event loop turns during a print run at most once an interval.
+    platform::PumpBudget m_pumpBudget;
     std::unique_ptr<platform::PrintKeyFilter> m_keyFilter;
     std::string m_selectFolder;   ///< where the Select dialog starts
     bool m_closePending = false;  ///< a close request came during a print run

@@ -9,10 +9,12 @@
 #include <QTest>
 #include <QUrl>
 #include <cstdlib>
+#include <thread>
 
 #include "dialogs/options_dialog.h"
 #include "frame_fixture.h"
 #include "layout/status_pane.h"
+#include "platform/pump_budget.h"
 #include "platform/widgets/print_dialog.h"
 #include "resources/reamwise/command_ids.h"
 
@@ -186,11 +188,15 @@ TEST_F(FrameTest, a_print_run_greys_commands_and_prints_files_dropped_meanwhile)
     };
     prepareContext = [&](platform::RecordingDeviceContext& dc) {
         dc.onLine = [&](int line) {
+            // The pump turns once its interval has passed: the drop comes in on one turn,
+            // its file joins the queue on the next.
+            if (line == 3) std::this_thread::sleep_for(platform::PumpBudget::kInterval);
             if (line != 2) return;
             for (int id : {IDM_EXIT, IDM_ABOUT, IDM_PRINT, IDM_SELECT, IDM_PRINTER, IDM_FONT,
                            IDM_OPTIONS, IDM_DESELECT, IDM_HELP_INDEX, IDM_HELP_ON_HELP})
                 enabled[id] = frame->action(id)->isEnabled();
             PostDrop(frame.get(), {c});  // delivered by the pump between two lines
+            std::this_thread::sleep_for(platform::PumpBudget::kInterval);
             frame->listBox()->setCurrentRow(0);
             frame->OnCommand(IDM_DESELECT);  // the head is being printed: refused
             frame->OnCommand(IDM_OPTIONS);   // greyed: the key delivers nothing
@@ -241,10 +247,11 @@ TEST_F(FrameTest, esc_cancels_the_file_being_printed_and_leaves_the_rest_queued)
     profile.values["AutoStart"] = "1";
     prepareContext = [&](platform::RecordingDeviceContext& dc) {
         dc.onLine = [&](int line) {
-            if (line == 5)  // the second line of b.txt
-                QCoreApplication::postEvent(frame->listBox(),
-                                            new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape,
-                                                          Qt::NoModifier, QStringLiteral("\x1b")));
+            if (line != 5) return;  // the second line of b.txt
+            QCoreApplication::postEvent(
+                frame->listBox(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier,
+                                                QStringLiteral("\x1b")));
+            std::this_thread::sleep_for(platform::PumpBudget::kInterval);  // the pump is due
         };
     };
     Make();
