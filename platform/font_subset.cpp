@@ -83,6 +83,21 @@ constexpr unsigned kBitmapOnly = 0x0200;
 
 constexpr std::uint32_t kHeadMagic = 0x5F0F3CF5;
 
+// Whether every table the first face's directory lists lies within the file: a file cut
+// short reads as tables cut short, which the tables themselves may not show.
+bool tablesWithinFile(std::string_view program) {
+    size_t directory = 0;
+    if (program.substr(0, 4) == "ttcf") directory = u32(program, 12);
+    const size_t tables = u16(program, directory + 4);
+    if (directory + 12 + 16 * tables > program.size()) return false;
+    for (size_t i = 0; i < tables; ++i) {
+        const size_t record = directory + 12 + 16 * i;
+        if (size_t(u32(program, record + 8)) + u32(program, record + 12) > program.size())
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::vector<std::string> pdfFontTables() {
@@ -132,23 +147,27 @@ std::optional<FontFacts> readFontFacts(std::string_view program, std::string& er
     const std::string_view post = tableOf(face.get(), "post", p);
 
     if (head.empty() && hhea.empty() && maxp.empty()) {
-        error = "not a TrueType or OpenType font";
+        error = "it is not a TrueType or OpenType font";
+        return std::nullopt;
+    }
+    if (!tablesWithinFile(program)) {
+        error = "its file is cut short";
         return std::nullopt;
     }
     if (head.size() < 54 || u32(head, 12) != kHeadMagic || hhea.size() < 36 || maxp.size() < 6 ||
         hmtx.empty()) {
-        error = "the font file is damaged: its header tables are missing or cut short";
+        error = "its file is damaged: the header tables are missing or cut short";
         return std::nullopt;
     }
     if (cff.empty() && (glyf.empty() || loca.empty())) {
-        error = "the font has no outlines";
+        error = "it has no outlines";
         return std::nullopt;
     }
     const unsigned glyphs = u16(maxp, 4);
     const unsigned metrics = u16(hhea, 34);
     if (glyphs == 0 || metrics == 0 || metrics > glyphs ||
         hmtx.size() < size_t(metrics) * 4 + size_t(glyphs - metrics) * 2) {
-        error = "the font file is damaged: its glyph count and metrics disagree";
+        error = "its file is damaged: the glyph count and the metrics disagree";
         return std::nullopt;
     }
 
@@ -156,7 +175,7 @@ std::optional<FontFacts> readFontFacts(std::string_view program, std::string& er
     facts.cff = !cff.empty();
     facts.unitsPerEm = int(u16(head, 18));
     if (facts.unitsPerEm < 16 || facts.unitsPerEm > 16384) {
-        error = "the font file is damaged: its units per em are out of range";
+        error = "its file is damaged: the units per em are out of range";
         return std::nullopt;
     }
     for (int i = 0; i < 4; ++i) facts.bbox[i] = s16(head, 36 + 2 * size_t(i));
@@ -225,7 +244,7 @@ std::optional<FontSubset> subsetFont(std::string_view program,
     Plan plan(hb_subset_plan_create_or_fail(face.get(), input.get()));
     Face cut(plan ? hb_subset_plan_execute_or_fail(plan.get()) : nullptr);
     if (!cut) {
-        error = "the font file is damaged: its glyphs cannot be taken apart";
+        error = "its file is damaged: the glyphs cannot be taken apart";
         return std::nullopt;
     }
     Blob bytes(hb_face_reference_blob(cut.get()));
@@ -234,7 +253,7 @@ std::optional<FontSubset> subsetFont(std::string_view program,
     FontSubset subset;
     subset.program.assign(data ? data : "", data ? length : 0);
     if (!readFontFacts(subset.program, why)) {
-        error = "the font file is damaged: its glyphs cannot be taken apart";
+        error = "its file is damaged: the glyphs cannot be taken apart";
         return std::nullopt;
     }
     const hb_map_t* numbers = hb_subset_plan_old_to_new_glyph_mapping(plan.get());
