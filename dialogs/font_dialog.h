@@ -7,6 +7,8 @@
 
 #include "platform/log_font.h"
 
+class QFontDialog;
+
 /// The font the dialog starts on: `font`'s face, its height in display pixels (a negative
 /// height is the character height, a positive one the cell height), and the style
 /// `styleName` ("Bold Italic") when the record has no weight of its own.
@@ -18,3 +20,7 @@ platform::LogFont LogFontOf(const QFont& font, int dpi);
 
 /// The font-type bits of the font chosen: bold, italic, regular.
 unsigned FontTypeOf(const QFont& font);
+
+/// Leaves in `dialog`'s family list only the families whose faces can be embedded in a printed
+/// document, now and whenever the dialog fills the list again.
+void OfferOnlyEmbeddableFamilies(QFontDialog& dialog);

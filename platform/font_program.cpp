@@ -44,7 +44,11 @@ struct FontSetRelease {
 // `style` (the same name, else the nearest weight with the same slant); empty when there is
 // none.
 std::string programFromFiles(const QRawFont& raw) {
-    const QByteArray family = raw.familyName().toUtf8();
+    // A family asked for with its foundry ("Nimbus Mono PS [urw]") keeps it in its name.
+    QString name = raw.familyName();
+    if (name.endsWith(QLatin1Char(']')) && name.contains(QLatin1String(" [")))
+        name.truncate(name.lastIndexOf(QLatin1String(" [")));
+    const QByteArray family = name.toUtf8();
     const QByteArray style = raw.styleName().toUtf8();
     std::unique_ptr<FcPattern, PatternRelease> pattern(FcPatternCreate());
     FcPatternAddString(pattern.get(), FC_FAMILY,
@@ -61,7 +65,7 @@ std::string programFromFiles(const QRawFont& raw) {
     int best = INT_MAX;
     for (int i = 0; i < faces->nfont; ++i) {
         FcPattern* face = faces->fonts[i];
-        FcChar8 *format = nullptr, *path = nullptr, *name = nullptr;
+        FcChar8 *format = nullptr, *path = nullptr, *styleName = nullptr;
         int number = 0, weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
         if (FcPatternGetString(face, FC_FONTFORMAT, 0, &format) != FcResultMatch ||
             FcPatternGetString(face, FC_FILE, 0, &path) != FcResultMatch)
@@ -73,8 +77,8 @@ std::string programFromFiles(const QRawFont& raw) {
         FcPatternGetInteger(face, FC_SLANT, 0, &slant);
         int distance = std::abs(FcWeightToOpenType(weight) - raw.weight()) +
                        ((slant != FC_SLANT_ROMAN) != italic ? 1000 : 0);
-        if (FcPatternGetString(face, FC_STYLE, 0, &name) == FcResultMatch &&
-            style == reinterpret_cast<const char*>(name))
+        if (FcPatternGetString(face, FC_STYLE, 0, &styleName) == FcResultMatch &&
+            style == reinterpret_cast<const char*>(styleName))
             distance = -1;
         if (distance < best) {
             best = distance;

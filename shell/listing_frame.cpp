@@ -359,6 +359,7 @@ void ListingFrame::OnFont() {
     dialog.setOption(QFontDialog::ScalableFonts);  // what the PDF renderer can embed
     dialog.setCurrentFont(DialogFontOf(working, style));
     HideFontEffects(dialog);
+    OfferOnlyEmbeddableFamilies(dialog);
     if (m_services.execDialog(dialog) != QDialog::Accepted) return;
 
     const QFont chosen = dialog.currentFont();

@@ -151,6 +151,7 @@ TEST_F(PdfFonts, AFaceThatCannotGoInFailsTheDocumentByNameAndTheNextDocumentPrin
 TEST_F(PdfFonts, OnlyFamiliesThatCanGoInAreEmbeddable) {
     EXPECT_TRUE(familyEmbeddable("Liberation Mono"));
     EXPECT_TRUE(familyEmbeddable("Nimbus Mono PS"));
+    EXPECT_TRUE(familyEmbeddable("Nimbus Mono PS [urw]"));  // the foundry of its Type 1 files
     EXPECT_TRUE(familyEmbeddable("Collected Mono"));
     EXPECT_FALSE(familyEmbeddable("Restricted Mono"));
     EXPECT_FALSE(familyEmbeddable("Damaged Mono"));
