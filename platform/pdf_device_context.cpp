@@ -84,6 +84,9 @@ DeviceContext::FontId PdfDeviceContext::createFont(const LogFont& lf) {
         f.advance[c] = advances[c - 0x20].x();
         f.width[c] = f.size > 0 ? int(std::lround(f.advance[c] * 1000 / f.size)) : 0;
     }
+    f.monoAdvance = f.advance[0x20];
+    for (int c = 0x21; c < 0x7F; ++c)
+        if (f.advance[c] != f.monoAdvance) f.monoAdvance = 0;
     f.ascent = raw.ascent();
     f.metrics.height = int(std::lround(raw.ascent()) + std::lround(raw.descent()));
     f.metrics.internalLeading = std::max(0, f.metrics.height - int(std::lround(f.size)));
@@ -167,15 +170,13 @@ void PdfDeviceContext::abandon() {
 int PdfDeviceContext::documentFont(Font& f) {
     if (f.documentFont >= 0) return f.documentFont;
     f.documentFont = m_writer->addFont(f.program);
-    std::fill(std::begin(f.number), std::end(f.number), -1);
+    m_writer->setAsciiGlyphs(f.documentFont, f.glyph, f.width);
     f.otherNumbers.clear();
     return f.documentFont;
 }
 
 int PdfDeviceContext::characterNumber(Font& f, int font, char32_t c) {
-    if (c < 0x80 && f.number[c] >= 0) return f.number[c];
-    if (c >= 0x20 && c < 0x7F)
-        return f.number[c] = m_writer->addCharacter(font, c, f.glyph[c], f.width[c]);
+    if (c >= 0x20 && c < 0x7F) return m_writer->asciiCharacter(font, c);
     auto found = f.otherNumbers.find(c);
     if (found != f.otherNumbers.end()) return found->second;
     const auto [glyph, advance] = otherGlyph(f, c);
@@ -219,31 +220,33 @@ void PdfDeviceContext::drawLine(double x, double y, std::string_view text, const
     }
     const int font = documentFont(f);
     const double right = clip ? clip->right : 1e12;
+    const double baseline = y + f.ascent;
+    PdfWriter::Box box;
+    if (clip)
+        box = {double(clip->left), double(clip->top), double(clip->right), double(clip->bottom)};
+    if (isPlainAscii(text)) {
+        size_t n = text.size();
+        if (f.monoAdvance > 0) {
+            if (clip)
+                n = right <= x ? 0 : std::min(n, size_t(std::ceil((right - x) / f.monoAdvance)));
+        } else {
+            double pen = x;
+            for (n = 0; n < text.size() && pen < right; ++n)
+                pen += f.advance[static_cast<unsigned char>(text[n])];
+        }
+        if (n > 0)
+            m_writer->text(font, f.size, x, baseline, text.substr(0, n), clip ? &box : nullptr);
+        return;
+    }
     size_t n = 0;
     double pen = x;
-    bool straddles = false;
-    auto add = [&](char32_t c, double advance) {
-        if (pen >= right) return false;
+    for (char32_t c : QString::fromUtf8(text.data(), qsizetype(text.size())).toUcs4()) {
+        if (pen >= right) break;
         if (n == m_characters.size()) m_characters.resize(n * 2);
         m_characters[n++] = characterNumber(f, font, c);
-        if (pen + advance > right) straddles = true;
-        pen += advance;
-        return true;
-    };
-    if (isPlainAscii(text)) {
-        for (char ch : text) {
-            auto c = static_cast<unsigned char>(ch);
-            if (!add(c, f.advance[c])) break;
-        }
-    } else {
-        for (char32_t c : QString::fromUtf8(text.data(), qsizetype(text.size())).toUcs4())
-            if (!add(c, otherGlyph(f, c).second)) break;
+        pen += c >= 0x20 && c < 0x7F ? f.advance[c] : otherGlyph(f, c).second;
     }
-    PdfWriter::Box box;
-    if (straddles)
-        box = {double(clip->left), double(clip->top), double(clip->right), double(clip->bottom)};
-    m_writer->text(font, f.size, x, y + f.ascent, m_characters.data(), n,
-                   straddles ? &box : nullptr);
+    m_writer->text(font, f.size, x, baseline, m_characters.data(), n, clip ? &box : nullptr);
 }
 
 void PdfDeviceContext::textOut(int x, int y, std::string_view text) {

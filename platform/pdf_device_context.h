@@ -58,13 +58,13 @@ class PdfDeviceContext : public DeviceContext {
         double ascent = 0;
         std::uint16_t glyph[128] = {};
         double advance[128] = {};
-        int width[128] = {};                             ///< advance in thousandths of an em
+        int width[128] = {};     ///< advance in thousandths of an em
+        double monoAdvance = 0;  ///< the advance of every printable ASCII character, or 0
         std::shared_ptr<const PdfWriter::Font> program;  ///< null when it cannot be embedded
         std::string problem;  ///< why it cannot be embedded, naming the face
         std::unordered_map<char32_t, std::pair<std::uint16_t, double>> others;
         // The font and its characters in the open document: -1 before their first use.
         int documentFont = -1;
-        int number[128] = {};
         std::unordered_map<char32_t, int> otherNumbers;
     };
 
@@ -78,7 +78,7 @@ class PdfDeviceContext : public DeviceContext {
     /// Width of `text` in the current font, in device units.
     double textWidth(std::string_view text);
     /// Draws `text` with its top left at (x, y); glyphs that start right of `clip` are left
-    /// out and one that straddles its right edge is cut off.
+    /// out and one that straddles its right edge is cut off there.
     void drawLine(double x, double y, std::string_view text, const Rect* clip);
     void abandon();
 

@@ -14,9 +14,11 @@ namespace platform {
 
 namespace {
 
-// The compression level of every stream: libdeflate's level 6 packs a listing page about as
-// tightly as zlib's default, in a third of the time.
-constexpr int kDeflateLevel = 6;
+// Compression levels of libdeflate: page contents, the bulk of a long document, are packed
+// fast; the fonts and maps, written once at the end, at the usual level (higher levels take
+// longer than the few bytes they save are worth on a short listing).
+constexpr int kPageLevel = 1;
+constexpr int kFontLevel = 6;
 
 // The order in which codes are handed to characters outside printable ASCII: the upper half
 // first, then the control range, printable ASCII's own codes last, so that ASCII characters
@@ -53,7 +55,7 @@ void appendThousandths(std::string& out, long long value) {
 }
 
 long long thousandths(double value) {
-    return std::llround(value * 1000);
+    return (long long)(value * 1000 + (value < 0 ? -0.5 : 0.5));
 }
 
 void appendNumber(std::string& out, double value) {
@@ -174,7 +176,8 @@ std::string cmapBlocks(const std::vector<std::string>& lines, std::string_view k
 PdfWriter::PdfWriter(std::string path, std::string shownName)
     : m_path(std::move(path)),
       m_shownName(shownName.empty() ? m_path : std::move(shownName)),
-      m_deflater(kDeflateLevel) {}
+      m_deflater(kFontLevel),
+      m_pageDeflater(kPageLevel) {}
 
 PdfWriter::~PdfWriter() {
     if (m_file) std::fclose(m_file);
@@ -230,7 +233,10 @@ void PdfWriter::writeStream(int object, std::string_view data, std::string_view 
 }
 
 int PdfWriter::addFont(std::shared_ptr<const Font> font) {
-    m_fonts.push_back({std::move(font), {}, {}});
+    FontState state;
+    state.font = std::move(font);
+    state.asciiNumber.fill(-1);
+    m_fonts.push_back(std::move(state));
     return int(m_fonts.size()) - 1;
 }
 
@@ -272,7 +278,9 @@ void PdfWriter::beginPage(double width, double height, double unitsPerInch, doub
     m_textResource = -1;
     m_textSize = 0;
     m_leading = -1;
+    m_clipOpen = false;
     const double scale = 72.0 / unitsPerInch;
+    m_pageDepth = (height - originY) / scale;
     appendNumber(m_content, scale);
     m_content += " 0 0 ";
     appendNumber(m_content, -scale);
@@ -320,12 +328,17 @@ void PdfWriter::selectSubset(const Subset& subset, double size) {
     m_textSize = size;
 }
 
-void PdfWriter::text(int font, double size, double x, double baseline, const int* characters,
-                     std::size_t count, const Box* clip) {
-    if (count == 0) return;
-    const FontState& state = m_fonts[size_t(font)];
-    if (clip) {
+bool PdfWriter::startLine(double x, double baseline, const Box* clip) {
+    if (!clip) {
+        closeClip();
+    } else if (!m_clipOpen || clip->left != m_clip.left || clip->right != m_clip.right ||
+               clip->top < m_clip.top) {
+        // A clip path is set outside text objects; the state q saves comes back with Q.
+        closeClip();
         endText();
+        m_clip = *clip;
+        m_clipOpen = true;
+        m_beforeClip = {m_textResource, m_textSize, m_leading};
         m_content += "q ";
         appendNumber(m_content, clip->left);
         m_content += ' ';
@@ -333,7 +346,7 @@ void PdfWriter::text(int font, double size, double x, double baseline, const int
         m_content += ' ';
         appendNumber(m_content, clip->right - clip->left);
         m_content += ' ';
-        appendNumber(m_content, clip->bottom - clip->top);
+        appendNumber(m_content, m_pageDepth - clip->top);
         m_content += " re W n\n";
     }
     if (!m_inText) {
@@ -344,72 +357,146 @@ void PdfWriter::text(int font, double size, double x, double baseline, const int
     const long long x1000 = thousandths(x);
     const long long y1000 = thousandths(baseline);
     moveTo(x1000, y1000);
-    bool nextLine = m_haveLine;  // the first string goes with ', moving to the line
+    const bool nextLine = m_haveLine;
     m_haveLine = true;
     m_lineX = x1000;
     m_lineY = y1000;
+    return nextLine;
+}
 
-    bool open = false;
+void PdfWriter::closeClip() {
+    if (!m_clipOpen) return;
+    endText();
+    m_content += "Q\n";
+    m_clipOpen = false;
+    m_textResource = m_beforeClip.resource;
+    m_textSize = m_beforeClip.size;
+    m_leading = m_beforeClip.leading;
+}
+
+template <typename CodeAt>
+void PdfWriter::showText(int font, double size, std::size_t count, bool nextLine, CodeAt codeAt) {
+    // Runs of characters in one subset, each as one string of its codes; the first goes with
+    // ', which moves to the line.
+    const char* const ends[2] = {")Tj\n", ")'\n"};
+    int subset = -1;
+    char* out = nullptr;
     for (std::size_t i = 0; i < count; ++i) {
-        const Character& c = state.characters[size_t(characters[i])];
-        const Subset& subset = state.subsets[size_t(c.subset)];
-        if (subset.resource != m_textResource || size != m_textSize) {
-            if (open) m_content += nextLine ? ")'\n" : ")Tj\n";
-            nextLine = open = false;
-            selectSubset(subset, size);
+        const auto [inSubset, code] = codeAt(i);
+        if (inSubset != subset) {
+            if (subset >= 0) {
+                m_content.resize(size_t(out - m_content.data()));
+                m_content += ends[nextLine];
+                nextLine = false;
+            }
+            subset = inSubset;
+            const Subset& s = m_fonts[size_t(font)].subsets[size_t(subset)];
+            if (s.resource != m_textResource || size != m_textSize) selectSubset(s, size);
+            const size_t at = m_content.size();
+            m_content.resize(at + 2 * (count - i) + 1);  // room for every code escaped
+            out = m_content.data() + at;
+            *out++ = '(';
         }
-        if (!open) {
-            m_content += '(';
-            open = true;
-        }
-        switch (c.code) {
+        switch (code) {
             case '(':
             case ')':
             case '\\':
-                m_content += '\\';
-                m_content += char(c.code);
+                *out++ = '\\';
+                *out++ = char(code);
                 break;
             case '\r':
-                m_content += "\\r";
+                *out++ = '\\';
+                *out++ = 'r';
                 break;
             case '\n':
-                m_content += "\\n";
+                *out++ = '\\';
+                *out++ = 'n';
                 break;
             default:
-                m_content += char(c.code);
+                *out++ = char(code);
         }
     }
-    if (open) m_content += nextLine ? ")'\n" : ")Tj\n";
-    if (clip) {
-        endText();
-        m_content += "Q\n";
-        // Q brings back the font and leading from before q.
-        m_textResource = -1;
-        m_leading = -1;
+    m_content.resize(size_t(out - m_content.data()));
+    m_content += ends[nextLine];
+}
+
+void PdfWriter::text(int font, double size, double x, double baseline, const int* characters,
+                     std::size_t count, const Box* clip) {
+    if (count == 0) return;
+    const bool nextLine = startLine(x, baseline, clip);
+    const FontState& state = m_fonts[size_t(font)];
+    showText(font, size, count, nextLine, [&](std::size_t i) {
+        const Character& c = state.characters[size_t(characters[i])];
+        return std::pair<int, std::uint8_t>(c.subset, c.code);
+    });
+}
+
+void PdfWriter::setAsciiGlyphs(int font, const std::uint16_t* glyphs, const int* widths) {
+    FontState& state = m_fonts[size_t(font)];
+    std::copy(glyphs, glyphs + 128, state.asciiGlyph.begin());
+    std::copy(widths, widths + 128, state.asciiWidth.begin());
+}
+
+int PdfWriter::asciiCharacter(int font, char32_t c) {
+    FontState& state = m_fonts[size_t(font)];
+    int& number = state.asciiNumber[c & 0x7F];
+    if (number < 0) {
+        const int added =
+            addCharacter(font, c & 0x7F, state.asciiGlyph[c & 0x7F], state.asciiWidth[c & 0x7F]);
+        number = added;
     }
+    return number;
+}
+
+void PdfWriter::text(int font, double size, double x, double baseline, std::string_view ascii,
+                     const Box* clip) {
+    if (ascii.empty()) return;
+    const bool nextLine = startLine(x, baseline, clip);
+    FontState& state = m_fonts[size_t(font)];
+    showText(font, size, ascii.size(), nextLine, [&](std::size_t i) {
+        const unsigned c = static_cast<unsigned char>(ascii[i]) & 0x7F;
+        const int number = state.asciiNumber[c];
+        const Character& known =
+            state.characters[size_t(number >= 0 ? number : asciiCharacter(font, char32_t(c)))];
+        return std::pair<int, std::uint8_t>(known.subset, known.code);
+    });
 }
 
 bool PdfWriter::endPage(std::string& error) {
+    closeClip();
     endText();
-    const int contents = newObject();
-    const int page = newObject();
-    writeStream(contents, m_content, "");
-    startObject(page);
-    std::string dict = "<< /Type /Page /Parent ";
+    writeCompressedPage();
+    m_pending = {newObject(), newObject(), m_pageWidth, m_pageHeight};
+    m_pageObjects.push_back(m_pending.page);
+    m_pageDeflater.start(m_content);
+    if (std::fflush(m_file) != 0 || std::ferror(m_file)) return failed(error, errorText(errno));
+    return true;
+}
+
+void PdfWriter::writeCompressedPage() {
+    if (!m_pageDeflater.busy()) return;
+    const std::string_view packed = m_pageDeflater.collect();
+    startObject(m_pending.contents);
+    std::string dict = "<< /Length ";
+    appendInteger(dict, (long long)packed.size());
+    dict += " /Filter /FlateDecode >>\nstream\n";
+    write(dict);
+    write(packed);
+    write("\nendstream\nendobj\n");
+
+    startObject(m_pending.page);
+    dict = "<< /Type /Page /Parent ";
     appendInteger(dict, m_pagesObject);
     dict += " 0 R /Resources ";
     appendInteger(dict, m_resourcesObject);
     dict += " 0 R /MediaBox [0 0 ";
-    appendNumber(dict, m_pageWidth);
+    appendNumber(dict, m_pending.width);
     dict += ' ';
-    appendNumber(dict, m_pageHeight);
+    appendNumber(dict, m_pending.height);
     dict += "] /Contents ";
-    appendInteger(dict, contents);
+    appendInteger(dict, m_pending.contents);
     dict += " 0 R >>\nendobj\n";
     write(dict);
-    m_pageObjects.push_back(page);
-    if (std::fflush(m_file) != 0 || std::ferror(m_file)) return failed(error, errorText(errno));
-    return true;
 }
 
 bool PdfWriter::writeSubset(const FontState& state, const Subset& subset, std::string& error) {
@@ -496,6 +583,7 @@ bool PdfWriter::writeSubset(const FontState& state, const Subset& subset, std::s
 
 bool PdfWriter::finish(std::string_view title, std::string& error, std::time_t created) {
     if (!m_file) return failed(error, "not open");
+    writeCompressedPage();
     std::string fonts;
     for (const FontState& state : m_fonts) {
         for (const Subset& subset : state.subsets) {

@@ -17,7 +17,8 @@ namespace platform {
 /// Writes a PDF file page by page: text only, in embedded fonts, one compressed content stream
 /// per page written as soon as the page ends, so memory stays flat however long the document.
 /// Lines of text are kept as whole strings, so the text of the document reads back exactly
-/// (copy, search, pdftotext).
+/// (copy, search, pdftotext). A page is compressed on a second thread while the next one is
+/// drawn, and written out when that one ends (or the document does).
 ///
 /// Each font goes in as a subset of the glyphs the document uses, cut when the document is
 /// finished. Since the pages are written before that, every character drawn gets a one-byte
@@ -60,10 +61,23 @@ class PdfWriter {
                    double originY);
     /// Draws `characters` (numbers from addCharacter) of `font` at `size` units with the
     /// baseline starting at (`x`, `baseline`), each advancing by its declared width. With
-    /// `clip`, cut off outside it.
+    /// `clip`, cut off outside it; lines below one another with clips of the same left and
+    /// right edges share one clip, from the top of the first down, so a glyph that reaches
+    /// below its own box is cut only at the page's edge.
     void text(int font, double size, double x, double baseline, const int* characters,
               std::size_t count, const Box* clip = nullptr);
-    /// Writes the page out. False, with the reason, when the file cannot be written.
+    /// Declares the glyphs of `font` for the ASCII characters (by code, 128 of each) and their
+    /// advances in thousandths of an em, for text() with ASCII.
+    void setAsciiGlyphs(int font, const std::uint16_t* glyphs, const int* widths);
+    /// The number of ASCII character `c` of `font` for text(), declared on its first use with
+    /// the glyph given by setAsciiGlyphs().
+    int asciiCharacter(int font, char32_t c);
+    /// Draws printable ASCII `ascii` of `font` as text() does, each character declared on its
+    /// first use with the glyph given by setAsciiGlyphs().
+    void text(int font, double size, double x, double baseline, std::string_view ascii,
+              const Box* clip = nullptr);
+    /// Ends the page: it is written out once the next one ends, or the document does. False,
+    /// with the reason, when the file cannot be written.
     bool endPage(std::string& error);
 
     /// Cuts and writes the fonts, then the page tree, the document information (`title`, the
@@ -94,8 +108,13 @@ class PdfWriter {
         std::shared_ptr<const Font> font;
         std::vector<Character> characters;
         std::vector<Subset> subsets;
+        std::array<int, 128> asciiNumber;  // by character: its number, -1 before its use
+        std::array<std::uint16_t, 128> asciiGlyph{};
+        std::array<int, 128> asciiWidth{};
     };
 
+    /// Writes out the page whose content is being compressed, if any.
+    void writeCompressedPage();
     int newObject();
     void startObject(int object);
     void write(std::string_view text);
@@ -104,6 +123,14 @@ class PdfWriter {
     Subset& newSubset(FontState& state);
     bool writeSubset(const FontState& state, const Subset& subset, std::string& error);
     void endText();
+    /// Starts a line of text at (`x`, `baseline`), within `clip`; true when it is the line
+    /// below the last one, which the first string moves to with '.
+    bool startLine(double x, double baseline, const Box* clip);
+    /// Ends the clip the lines are drawn in, if any.
+    void closeClip();
+    /// Shows `count` characters of `font`; `codeAt(i)` gives the subset and code of the i-th.
+    template <typename CodeAt>
+    void showText(int font, double size, std::size_t count, bool nextLine, CodeAt codeAt);
     void moveTo(long long x, long long baseline);
     void selectSubset(const Subset& subset, double size);
 
@@ -117,7 +144,17 @@ class PdfWriter {
     int m_resources = 0;  // font resources named so far
     int m_pagesObject = 0;
     int m_resourcesObject = 0;
-    Deflater m_deflater;
+    Deflater m_deflater;  // fonts and maps
+    // Page contents are compressed on a thread of their own while the next page is drawn;
+    // the page in hand is written once it is done.
+    struct PendingPage {
+        int contents = 0;
+        int page = 0;
+        double width = 0;
+        double height = 0;
+    };
+    BackgroundDeflater m_pageDeflater;
+    PendingPage m_pending;
 
     std::string m_content;  // the current page's content stream
     double m_pageWidth = 0;
@@ -131,6 +168,17 @@ class PdfWriter {
     long long m_lineX = 0;
     long long m_lineY = 0;
     long long m_leading = -1;
+    // The clip the lines are drawn in (its top, left and right edges; it reaches down to the
+    // bottom of the page), and the text state from before it, which Q brings back.
+    bool m_clipOpen = false;
+    Box m_clip{};
+    double m_pageDepth = 0;  // the page's bottom edge, in drawing units
+    struct TextState {
+        int resource;
+        double size;
+        long long leading;
+    };
+    TextState m_beforeClip{};
 };
 
 }  // namespace platform
