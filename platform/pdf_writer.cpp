@@ -236,6 +236,7 @@ int PdfWriter::addFont(std::shared_ptr<const Font> font) {
     FontState state;
     state.font = std::move(font);
     state.asciiNumber.fill(-1);
+    state.asciiCode.fill(0);
     m_fonts.push_back(std::move(state));
     return int(m_fonts.size()) - 1;
 }
@@ -439,26 +440,26 @@ void PdfWriter::setAsciiGlyphs(int font, const std::uint16_t* glyphs, const int*
 
 int PdfWriter::asciiCharacter(int font, char32_t c) {
     FontState& state = m_fonts[size_t(font)];
-    int& number = state.asciiNumber[c & 0x7F];
-    if (number < 0) {
-        const int added =
-            addCharacter(font, c & 0x7F, state.asciiGlyph[c & 0x7F], state.asciiWidth[c & 0x7F]);
-        number = added;
+    c &= 0x7F;
+    if (state.asciiNumber[c] < 0) {
+        const int number = addCharacter(font, c, state.asciiGlyph[c], state.asciiWidth[c]);
+        const Character& added = state.characters[size_t(number)];
+        state.asciiNumber[c] = number;
+        state.asciiCode[c] = added.subset << 8 | added.code;
     }
-    return number;
+    return state.asciiNumber[c];
 }
 
 void PdfWriter::text(int font, double size, double x, double baseline, std::string_view ascii,
                      const Box* clip) {
     if (ascii.empty()) return;
     const bool nextLine = startLine(x, baseline, clip);
-    FontState& state = m_fonts[size_t(font)];
+    const FontState& state = m_fonts[size_t(font)];
     showText(font, size, ascii.size(), nextLine, [&](std::size_t i) {
         const unsigned c = static_cast<unsigned char>(ascii[i]) & 0x7F;
-        const int number = state.asciiNumber[c];
-        const Character& known =
-            state.characters[size_t(number >= 0 ? number : asciiCharacter(font, char32_t(c)))];
-        return std::pair<int, std::uint8_t>(known.subset, known.code);
+        if (state.asciiNumber[c] < 0) asciiCharacter(font, c);
+        const int known = state.asciiCode[c];
+        return std::pair<int, std::uint8_t>(known >> 8, std::uint8_t(known));
     });
 }
 

@@ -109,6 +109,7 @@ class PdfWriter {
         std::vector<Character> characters;
         std::vector<Subset> subsets;
         std::array<int, 128> asciiNumber;  // by character: its number, -1 before its use
+        std::array<int, 128> asciiCode;    // by character: its subset << 8 | its code
         std::array<std::uint16_t, 128> asciiGlyph{};
         std::array<int, 128> asciiWidth{};
     };
