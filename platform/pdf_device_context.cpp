@@ -117,7 +117,8 @@ int PdfDeviceContext::startDoc(std::string_view title) {
     m_title = std::string(title);
     m_pages = 0;
     if (!m_sink->open(title, m_tempPath, m_error)) return -1;
-    m_writer = std::make_unique<PdfWriter>(m_tempPath, m_sink->shownName(title, m_tempPath));
+    m_shownName = m_sink->shownName(title, m_tempPath);
+    m_writer = std::make_unique<PdfWriter>(m_tempPath, m_shownName);
     if (!m_writer->begin(m_error)) {
         m_writer.reset();
         m_sink->discard(m_tempPath);
@@ -214,7 +215,7 @@ void PdfDeviceContext::drawLine(double x, double y, std::string_view text, const
     if (!m_pageOpen || text.empty()) return;
     Font& f = current();
     if (!f.program) {
-        m_error = m_title + ": " + f.problem;
+        m_error = m_shownName + ": " + f.problem;
         m_fontFailed = true;
         return;
     }

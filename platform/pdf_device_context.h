@@ -92,6 +92,7 @@ class PdfDeviceContext : public DeviceContext {
     FontId m_selected = 0;
 
     std::string m_title;
+    std::string m_shownName;  // the document in messages
     std::string m_tempPath;
     std::unique_ptr<PdfWriter> m_writer;
     bool m_pageOpen = false;

@@ -137,8 +137,8 @@ TEST_F(PdfFonts, AFaceThatCannotGoInFailsTheDocumentByNameAndTheNextDocumentPrin
         SCOPED_TRACE(c.face);
         const auto font = dc.createFont(fontNamed(c.face));
         EXPECT_LT(print("main.c", font, {"int main(void) {}"}), 0);
-        EXPECT_EQ(dc.lastError(),
-                  "main.c: the font " + c.face + " Regular cannot be embedded: " + c.reason);
+        EXPECT_EQ(dc.lastError(), dir / "main.c.pdf" + ": the font " + c.face +
+                                      " Regular cannot be embedded: " + c.reason);
         EXPECT_TRUE(filesIn(dir.path()).empty());
 
         const auto listing = dc.createFont(fontNamed("Liberation Mono"));
