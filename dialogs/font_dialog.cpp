@@ -4,10 +4,13 @@
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QListView>
+#include <QStringListModel>
 #include <algorithm>
 #include <cmath>
 
 #include "dialogs/font_selection.h"
+#include "platform/font_program.h"
 
 namespace {
 
@@ -32,6 +35,7 @@ ListingFontDialog::ListingFontDialog(const QFont& initial, QWidget* parent) : QF
     setOption(QFontDialog::ScalableFonts);
     setCurrentFont(initial);
     hideEffects(*this);
+    offerOnlyEmbeddableFamilies(*this);
 }
 
 QFont dialogFontOf(const platform::LogFont& lf, const QString& styleName) {
@@ -64,4 +68,34 @@ platform::LogFont logFontOf(const QFont& font, int dpi) {
 
 unsigned fontTypeOf(const QFont& font) {
     return fontTypeOf(font.weight(), font.italic());
+}
+
+namespace {
+
+// Removes the families that cannot be embedded from the list, row by row, so that the
+// family chosen stays chosen.
+void removeUnembeddable(QStringListModel& families) {
+    for (int row = families.rowCount() - 1; row >= 0; --row)
+        if (!platform::familyEmbeddable(families.index(row).data().toString()))
+            families.removeRows(row, 1);
+}
+
+}  // namespace
+
+void offerOnlyEmbeddableFamilies(QFontDialog& dialog) {
+    // The family list is the one whose rows hold the family of the current font; the style and
+    // size lists hold styles and sizes. Found by what it holds, not by a translated label.
+    const QString family = QFontInfo(dialog.currentFont()).family();
+    QStringListModel* families = nullptr;
+    for (QListView* list : dialog.findChildren<QListView*>()) {
+        auto* model = qobject_cast<QStringListModel*>(list->model());
+        if (model && model->stringList().contains(family)) families = model;
+    }
+    if (!families) return;
+    removeUnembeddable(*families);
+    // The dialog fills the list again for another writing system and then chooses a row of
+    // it: the list is cut once that is done.
+    QObject::connect(
+        families, &QAbstractItemModel::modelReset, &dialog,
+        [families] { removeUnembeddable(*families); }, Qt::QueuedConnection);
 }

@@ -8,6 +8,8 @@
 
 #include "platform/log_font.h"
 
+class QFontDialog;
+
 /// The font the dialog starts on: `font`'s face, its height in display pixels (a negative
 /// height is the character height, a positive one the cell height), and the style
 /// `styleName` ("Bold Italic") when the record has no weight of its own.
@@ -23,6 +25,10 @@ unsigned fontTypeOf(const QFont& font);
 /// The font dialog for the listing font: it offers the scalable fonts (what the PDF renderer
 /// can embed), starts on `initial`, and leaves out the underline and strike-out effects,
 /// which listings are never printed with.
+/// Leaves in `dialog`'s family list only the families whose faces can be embedded in a printed
+/// document, now and whenever the dialog fills the list again.
+void offerOnlyEmbeddableFamilies(QFontDialog& dialog);
+
 class ListingFontDialog : public QFontDialog {
   public:
     explicit ListingFontDialog(const QFont& initial, QWidget* parent = nullptr);

@@ -1,114 +1,158 @@
 #include "platform/font_program.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <QByteArray>
+#include <QHash>
 #include <algorithm>
-#include <cstdint>
+#include <climits>
+#include <cstdlib>
 #include <vector>
+
+#include "platform/files.h"
+#include "platform/font_subset.h"
 
 namespace platform {
 
 namespace {
 
-// The tables a PDF viewer may use from an embedded TrueType or CFF-based OpenType font.
-constexpr const char* kTables[] = {"CFF ", "OS/2", "cmap", "cvt ", "fpgm", "gasp", "glyf", "head",
-                                   "hhea", "hmtx", "loca", "maxp", "name", "post", "prep"};
-
-void put16(std::string& out, unsigned v) {
-    out += char((v >> 8) & 0xFF);
-    out += char(v & 0xFF);
-}
-
-void put32(std::string& out, std::uint32_t v) {
-    put16(out, v >> 16);
-    put16(out, v & 0xFFFF);
-}
-
-std::uint32_t checksum(const QByteArray& data) {
-    std::uint32_t sum = 0;
-    for (qsizetype i = 0; i < data.size(); i += 4) {
-        std::uint32_t word = 0;
-        for (int k = 0; k < 4; ++k)
-            word = (word << 8) | (i + k < data.size() ? std::uint8_t(data[i + k]) : 0);
-        sum += word;
+// The program behind `raw`, rebuilt from its tables; empty when it has no outline tables
+// (a Type 1 or bitmap face).
+std::string programOf(const QRawFont& raw) {
+    std::vector<FontTable> tables;
+    bool outlines = false;
+    for (const std::string& tag : pdfFontTables()) {
+        const QByteArray data = raw.fontTable(tag.c_str());
+        if (data.isEmpty()) continue;
+        outlines = outlines || tag == "glyf" || tag == "CFF ";
+        tables.push_back({tag, std::string(data.constData(), size_t(data.size()))});
     }
-    return sum;
+    return outlines ? makeFontProgram(tables) : std::string();
 }
 
-int16_t signed16(const QByteArray& table, int at) {
-    if (table.size() < at + 2) return 0;
-    return int16_t((std::uint8_t(table[at]) << 8) | std::uint8_t(table[at + 1]));
-}
+struct PatternRelease {
+    void operator()(FcPattern* p) const { FcPatternDestroy(p); }
+};
+struct ObjectSetRelease {
+    void operator()(FcObjectSet* s) const { FcObjectSetDestroy(s); }
+};
+struct FontSetRelease {
+    void operator()(FcFontSet* s) const { FcFontSetDestroy(s); }
+};
 
-}  // namespace
+// The program of the installed TrueType or OpenType face of `family` that comes closest to
+// `style` (the same name, else the nearest weight with the same slant); empty when there is
+// none.
+std::string programFromFiles(const QRawFont& raw) {
+    // A family asked for with its foundry ("Nimbus Mono PS [urw]") keeps it in its name.
+    QString name = raw.familyName();
+    if (name.endsWith(QLatin1Char(']')) && name.contains(QLatin1String(" [")))
+        name.truncate(name.lastIndexOf(QLatin1String(" [")));
+    const QByteArray family = name.toUtf8();
+    const QByteArray style = raw.styleName().toUtf8();
+    std::unique_ptr<FcPattern, PatternRelease> pattern(FcPatternCreate());
+    FcPatternAddString(pattern.get(), FC_FAMILY,
+                       reinterpret_cast<const FcChar8*>(family.constData()));
+    std::unique_ptr<FcObjectSet, ObjectSetRelease> objects(
+        FcObjectSetBuild(FC_FILE, FC_INDEX, FC_FONTFORMAT, FC_STYLE, FC_WEIGHT, FC_SLANT, nullptr));
+    std::unique_ptr<FcFontSet, FontSetRelease> faces(
+        FcFontList(nullptr, pattern.get(), objects.get()));
+    if (!faces) return {};
 
-PdfWriter::Font embeddableFont(const QRawFont& font) {
-    PdfWriter::Font out;
-    struct Table {
-        const char* tag;
-        QByteArray data;
-    };
-    std::vector<Table> tables;
-    for (const char* tag : kTables) {
-        QByteArray data = font.fontTable(tag);
-        if (!data.isEmpty()) tables.push_back({tag, data});
-    }
-    auto has = [&](const char* tag) {
-        return std::any_of(tables.begin(), tables.end(),
-                           [&](const Table& t) { return std::string(t.tag) == tag; });
-    };
-    out.cff = has("CFF ");
-    if (!(out.cff || (has("glyf") && has("loca"))) || !has("head") || !has("hhea") ||
-        !has("hmtx") || !has("maxp"))
-        return out;
-
-    // The sfnt wrapper: a header, one record per table, then the tables, each padded to 4 bytes.
-    const unsigned n = unsigned(tables.size());
-    unsigned power = 1, log2 = 0;
-    while (power * 2 <= n) power *= 2, ++log2;
+    const bool italic = raw.style() != QFont::StyleNormal;
     std::string file;
-    put32(file, out.cff ? 0x4F54544F : 0x00010000);  // 'OTTO' or TrueType
-    put16(file, n);
-    put16(file, power * 16);
-    put16(file, log2);
-    put16(file, n * 16 - power * 16);
-    std::uint32_t offset = 12 + 16 * n;
-    for (const Table& t : tables) {
-        file.append(t.tag, 4);
-        put32(file, checksum(t.data));
-        put32(file, offset);
-        put32(file, std::uint32_t(t.data.size()));
-        offset += (std::uint32_t(t.data.size()) + 3) & ~3u;
+    int index = 0;
+    int best = INT_MAX;
+    for (int i = 0; i < faces->nfont; ++i) {
+        FcPattern* face = faces->fonts[i];
+        FcChar8 *format = nullptr, *path = nullptr, *styleName = nullptr;
+        int number = 0, weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
+        if (FcPatternGetString(face, FC_FONTFORMAT, 0, &format) != FcResultMatch ||
+            FcPatternGetString(face, FC_FILE, 0, &path) != FcResultMatch)
+            continue;
+        const std::string kind(reinterpret_cast<const char*>(format));
+        if (kind != "TrueType" && kind != "CFF") continue;
+        FcPatternGetInteger(face, FC_INDEX, 0, &number);
+        FcPatternGetInteger(face, FC_WEIGHT, 0, &weight);
+        FcPatternGetInteger(face, FC_SLANT, 0, &slant);
+        int distance = std::abs(FcWeightToOpenType(weight) - raw.weight()) +
+                       ((slant != FC_SLANT_ROMAN) != italic ? 1000 : 0);
+        if (FcPatternGetString(face, FC_STYLE, 0, &styleName) == FcResultMatch &&
+            style == reinterpret_cast<const char*>(styleName))
+            distance = -1;
+        if (distance < best) {
+            best = distance;
+            file = reinterpret_cast<const char*>(path);
+            index = number & 0xFFFF;  // the high bits number a variable font's instances
+        }
     }
-    for (const Table& t : tables) {
-        file.append(t.data.constData(), size_t(t.data.size()));
-        file.append((4 - t.data.size() % 4) % 4, '\0');
-    }
-    out.program = std::move(file);
+    std::string bytes;
+    if (file.empty() || !readWholeFile(file, bytes)) return {};
+    return extractFace(bytes, unsigned(index));
+}
 
-    std::string name = (font.familyName() + font.styleName()).toStdString();
+// A PostScript-style name: the family and style with no blanks or delimiters.
+std::string postScriptName(const QRawFont& raw) {
+    std::string name = (raw.familyName() + raw.styleName()).toStdString();
     name.erase(std::remove_if(name.begin(), name.end(),
                               [](char c) {
                                   return c <= ' ' || c > '~' ||
                                          std::string("()<>[]{}/%#").find(c) != std::string::npos;
                               }),
                name.end());
-    out.name = name.empty() ? "Font" : name;
-    out.unitsPerEm = int(font.unitsPerEm());
-    const QByteArray head = font.fontTable("head");
-    out.bbox[0] = signed16(head, 36);
-    out.bbox[1] = signed16(head, 38);
-    out.bbox[2] = signed16(head, 40);
-    out.bbox[3] = signed16(head, 42);
-    const QByteArray hhea = font.fontTable("hhea");
-    out.ascent = signed16(hhea, 4);
-    out.descent = signed16(hhea, 6);
-    out.capHeight = out.ascent;
-    const QByteArray os2 = font.fontTable("OS/2");
-    if (os2.size() >= 90 && signed16(os2, 88) > 0) out.capHeight = signed16(os2, 88);
-    const QByteArray post = font.fontTable("post");
-    out.fixedPitch = post.size() >= 16 && (signed16(post, 12) != 0 || signed16(post, 14) != 0);
-    out.italic = font.style() != QFont::StyleNormal;
-    return out;
+    return name.empty() ? "Font" : name;
+}
+
+}  // namespace
+
+EmbeddableFace embeddableFace(const QFont& request) {
+    EmbeddableFace face;
+    face.raw = QRawFont::fromFont(request);
+    auto font = std::make_shared<PdfWriter::Font>();
+    font->program = programOf(face.raw);
+    if (font->program.empty() && face.raw.isValid()) {
+        font->program = programFromFiles(face.raw);
+        QRawFont other;
+        if (!font->program.empty())
+            other.loadFromData(QByteArray(font->program.data(), qsizetype(font->program.size())),
+                               face.raw.pixelSize(), face.raw.hintingPreference());
+        if (other.isValid())
+            face.raw = other;
+        else
+            font->program.clear();
+    }
+    font->shownName =
+        (face.raw.familyName() + QLatin1Char(' ') + face.raw.styleName()).trimmed().toStdString();
+    const std::string what = "the font " + font->shownName + " cannot be embedded: ";
+    if (font->program.empty()) {
+        face.problem = what + "it has no TrueType or OpenType outlines";
+        return face;
+    }
+    std::string why;
+    const std::optional<FontFacts> facts = readFontFacts(font->program, why);
+    if (!facts) {
+        face.problem = what + why;
+        return face;
+    }
+    if (!facts->embeddable) {
+        face.problem = what + "its licence does not allow it";
+        return face;
+    }
+    font->facts = *facts;
+    font->name = postScriptName(face.raw);
+    face.font = std::move(font);
+    return face;
+}
+
+bool familyEmbeddable(const QString& family) {
+    static QHash<QString, bool> known;
+    auto found = known.constFind(family);
+    if (found != known.constEnd()) return *found;
+    QFont font(family);
+    font.setPixelSize(12);
+    const bool embeddable = embeddableFace(font).font != nullptr;
+    known.insert(family, embeddable);
+    return embeddable;
 }
 
 }  // namespace platform

@@ -22,7 +22,7 @@ bool isPlainAscii(std::string_view text) {
     return true;
 }
 
-QRawFont rawFontFor(const LogFont& lf, int pixelSize) {
+QFont fontFor(const LogFont& lf, int pixelSize) {
     QFont font(
         QString::fromLatin1(lf.faceName, qsizetype(strnlen(lf.faceName, sizeof lf.faceName))));
     font.setStyleHint(QFont::TypeWriter, QFont::PreferOutline);
@@ -30,7 +30,7 @@ QRawFont rawFontFor(const LogFont& lf, int pixelSize) {
     font.setWeight(lf.weight >= 600 ? QFont::Bold : QFont::Normal);
     font.setItalic(lf.italic != 0);
     font.setPixelSize(std::max(1, pixelSize));
-    return QRawFont::fromFont(font);
+    return font;
 }
 
 }  // namespace
@@ -50,7 +50,7 @@ PdfDeviceContext::PdfDeviceContext(std::unique_ptr<PrintSink> sink, const Device
     createFont(system);
     m_fonts.insert(m_fonts.begin(), std::move(m_fonts.back()));
     m_fonts.pop_back();
-    m_glyphs.resize(512);
+    m_characters.resize(512);
 }
 
 PdfDeviceContext::~PdfDeviceContext() {
@@ -63,20 +63,15 @@ DeviceContext::FontId PdfDeviceContext::createFont(const LogFont& lf) {
     // paper is held at 20 inches.
     int em =
         std::clamp(std::abs(lf.height == 0 ? 12 * kResolution / 72 : lf.height), 1, kMaxFontSize);
-    QRawFont raw = rawFontFor(lf, em);
+    EmbeddableFace face = embeddableFace(fontFor(lf, em));
+    QRawFont raw = face.raw;
     if (lf.height > 0 && raw.isValid()) {
         double cell = raw.ascent() + raw.descent();
-        if (cell > 0) raw = rawFontFor(lf, std::max(1, int(std::lround(em * em / cell))));
+        if (cell > 0) raw.setPixelSize(std::max(1, int(std::lround(em * em / cell))));
     }
     Font f;
-    f.program = std::make_shared<PdfWriter::Font>(embeddableFont(raw));
-    if (f.program->program.empty() && !m_fonts.empty()) {
-        // A font whose outlines cannot be embedded is replaced by the device's own face.
-        LogFont fallback = lf;
-        fallback.setFaceName("Liberation Mono");
-        raw = rawFontFor(fallback, em);
-        f.program = std::make_shared<PdfWriter::Font>(embeddableFont(raw));
-    }
+    f.program = std::move(face.font);
+    f.problem = std::move(face.problem);
     f.raw = raw;
     f.size = raw.pixelSize();
 
@@ -87,7 +82,11 @@ DeviceContext::FontId PdfDeviceContext::createFont(const LogFont& lf) {
     for (int c = 0x20; c < 0x7F && c - 0x20 < glyphs.size(); ++c) {
         f.glyph[c] = std::uint16_t(glyphs[c - 0x20]);
         f.advance[c] = advances[c - 0x20].x();
+        f.width[c] = f.size > 0 ? int(std::lround(f.advance[c] * 1000 / f.size)) : 0;
     }
+    f.monoAdvance = f.advance[0x20];
+    for (int c = 0x21; c < 0x7F; ++c)
+        if (f.advance[c] != f.monoAdvance) f.monoAdvance = 0;
     f.ascent = raw.ascent();
     f.metrics.height = int(std::lround(raw.ascent()) + std::lround(raw.descent()));
     f.metrics.internalLeading = std::max(0, f.metrics.height - int(std::lround(f.size)));
@@ -118,7 +117,8 @@ int PdfDeviceContext::startDoc(std::string_view title) {
     m_title = std::string(title);
     m_pages = 0;
     if (!m_sink->open(title, m_tempPath, m_error)) return -1;
-    m_writer = std::make_unique<PdfWriter>(m_tempPath, m_sink->shownName(title, m_tempPath));
+    m_shownName = m_sink->shownName(title, m_tempPath);
+    m_writer = std::make_unique<PdfWriter>(m_tempPath, m_shownName);
     if (!m_writer->begin(m_error)) {
         m_writer.reset();
         m_sink->discard(m_tempPath);
@@ -170,14 +170,21 @@ void PdfDeviceContext::abandon() {
 
 int PdfDeviceContext::documentFont(Font& f) {
     if (f.documentFont >= 0) return f.documentFont;
-    f.documentFont = m_writer->addFont(*f.program);
-    for (int c = 0x20; c < 0x7F; ++c)
-        m_writer->addGlyph(f.documentFont, f.glyph[c],
-                           int(std::lround(f.advance[c] * 1000 / f.size)), char32_t(c));
-    for (const auto& [c, glyph] : f.others)
-        m_writer->addGlyph(f.documentFont, glyph.first,
-                           int(std::lround(glyph.second * 1000 / f.size)), c);
+    f.documentFont = m_writer->addFont(f.program);
+    m_writer->setAsciiGlyphs(f.documentFont, f.glyph, f.width);
+    f.otherNumbers.clear();
     return f.documentFont;
+}
+
+int PdfDeviceContext::characterNumber(Font& f, int font, char32_t c) {
+    if (c >= 0x20 && c < 0x7F) return m_writer->asciiCharacter(font, c);
+    auto found = f.otherNumbers.find(c);
+    if (found != f.otherNumbers.end()) return found->second;
+    const auto [glyph, advance] = otherGlyph(f, c);
+    const int width = f.size > 0 ? int(std::lround(advance * 1000 / f.size)) : 0;
+    const int number = m_writer->addCharacter(font, c, glyph, width);
+    f.otherNumbers.emplace(c, number);
+    return number;
 }
 
 std::pair<std::uint16_t, double> PdfDeviceContext::otherGlyph(Font& f, char32_t c) {
@@ -189,9 +196,6 @@ std::pair<std::uint16_t, double> PdfDeviceContext::otherGlyph(Font& f, char32_t 
     std::pair<std::uint16_t, double> entry{std::uint16_t(glyph),
                                            advances.isEmpty() ? 0 : advances.front().x()};
     f.others.emplace(c, entry);
-    if (f.documentFont >= 0)
-        m_writer->addGlyph(f.documentFont, entry.first,
-                           int(std::lround(entry.second * 1000 / f.size)), c);
     return entry;
 }
 
@@ -210,39 +214,40 @@ double PdfDeviceContext::textWidth(std::string_view text) {
 void PdfDeviceContext::drawLine(double x, double y, std::string_view text, const Rect* clip) {
     if (!m_pageOpen || text.empty()) return;
     Font& f = current();
-    if (f.program->program.empty()) {
-        m_error = m_title + ": the font cannot be embedded in the document";
+    if (!f.program) {
+        m_error = m_shownName + ": " + f.problem;
         m_fontFailed = true;
         return;
     }
     const int font = documentFont(f);
     const double right = clip ? clip->right : 1e12;
+    const double baseline = y + f.ascent;
+    PdfWriter::Box box;
+    if (clip)
+        box = {double(clip->left), double(clip->top), double(clip->right), double(clip->bottom)};
+    if (isPlainAscii(text)) {
+        size_t n = text.size();
+        if (f.monoAdvance > 0) {
+            if (clip)
+                n = right <= x ? 0 : std::min(n, size_t(std::ceil((right - x) / f.monoAdvance)));
+        } else {
+            double pen = x;
+            for (n = 0; n < text.size() && pen < right; ++n)
+                pen += f.advance[static_cast<unsigned char>(text[n])];
+        }
+        if (n > 0)
+            m_writer->text(font, f.size, x, baseline, text.substr(0, n), clip ? &box : nullptr);
+        return;
+    }
     size_t n = 0;
     double pen = x;
-    bool straddles = false;
-    auto add = [&](std::uint16_t glyph, double advance) {
-        if (pen >= right) return false;
-        if (n == m_glyphs.size()) m_glyphs.resize(n * 2);
-        m_glyphs[n++] = glyph;
-        if (pen + advance > right) straddles = true;
-        pen += advance;
-        return true;
-    };
-    if (isPlainAscii(text)) {
-        for (char ch : text) {
-            auto c = static_cast<unsigned char>(ch);
-            if (!add(f.glyph[c], f.advance[c])) break;
-        }
-    } else {
-        for (char32_t c : QString::fromUtf8(text.data(), qsizetype(text.size())).toUcs4()) {
-            auto [glyph, advance] = otherGlyph(f, c);
-            if (!add(glyph, advance)) break;
-        }
+    for (char32_t c : QString::fromUtf8(text.data(), qsizetype(text.size())).toUcs4()) {
+        if (pen >= right) break;
+        if (n == m_characters.size()) m_characters.resize(n * 2);
+        m_characters[n++] = characterNumber(f, font, c);
+        pen += c >= 0x20 && c < 0x7F ? f.advance[c] : otherGlyph(f, c).second;
     }
-    PdfWriter::Box box;
-    if (straddles)
-        box = {double(clip->left), double(clip->top), double(clip->right), double(clip->bottom)};
-    m_writer->text(font, f.size, x, y + f.ascent, m_glyphs.data(), n, straddles ? &box : nullptr);
+    m_writer->text(font, f.size, x, baseline, m_characters.data(), n, clip ? &box : nullptr);
 }
 
 void PdfDeviceContext::drawTextAt(int x, int y, std::string_view text) {

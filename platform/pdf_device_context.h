@@ -16,8 +16,9 @@ namespace platform {
 
 /// A device context that writes each document as a PDF file with embedded fonts and hands
 /// the finished file to a PrintSink. Glyphs of the printable ASCII range are looked up once
-/// per font, so a line costs no shaping and no allocation. An unfinished document is
-/// discarded with the context.
+/// per font, so a line costs no shaping and no allocation. Text in a face that cannot be
+/// embedded fails its document with a message that names the face. An unfinished document
+/// is discarded with the context.
 class PdfDeviceContext : public DeviceContext {
   public:
     /// Dots per inch of the device units.
@@ -57,20 +58,27 @@ class PdfDeviceContext : public DeviceContext {
         double ascent = 0;
         std::uint16_t glyph[128] = {};
         double advance[128] = {};
-        std::shared_ptr<const PdfWriter::Font> program;
-        int documentFont = -1;  ///< the font's number in the open document, -1 before its use
+        int width[128] = {};     ///< advance in thousandths of an em
+        double monoAdvance = 0;  ///< the advance of every printable ASCII character, or 0
+        std::shared_ptr<const PdfWriter::Font> program;  ///< null when it cannot be embedded
+        std::string problem;  ///< why it cannot be embedded, naming the face
         std::unordered_map<char32_t, std::pair<std::uint16_t, double>> others;
+        // The font and its characters in the open document: -1 before their first use.
+        int documentFont = -1;
+        std::unordered_map<char32_t, int> otherNumbers;
     };
 
     Font& current();
     /// The open document's number for the current font, adding the font on its first use.
     int documentFont(Font& f);
+    /// The open document's number for character `c` of `f`, declared on its first use.
+    int characterNumber(Font& f, int font, char32_t c);
     /// Glyph and advance of a character outside the printable ASCII range.
     std::pair<std::uint16_t, double> otherGlyph(Font& f, char32_t c);
     /// Width of `text` in the current font, in device units.
     double textWidth(std::string_view text);
     /// Draws `text` with its top left at (x, y); glyphs that start right of `clip` are left
-    /// out and one that straddles its right edge is cut off.
+    /// out and one that straddles its right edge is cut off there.
     void drawLine(double x, double y, std::string_view text, const Rect* clip);
     void abandon();
 
@@ -84,14 +92,15 @@ class PdfDeviceContext : public DeviceContext {
     FontId m_selected = 0;
 
     std::string m_title;
+    std::string m_shownName;  // the document in messages
     std::string m_tempPath;
     std::unique_ptr<PdfWriter> m_writer;
     bool m_pageOpen = false;
-    bool m_fontFailed = false;  // text was drawn in a font that cannot be embedded
+    bool m_fontFailed = false;  // text was drawn in a face that cannot be embedded
     int m_pages = 0;
     std::string m_destination;
     std::string m_error;
-    std::vector<std::uint16_t> m_glyphs;
+    std::vector<int> m_characters;
 };
 
 }  // namespace platform

@@ -73,7 +73,9 @@ void FrameServices::fillDefaults() {
 }
 
 ListingFrame::ListingFrame(FrameServices services, QWidget* parent)
-    : LayoutFrame(2, parent), m_services(std::move(services)) {
+    : LayoutFrame(2, parent),
+      m_services(std::move(services)),
+      m_pumpBudget(m_services.pumpInterval) {
     m_services.fillDefaults();
     m_help = m_services.help;
     if (!m_help) {
@@ -334,6 +336,7 @@ void ListingFrame::setPrinting(bool printing) {
 }
 
 PumpResult ListingFrame::pumpMessages() {
+    if (!m_closePending && !m_pumpBudget.due()) return PumpResult::Continue;
     const platform::PumpOutcome outcome = platform::pumpMessages(*m_keyFilter);
     if (outcome == platform::PumpOutcome::Quit) return PumpResult::Quit;
     if (outcome == platform::PumpOutcome::Cancel || m_closePending) {

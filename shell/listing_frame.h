@@ -17,6 +17,7 @@
 #include "platform/device_context.h"
 #include "platform/printer_records.h"
 #include "platform/profile.h"
+#include "platform/pump_budget.h"
 #include "platform/widgets/open_files.h"
 #include "queue/file_queue.h"
 #include "settings/listing_settings.h"
@@ -68,6 +69,8 @@ struct FrameServices {
     std::function<void(const std::string& message)> report;
     /// Sees every command the frame handles, before it is dispatched.
     std::function<void(Command id)> commandObserver;
+    /// How often a print run turns the event loop; a test that acts between two lines sets 0.
+    std::chrono::milliseconds pumpInterval = platform::PumpBudget::kInterval;
 
     /// Fills every service left empty with the platform's own.
     void fillDefaults();
@@ -178,6 +181,8 @@ class ListingFrame : public LayoutFrame, public ListingCommands, public PrintRun
     std::map<Command, QAction*> m_actions;
     std::unique_ptr<platform::HelpEngine> m_ownHelp;
     platform::HelpEngine* m_help = nullptr;
+    // The event loop turns during a print run at most once an interval.
+    platform::PumpBudget m_pumpBudget;
     std::unique_ptr<platform::PrintKeyFilter> m_keyFilter;
     std::string m_selectFolder;              ///< where the Select dialog starts
     bool m_closePending = false;             ///< a close request came during a print run

@@ -99,9 +99,9 @@ class PrintFaults : public ::testing::Test {
 
 TEST_F(PrintFaults,
        a_folder_that_fills_up_mid_document_ends_the_file_with_the_reason_and_leaves_nothing) {
-    TmpfsMount disk(48 * 1024);
+    TmpfsMount disk(16 * 1024);
     if (!disk.mounted()) GTEST_SKIP() << "mounting a small file system is not permitted here";
-    const std::string big = sources.write("big.c", source(6000));  // about 100 pages
+    const std::string big = sources.write("big.c", source(20000));  // about 150 pages
     const std::string next = sources.write("next.c", source(3));
     PdfHost host(disk.path());
     host.files.addToQueue({big, next});

@@ -32,8 +32,8 @@ int runIn(const std::string& folder, const std::string& config,
 }
 
 TEST(BatchFaults, a_disk_that_fills_up_mid_document_is_reported_and_the_other_files_print) {
-    // Room for a short listing (its font takes most of it) but not for a long one.
-    TmpfsMount disk(400 * 1024);
+    // Room for short listings but not for a long one.
+    TmpfsMount disk(128 * 1024);
     if (!disk.mounted()) GTEST_SKIP() << "mounting a small file system is not permitted here";
     TempDir sources, config;
     std::string longText;

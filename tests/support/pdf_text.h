@@ -26,3 +26,22 @@ inline int pdfPages(const std::string& pdf) {
     size_t at = info.find("Pages:");
     return at == std::string::npos ? -1 : std::stoi(info.substr(at + 6));
 }
+
+/// What `qpdf --check` reports of a PDF when it finds a fault or a warning; empty when the
+/// document passes.
+inline std::string pdfFaults(const std::string& pdf) {
+    const std::string out = commandOutput("qpdf --check '" + pdf + "' 2>&1; echo \"exit $?\"");
+    const bool passes =
+        out.find("No syntax or stream encoding errors found") != std::string::npos &&
+        out.size() >= 7 && out.compare(out.size() - 7, 7, "exit 0\n") == 0;
+    return passes ? std::string() : out;
+}
+
+/// The value pdfinfo gives for `key` ("Title", "Creator", ...), or empty.
+inline std::string pdfInfo(const std::string& pdf, const std::string& key) {
+    const std::string info = "\n" + commandOutput("pdfinfo -isodates '" + pdf + "' 2>/dev/null");
+    size_t at = info.find("\n" + key + ":");
+    if (at == std::string::npos) return {};
+    at = info.find_first_not_of(' ', at + key.size() + 2);
+    return info.substr(at, info.find('\n', at) - at);
+}

@@ -84,6 +84,7 @@ class FrameTest : public ::testing::Test {
         FrameServices s;
         s.profile = frameProfile;
         s.section = section;
+        s.pumpInterval = std::chrono::milliseconds(0);  // every line, as the tests count them
         s.defaultPrinter = [this] { return defaultPrinter; };
         s.listPrinters = [this] { return printers; };
         s.printerSettings = [this](const platform::DeviceNames&) {

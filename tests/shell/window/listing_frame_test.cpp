@@ -10,10 +10,12 @@
 #include <QUrl>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "dialogs/options_dialog.h"
 #include "frame_fixture.h"
 #include "layout/status_pane.h"
+#include "platform/pump_budget.h"
 #include "platform/widgets/print_dialog.h"
 #include "resources/reamwise/command_ids.h"
 
@@ -201,6 +203,9 @@ TEST_F(FrameTest, a_print_run_greys_commands_and_prints_files_dropped_meanwhile)
     };
     prepareContext = [&](KeptRecording& dc) {
         dc.onLine = [&](int line) {
+            // The pump turns once its interval has passed: the drop comes in on one turn,
+            // its file joins the queue on the next.
+            if (line == 3) std::this_thread::sleep_for(platform::PumpBudget::kInterval);
             if (line != 2) return;
             for (Command id :
                  {Command::Exit, Command::About, Command::Print, Command::Select,
@@ -208,6 +213,7 @@ TEST_F(FrameTest, a_print_run_greys_commands_and_prints_files_dropped_meanwhile)
                   Command::HelpIndex, Command::HelpOnHelp, Command::Preview})
                 enabled[id] = frame->action(id)->isEnabled();
             postDrop(frame.get(), {c});  // delivered by the pump between two lines
+            std::this_thread::sleep_for(platform::PumpBudget::kInterval);
             frame->listBox()->setCurrentRow(0);
             frame->onCommand(Command::Deselect);  // the head is being printed: refused
             frame->onCommand(Command::Options);   // greyed: the key delivers nothing
@@ -279,10 +285,11 @@ TEST_F(FrameTest, esc_cancels_the_file_being_printed_and_leaves_the_rest_queued)
     profile.values["AutoStart"] = "1";
     prepareContext = [&](KeptRecording& dc) {
         dc.onLine = [&](int line) {
-            if (line == 5)  // the second line of b.txt
-                QCoreApplication::postEvent(frame->listBox(),
-                                            new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape,
-                                                          Qt::NoModifier, QStringLiteral("\x1b")));
+            if (line != 5) return;  // the second line of b.txt
+            QCoreApplication::postEvent(
+                frame->listBox(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier,
+                                                QStringLiteral("\x1b")));
+            std::this_thread::sleep_for(platform::PumpBudget::kInterval);  // the pump is due
         };
     };
     make();
