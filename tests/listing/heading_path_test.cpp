@@ -6,7 +6,7 @@
 
 namespace {
 
-TEST(FitHeadingPath, APathThatWouldReachTheRightHandTextLosesItsStartToAnEllipsis) {
+TEST(FitHeadingPath, a_path_that_would_reach_the_right_hand_text_loses_its_start_to_an_ellipsis) {
     // A line 200 wide in characters 10 wide holds 20 characters.
     struct Case {
         const char* what;

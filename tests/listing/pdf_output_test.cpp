@@ -58,7 +58,7 @@ class PdfListings : public ::testing::Test {
     TempDir out;
 };
 
-TEST_F(PdfListings, EveryLayoutMakesAValidDocumentWithItsTitleAndText) {
+TEST_F(PdfListings, every_layout_makes_a_valid_document_with_its_title_and_text) {
     struct Case {
         const char* name;
         int orientation;
@@ -96,7 +96,7 @@ TEST_F(PdfListings, EveryLayoutMakesAValidDocumentWithItsTitleAndText) {
     }
 }
 
-TEST_F(PdfListings, PagesWithoutTextAndAnEmptyFileMakeNoInvalidDocument) {
+TEST_F(PdfListings, pages_without_text_and_an_empty_file_make_no_invalid_document) {
     const std::string blank = sources.write("blank.txt", std::string(300, '\n'));
     const std::string empty = sources.write("empty.txt", "");
     const std::string next = sources.write("next.c", source(3));
@@ -113,7 +113,7 @@ TEST_F(PdfListings, PagesWithoutTextAndAnEmptyFileMakeNoInvalidDocument) {
     EXPECT_EQ(pdfFaults(out / "next.c.pdf"), "");
 }
 
-TEST_F(PdfListings, TheFilesBesideACancelledOneAreValidDocuments) {
+TEST_F(PdfListings, the_files_beside_a_cancelled_one_are_valid_documents) {
     const std::string before = sources.write("before.c", source(150));
     const std::string cancelled = sources.write("cancelled.c", source(2000));
     const std::string after = sources.write("after.c", source(150));
@@ -135,7 +135,7 @@ TEST_F(PdfListings, TheFilesBesideACancelledOneAreValidDocuments) {
     }
 }
 
-TEST_F(PdfListings, AOnePageListingOfASmallSourceFileIsSmall) {
+TEST_F(PdfListings, a_one_page_listing_of_a_small_source_file_is_small) {
     const std::string file = sources.write("small.c", source(60));
     PdfHost host(out.path());
     host.files.addToQueue({file});

@@ -54,7 +54,7 @@ unsigned glyphOf(const std::string& program, char32_t c) {
     return glyph;
 }
 
-TEST(FontFacts, AreReadFromTrueTypeAndCffFaces) {
+TEST(FontFacts, are_read_from_true_type_and_cff_faces) {
     struct Case {
         std::string path;
         bool cff;
@@ -82,7 +82,7 @@ TEST(FontFacts, AreReadFromTrueTypeAndCffFaces) {
     }
 }
 
-TEST(FontFacts, TheLicenceBitsDecideWhetherAndHowTheFontGoesIn) {
+TEST(FontFacts, the_licence_bits_decide_whether_and_how_the_font_goes_in) {
     struct Case {
         unsigned fsType;
         bool embeddable;
@@ -110,7 +110,7 @@ TEST(FontFacts, TheLicenceBitsDecideWhetherAndHowTheFontGoesIn) {
     }
 }
 
-TEST(FontFacts, ADamagedProgramIsRefusedWithTheReason) {
+TEST(FontFacts, a_damaged_program_is_refused_with_the_reason) {
     const std::string font = read(kMonoRegular);
     ASSERT_FALSE(font.empty());
     auto changed = [&](auto change) {
@@ -146,7 +146,7 @@ TEST(FontFacts, ADamagedProgramIsRefusedWithTheReason) {
     }
 }
 
-TEST(FontSubset, KeepsTheGlyphsAskedForWithTheirShapesAndLittleElse) {
+TEST(FontSubset, keeps_the_glyphs_asked_for_with_their_shapes_and_little_else) {
     for (const std::string& path : {kMonoRegular, kCffMono}) {
         SCOPED_TRACE(path);
         const std::string font = read(path);
@@ -176,7 +176,7 @@ TEST(FontSubset, KeepsTheGlyphsAskedForWithTheirShapesAndLittleElse) {
     }
 }
 
-TEST(FontSubset, AGlyphTheFontDoesNotHaveBecomesGlyphZero) {
+TEST(FontSubset, a_glyph_the_font_does_not_have_becomes_glyph_zero) {
     const std::string font = read(kMonoRegular);
     std::string error;
     const auto subset = subsetFont(font, {36, 60000, 37}, false, error);
@@ -185,7 +185,7 @@ TEST(FontSubset, AGlyphTheFontDoesNotHaveBecomesGlyphZero) {
     EXPECT_EQ(glyphCount(subset->program), 3u);
 }
 
-TEST(FontSubset, AFontNotToBeCutGoesInWholeWithItsGlyphsInPlace) {
+TEST(FontSubset, a_font_not_to_be_cut_goes_in_whole_with_its_glyphs_in_place) {
     const std::string font = read(kMonoRegular);
     std::string error;
     const auto subset = subsetFont(font, {36, 37, 1000}, true, error);
@@ -194,7 +194,7 @@ TEST(FontSubset, AFontNotToBeCutGoesInWholeWithItsGlyphsInPlace) {
     EXPECT_EQ(subset->glyphs, (std::vector<std::uint16_t>{36, 37, 1000}));
 }
 
-TEST(FontSubset, ACffTableThatCannotBeTakenApartFailsTheSubset) {
+TEST(FontSubset, a_cff_table_that_cannot_be_taken_apart_fails_the_subset) {
     auto tables = tablesOf(read(kCffMono));
     std::string& cff = tables["CFF "];
     for (size_t i = 4; i < cff.size(); i += 3) cff[i] = char(0xFF);
@@ -204,7 +204,7 @@ TEST(FontSubset, ACffTableThatCannotBeTakenApartFailsTheSubset) {
     EXPECT_NE(error.find("damaged"), std::string::npos) << error;
 }
 
-TEST(FontFace, IsTakenFromACollectionByItsIndex) {
+TEST(FontFace, is_taken_from_a_collection_by_its_index) {
     const std::string regular = read(kMonoRegular);
     const std::string bold = read(kMonoBold);
     const std::string file = collection({regular, bold});

@@ -47,7 +47,7 @@ DeviceMode a4() {
     return m;
 }
 
-TEST(PdfClip, ALineIsCutAtTheRightEdgeOfItsBoxAndTheColumnSharesOneClip) {
+TEST(PdfClip, a_line_is_cut_at_the_right_edge_of_its_box_and_the_column_shares_one_clip) {
     TempDir dir;
     PdfDeviceContext dc(std::make_unique<FolderSink>(dir.path()), a4());
     LogFont lf;

@@ -86,7 +86,7 @@ class PdfFonts : public ::testing::Test {
     }
 };
 
-TEST_F(PdfFonts, AnOpenTypeFaceWithCffOutlinesIsEmbeddedAsItself) {
+TEST_F(PdfFonts, an_open_type_face_with_cff_outlines_is_embedded_as_itself) {
     // Qt reads this family from its Type 1 files; the OpenType file of the face goes in.
     const auto font = dc.createFont(fontNamed("Nimbus Mono PS"));
     ASSERT_GE(print("nimbus.c", font, {"int main(void) { return 0; }"}), 0) << dc.lastError();
@@ -100,7 +100,7 @@ TEST_F(PdfFonts, AnOpenTypeFaceWithCffOutlinesIsEmbeddedAsItself) {
     EXPECT_EQ(pdfFaults(dc.destination()), "");
 }
 
-TEST_F(PdfFonts, EachFaceOfACollectionIsEmbeddedAsItself) {
+TEST_F(PdfFonts, each_face_of_a_collection_is_embedded_as_itself) {
     const auto regular = dc.createFont(fontNamed("Collected Mono"));
     const auto bold = dc.createFont(fontNamed("Collected Mono", kFwBold));
     ASSERT_GE(dc.startDoc("collected.c"), 0);
@@ -125,7 +125,7 @@ TEST_F(PdfFonts, EachFaceOfACollectionIsEmbeddedAsItself) {
     EXPECT_NE(text.find("bold text"), std::string::npos) << text;
 }
 
-TEST_F(PdfFonts, AFaceThatCannotGoInFailsTheDocumentByNameAndTheNextDocumentPrints) {
+TEST_F(PdfFonts, a_face_that_cannot_go_in_fails_the_document_by_name_and_the_next_document_prints) {
     struct Case {
         std::string face;
         std::string reason;
@@ -148,7 +148,7 @@ TEST_F(PdfFonts, AFaceThatCannotGoInFailsTheDocumentByNameAndTheNextDocumentPrin
     }
 }
 
-TEST_F(PdfFonts, OnlyFamiliesThatCanGoInAreEmbeddable) {
+TEST_F(PdfFonts, only_families_that_can_go_in_are_embeddable) {
     EXPECT_TRUE(familyEmbeddable("Liberation Mono"));
     EXPECT_TRUE(familyEmbeddable("Nimbus Mono PS"));
     EXPECT_TRUE(familyEmbeddable("Nimbus Mono PS [urw]"));  // the foundry of its Type 1 files
@@ -157,7 +157,8 @@ TEST_F(PdfFonts, OnlyFamiliesThatCanGoInAreEmbeddable) {
     EXPECT_FALSE(familyEmbeddable("Damaged Mono"));
 }
 
-TEST_F(PdfFonts, MoreCharactersThanOneByteCodesGoOnInASecondSubsetAndReadBackExactly) {
+TEST_F(PdfFonts,
+       more_characters_than_one_byte_codes_go_on_in_a_second_subset_and_read_back_exactly) {
     // 400 different letters, and the characters a PDF string must escape.
     std::vector<std::string> lines;
     QString line;

@@ -63,7 +63,7 @@ void writeLine(PdfWriter& writer, int font, double y, std::u32string_view text) 
     writer.text(font, 83, 0, y, characters.data(), characters.size());
 }
 
-TEST(PdfWriter, TheDocumentInformationCarriesTheTitleTheCreatorAndTheCreationDate) {
+TEST(PdfWriter, the_document_information_carries_the_title_the_creator_and_the_creation_date) {
     TempDir dir;
     PdfWriter writer(dir / "out.pdf");
     std::string error;
@@ -85,7 +85,7 @@ TEST(PdfWriter, TheDocumentInformationCarriesTheTitleTheCreatorAndTheCreationDat
     EXPECT_EQ(pdfFaults(dir / "out.pdf"), "");
 }
 
-TEST(PdfWriter, PagesWithoutTextAndLinesThatMoveEveryWayMakeAValidDocument) {
+TEST(PdfWriter, pages_without_text_and_lines_that_move_every_way_make_a_valid_document) {
     TempDir dir;
     PdfWriter writer(dir / "out.pdf");
     std::string error;
@@ -116,7 +116,7 @@ TEST(PdfWriter, PagesWithoutTextAndLinesThatMoveEveryWayMakeAValidDocument) {
         EXPECT_NE(text.find(line), std::string::npos) << line << " in " << text;
 }
 
-TEST(PdfWriter, AFontThatCannotBeCutFailsTheDocumentNamingTheFont) {
+TEST(PdfWriter, a_font_that_cannot_be_cut_fails_the_document_naming_the_font) {
     auto tables = tablesOf(read(kCffMono));
     std::string& cff = tables["CFF "];
     for (size_t i = 4; i < cff.size(); i += 3) cff[i] = char(0xFF);

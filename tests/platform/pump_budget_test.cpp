@@ -7,7 +7,7 @@ namespace {
 using namespace std::chrono_literals;
 using platform::PumpBudget;
 
-TEST(PumpBudget, TurnsOnTheFirstCallThenOnceEachIntervalHasPassedSinceTheLastTurn) {
+TEST(PumpBudget, turns_on_the_first_call_then_once_each_interval_has_passed_since_the_last_turn) {
     std::chrono::steady_clock::time_point now{};
     PumpBudget budget(20ms, [&] { return now; });
     struct Step {

@@ -49,7 +49,7 @@ class ScreenDrawing : public ::testing::Test {
     }
 };
 
-TEST(ScreenDeviceContext, FontsHaveThePdfPrintersMetricsForTheSameRecord) {
+TEST(ScreenDeviceContext, fonts_have_the_pdf_printers_metrics_for_the_same_record) {
     TempDir dir;
     DeviceMode mode;
     PdfDeviceContext pdf(std::make_unique<FolderSink>(dir.path()), mode);
@@ -70,7 +70,7 @@ TEST(ScreenDeviceContext, FontsHaveThePdfPrintersMetricsForTheSameRecord) {
     }
 }
 
-TEST_F(ScreenDrawing, TextLandsAtItsDeviceUnitsTimesTheScaleFromTheOrigin) {
+TEST_F(ScreenDrawing, text_lands_at_its_device_units_times_the_scale_from_the_origin) {
     const QRect at = ink([](DeviceContext& dc) { dc.drawTextAt(1000, 2000, "HHHH"); });
     ASSERT_FALSE(at.isNull());
     // (1000, 2000) device units: pixel (110, 220); the font's cell is about 9 pixels high.
@@ -81,7 +81,7 @@ TEST_F(ScreenDrawing, TextLandsAtItsDeviceUnitsTimesTheScaleFromTheOrigin) {
     EXPECT_NEAR(at.width(), 20, 3);
 }
 
-TEST_F(ScreenDrawing, TextDrawnFromTheRightEndsAtTheRectanglesRightEdge) {
+TEST_F(ScreenDrawing, text_drawn_from_the_right_ends_at_the_rectangles_right_edge) {
     const QRect at = ink([](DeviceContext& dc) {
         dc.drawTextRight("Page  1", Rect{0, 0, 4360, 6415});
     });
@@ -90,7 +90,7 @@ TEST_F(ScreenDrawing, TextDrawnFromTheRightEndsAtTheRectanglesRightEdge) {
     EXPECT_GE(at.top(), 20);
 }
 
-TEST_F(ScreenDrawing, AClippedLineLeavesNoInkRightOfItsClip) {
+TEST_F(ScreenDrawing, a_clipped_line_leaves_no_ink_right_of_its_clip) {
     const QRect whole = ink([](DeviceContext& dc) {
         dc.drawTextClipped(0, 0, Rect{0, 0, 4360, 100}, "HHHHHHHHHHHHHHHHHHHH");
     });
@@ -108,7 +108,7 @@ TEST_F(ScreenDrawing, AClippedLineLeavesNoInkRightOfItsClip) {
         << "an empty clip draws nothing";
 }
 
-TEST_F(ScreenDrawing, PagesAndDocumentsAlwaysSucceedAndAreCounted) {
+TEST_F(ScreenDrawing, pages_and_documents_always_succeed_and_are_counted) {
     ink([](DeviceContext& dc) {
         EXPECT_GE(dc.startDoc("a.c"), 0);
         for (int i = 0; i < 3; ++i) {

@@ -16,7 +16,7 @@ void touch(const std::string& path, long seconds, long nanoseconds) {
     ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
 }
 
-TEST(FileWatch, TellsAChangedFileFromAGoneOneAndRemembersEachLook) {
+TEST(FileWatch, tells_a_changed_file_from_a_gone_one_and_remembers_each_look) {
     TempDir dir;
     const std::string path = dir.write("a.c", "one\n");
     touch(path, 1000000000, 0);
@@ -40,7 +40,7 @@ TEST(FileWatch, TellsAChangedFileFromAGoneOneAndRemembersEachLook) {
     EXPECT_EQ(watch.check(), FileChange::Changed);
 }
 
-TEST(FileWatch, AFileMissingFromTheStartIsGone) {
+TEST(FileWatch, a_file_missing_from_the_start_is_gone) {
     TempDir dir;
     FileWatch watch;
     watch.watch(dir / "never.c");

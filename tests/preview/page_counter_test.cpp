@@ -43,7 +43,7 @@ class Reports {
     std::vector<std::thread::id> m_threads;
 };
 
-TEST(PageCounter, CountsAllPagesOnAThreadOfItsOwn) {
+TEST(PageCounter, counts_all_pages_on_a_thread_of_its_own) {
     TempDir dir;
     Reports reports;
     PageCounter counter;
@@ -56,7 +56,7 @@ TEST(PageCounter, CountsAllPagesOnAThreadOfItsOwn) {
     EXPECT_NE(reports.threads()[0], std::this_thread::get_id());
 }
 
-TEST(PageCounter, ANewCountReplacesTheOneUnderWayAndAFailureIsReported) {
+TEST(PageCounter, a_new_count_replaces_the_one_under_way_and_a_failure_is_reported) {
     TempDir dir;
     const std::string big = dir.write("big.c", numberedLines(200000));
     Reports reports;

@@ -24,7 +24,7 @@ void drawThreePages(PageDevice& device, platform::DeviceContext::FontId font) {
     device.endDoc();
 }
 
-TEST(PageDevice, OnlyTheWantedPageReachesTheTarget) {
+TEST(PageDevice, only_the_wanted_page_reaches_the_target) {
     RecordingDeviceContext target;
     PageDevice device(recordingPage(), 2, &target);
     const auto font = device.createFont(recordingPage().font);
@@ -44,7 +44,7 @@ TEST(PageDevice, OnlyTheWantedPageReachesTheTarget) {
     EXPECT_TRUE(device.wantedPageDone());
 }
 
-TEST(PageDevice, TheWantedPageIsDoneOnlyOnceItHasEnded) {
+TEST(PageDevice, the_wanted_page_is_done_only_once_it_has_ended) {
     PageDevice device(recordingPage(), 2, nullptr);
     device.startDoc("a.c");
     device.startPage();
@@ -58,7 +58,7 @@ TEST(PageDevice, TheWantedPageIsDoneOnlyOnceItHasEnded) {
     EXPECT_EQ(device.pages(), 0);
 }
 
-TEST(PageDevice, AnswersWithTheMeasuredPageAndPassesFontsOnUnderTheTargetsHandles) {
+TEST(PageDevice, answers_with_the_measured_page_and_passes_fonts_on_under_the_targets_handles) {
     PageGeometry page = recordingPage();
     page.metrics = {33, 2, 1, 17};
     RecordingDeviceContext target;

@@ -16,7 +16,7 @@ DeviceMode paper(int size, int orientation = platform::kOrientPortrait) {
     return mode;
 }
 
-TEST(PageGeometry, ThePrintableAreaSitsInTheMiddleOfItsPaper) {
+TEST(PageGeometry, the_printable_area_sits_in_the_middle_of_its_paper) {
     struct Case {
         const char* name;
         int width, height;
@@ -47,7 +47,7 @@ TEST(PageGeometry, ThePrintableAreaSitsInTheMiddleOfItsPaper) {
     }
 }
 
-TEST(PageGeometry, MeasuringMakesTheListingFontAsAPrintRunDoesAndKeepsTheSelection) {
+TEST(PageGeometry, measuring_makes_the_listing_font_as_a_print_run_does_and_keeps_the_selection) {
     platform::RecordingDeviceContext printer;
     printer.width = 2000;
     printer.height = 3000;

@@ -68,7 +68,7 @@ class LayoutRun : public ::testing::Test {
     }
 };
 
-TEST_F(LayoutRun, EachWantedPageGetsExactlyTheTextsThePrinterGetsOnThatPage) {
+TEST_F(LayoutRun, each_wanted_page_gets_exactly_the_texts_the_printer_gets_on_that_page) {
     // 116 lines a page: three full pages and 52 lines on the fourth.
     const std::string path = dir.write("a.c", numberedLines(400));
     const auto expected = printed(path);
@@ -89,7 +89,7 @@ TEST_F(LayoutRun, EachWantedPageGetsExactlyTheTextsThePrinterGetsOnThatPage) {
     }
 }
 
-TEST_F(LayoutRun, OptionsAndFontReachThePassAsTheyReachThePrintRun) {
+TEST_F(LayoutRun, options_and_font_reach_the_pass_as_they_reach_the_print_run) {
     settings.columns = 3;
     settings.header = 0;
     settings.lineNumbers = 0;
@@ -103,7 +103,7 @@ TEST_F(LayoutRun, OptionsAndFontReachThePassAsTheyReachThePrintRun) {
     EXPECT_EQ(pagesOf(target.calls).at(0), expected[1]);
 }
 
-TEST_F(LayoutRun, WithoutAWantedPageOrPastTheEndItCountsThePages) {
+TEST_F(LayoutRun, without_a_wanted_page_or_past_the_end_it_counts_the_pages) {
     const std::string path = dir.write("a.c", numberedLines(400));
     for (int wanted : {0, 5, 1000}) {
         SCOPED_TRACE(wanted);
@@ -119,7 +119,7 @@ TEST_F(LayoutRun, WithoutAWantedPageOrPastTheEndItCountsThePages) {
     EXPECT_EQ(empty.pages, 0);
 }
 
-TEST_F(LayoutRun, AFileThatCannotBeReadIsReportedWithTheReason) {
+TEST_F(LayoutRun, a_file_that_cannot_be_read_is_reported_with_the_reason) {
     const struct {
         const char* name;
         std::string path;
@@ -138,7 +138,7 @@ TEST_F(LayoutRun, AFileThatCannotBeReadIsReportedWithTheReason) {
               "No such file or directory");
 }
 
-TEST_F(LayoutRun, AStopRequestEndsThePassAtTheNextLine) {
+TEST_F(LayoutRun, a_stop_request_ends_the_pass_at_the_next_line) {
     const std::string path = dir.write("a.c", numberedLines(400));
     std::atomic<bool> stop{true};
     const LayoutOutcome outcome = layOutListing(page, settings, path, "a.c", 0, nullptr, &stop);

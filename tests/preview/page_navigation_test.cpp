@@ -61,7 +61,7 @@ void play(const std::vector<Step>& steps) {
     }
 }
 
-TEST(PageNavigation, MovesWithinWhatTheLayoutPassesFound) {
+TEST(PageNavigation, moves_within_what_the_layout_passes_found) {
     play({
         act(A::NextPage, 1, std::nullopt, false, "Page 1 of ..."),  // nothing known yet
         learn(2, false, 1, std::nullopt, false, "Page 1 of ..."),   // page 2 has begun
@@ -79,7 +79,7 @@ TEST(PageNavigation, MovesWithinWhatTheLayoutPassesFound) {
     });
 }
 
-TEST(PageNavigation, TheLastPageWaitsForTheCountAndAnyOtherMoveCancelsThat) {
+TEST(PageNavigation, the_last_page_waits_for_the_count_and_any_other_move_cancels_that) {
     play({
         act(A::LastPage, 1, std::nullopt, true, "Page 1 of ..."),
         learn(2, false, 1, std::nullopt, true, "Page 1 of ..."),
@@ -91,7 +91,7 @@ TEST(PageNavigation, TheLastPageWaitsForTheCountAndAnyOtherMoveCancelsThat) {
     });
 }
 
-TEST(PageNavigation, APagePastTheEndIsBroughtBackOntoTheListing) {
+TEST(PageNavigation, a_page_past_the_end_is_brought_back_onto_the_listing) {
     play({
         goTo(500, 500, std::nullopt, "Page 500 of ..."),  // not known yet: the pass decides
         learn(31, true, 31, 31, false, "Page 31 of 31"),
@@ -104,7 +104,7 @@ TEST(PageNavigation, APagePastTheEndIsBroughtBackOntoTheListing) {
     });
 }
 
-TEST(PageNavigation, ResetStartsOverOnPageOne) {
+TEST(PageNavigation, reset_starts_over_on_page_one) {
     PageNavigation nav;
     nav.learn(9, true);
     nav.goTo(5);

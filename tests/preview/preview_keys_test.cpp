@@ -7,7 +7,7 @@
 
 namespace {
 
-TEST(PreviewKeys, EachKeyDoesWhatTheWindowPromises) {
+TEST(PreviewKeys, each_key_does_what_the_window_promises) {
     using K = PreviewKey;
     using A = PreviewAction;
     const struct {
@@ -39,13 +39,13 @@ TEST(PreviewKeys, EachKeyDoesWhatTheWindowPromises) {
             << int(c.key) << " with " << c.modifiers;
 }
 
-TEST(PreviewKeys, NoKeyIsBoundTwice) {
+TEST(PreviewKeys, no_key_is_bound_twice) {
     std::set<std::pair<PreviewKey, unsigned>> seen;
     for (const PreviewKeyBinding& row : previewKeyTable())
         EXPECT_TRUE(seen.insert({row.key, row.modifiers}).second) << int(row.key);
 }
 
-TEST(PreviewKeys, TheWheelZoomsOnlyWithControlHeld) {
+TEST(PreviewKeys, the_wheel_zooms_only_with_control_held) {
     EXPECT_EQ(previewActionForWheel(120, kPreviewControl), PreviewAction::ZoomIn);
     EXPECT_EQ(previewActionForWheel(-120, kPreviewControl), PreviewAction::ZoomOut);
     EXPECT_EQ(previewActionForWheel(120, 0), PreviewAction::None);

@@ -145,7 +145,7 @@ class PreviewWindowTest : public ::testing::Test {
     std::string Label() const { return window->navigation().label(); }
 };
 
-TEST_F(PreviewWindowTest, DrawsTheSameTextsAtTheSamePlacesAsThePdfOfTheFile) {
+TEST_F(PreviewWindowTest, draws_the_same_texts_at_the_same_places_as_the_pdf_of_the_file) {
     const std::string path = dir.write("main.c", numberedLines(300) + "\tint x;\n");
     printer = PreviewPrinter{{"PDF", "Print to PDF", dir.path()}, a4(), false};
 
@@ -178,7 +178,7 @@ TEST_F(PreviewWindowTest, DrawsTheSameTextsAtTheSamePlacesAsThePdfOfTheFile) {
     EXPECT_TRUE(window->notice().isEmpty()) << window->notice().toStdString();
 }
 
-TEST_F(PreviewWindowTest, ThePageIsDrawnAtTheZoomsScaleWithThePaperAroundIt) {
+TEST_F(PreviewWindowTest, the_page_is_drawn_at_the_zooms_scale_with_the_paper_around_it) {
     Show(dir.write("a.c", numberedLines(10)));
     const PageGeometry& page = *window->page();
     EXPECT_EQ(page.paperWidth, 800 + 300);  // no paper known: half an inch all round
@@ -195,7 +195,7 @@ TEST_F(PreviewWindowTest, ThePageIsDrawnAtTheZoomsScaleWithThePaperAroundIt) {
     EXPECT_NEAR(window->pageImage().width(), 1100 * window->pageScale(), 1);
 }
 
-TEST_F(PreviewWindowTest, KeysAndTheWheelPageAndZoom) {
+TEST_F(PreviewWindowTest, keys_and_the_wheel_page_and_zoom) {
     Show(dir.write("a.c", numberedLines(400)));  // 4 pages of 116 lines
     EXPECT_EQ(Label(), "Page 1 of ...");
     ASSERT_TRUE(WaitFor([&] { return !window->counting(); }));
@@ -241,7 +241,7 @@ TEST_F(PreviewWindowTest, KeysAndTheWheelPageAndZoom) {
     EXPECT_FALSE(window->isVisible());
 }
 
-TEST_F(PreviewWindowTest, TheLastPageBeforeTheCountIsKnownIsShownOnceItIs) {
+TEST_F(PreviewWindowTest, the_last_page_before_the_count_is_known_is_shown_once_it_is) {
     Show(dir.write("a.c", numberedLines(2000)));
     Key(Qt::Key_End);
     ASSERT_TRUE(WaitFor([&] { return !window->counting(); }));
@@ -249,14 +249,14 @@ TEST_F(PreviewWindowTest, TheLastPageBeforeTheCountIsKnownIsShownOnceItIs) {
     EXPECT_EQ(std::get<1>(textRuns(lastPage).back()), "2000: line 2000");
 }
 
-TEST_F(PreviewWindowTest, APageTypedPastTheEndShowsTheLastPage) {
+TEST_F(PreviewWindowTest, a_page_typed_past_the_end_shows_the_last_page) {
     Show(dir.write("a.c", numberedLines(400)));
     window->showPage(50);
     EXPECT_EQ(window->navigation().page(), 4);
     EXPECT_EQ(window->navigation().pageCount(), 4);
 }
 
-TEST_F(PreviewWindowTest, NewSettingsAreShownOnTheSamePage) {
+TEST_F(PreviewWindowTest, new_settings_are_shown_on_the_same_page) {
     Show(dir.write("a.c", numberedLines(400)));
     ASSERT_TRUE(WaitFor([&] { return !window->counting(); }));
     Key(Qt::Key_PageDown);
@@ -271,7 +271,7 @@ TEST_F(PreviewWindowTest, NewSettingsAreShownOnTheSamePage) {
     EXPECT_EQ(Label(), "Page 2 of 7");
 }
 
-TEST_F(PreviewWindowTest, PrintPrintsTheFileShownUnlessTheProgramIsPrinting) {
+TEST_F(PreviewWindowTest, print_prints_the_file_shown_unless_the_program_is_printing) {
     const std::string path = dir.write("a.c", numberedLines(3));
     Show(path);
     QPushButton* print = window->printButton();
@@ -287,7 +287,7 @@ TEST_F(PreviewWindowTest, PrintPrintsTheFileShownUnlessTheProgramIsPrinting) {
     EXPECT_EQ(printed[0].path, path);
 }
 
-TEST_F(PreviewWindowTest, AFileThatCannotBeReadIsReportedInTheWindow) {
+TEST_F(PreviewWindowTest, a_file_that_cannot_be_read_is_reported_in_the_window) {
     const struct {
         const char* name;
         std::string path;
@@ -312,7 +312,7 @@ TEST_F(PreviewWindowTest, AFileThatCannotBeReadIsReportedInTheWindow) {
     }
 }
 
-TEST_F(PreviewWindowTest, AFileThatGoesAwayOrChangesWhileShownIsReported) {
+TEST_F(PreviewWindowTest, a_file_that_goes_away_or_changes_while_shown_is_reported) {
     const std::string path = dir.write("a.c", numberedLines(100));
     Show(path);
     ASSERT_TRUE(WaitFor([&] { return !window->counting(); }));
@@ -332,14 +332,14 @@ TEST_F(PreviewWindowTest, AFileThatGoesAwayOrChangesWhileShownIsReported) {
     EXPECT_EQ(Label(), "Page 1 of 3");
 }
 
-TEST_F(PreviewWindowTest, AnEmptyFileHasNoPages) {
+TEST_F(PreviewWindowTest, an_empty_file_has_no_pages) {
     Show(dir.write("empty.c", ""));
     EXPECT_EQ(Label(), "No pages");
     EXPECT_NE(window->notice().toStdString().find("is empty"), std::string::npos);
     EXPECT_TRUE(window->pageImage().isNull());
 }
 
-TEST_F(PreviewWindowTest, APrinterThatCannotBeUsedOrStandsInIsNamed) {
+TEST_F(PreviewWindowTest, a_printer_that_cannot_be_used_or_stands_in_is_named) {
     printer.standIn = true;
     Show(dir.write("a.c", numberedLines(3)));
     EXPECT_NE(window->notice().toStdString().find("No printer is set up: the pages are shown "

@@ -16,7 +16,7 @@ ZoomFrame a4InRoom() {
     return frame;
 }
 
-TEST(Zoom, EachModeScalesThePageToItsRoom) {
+TEST(Zoom, each_mode_scales_the_page_to_its_room) {
     const ZoomFrame frame = a4InRoom();
     Zoom zoom;
     EXPECT_EQ(zoom.mode(), ZoomMode::FitPage);
@@ -31,7 +31,7 @@ TEST(Zoom, EachModeScalesThePageToItsRoom) {
     EXPECT_EQ(zoom.label(), "100%");
 }
 
-TEST(Zoom, StepsGoToTheNextFactorBeyondWhatIsShown) {
+TEST(Zoom, steps_go_to_the_next_factor_beyond_what_is_shown) {
     struct Case {
         const char* name;
         ZoomMode mode;
@@ -62,7 +62,7 @@ TEST(Zoom, StepsGoToTheNextFactorBeyondWhatIsShown) {
     }
 }
 
-TEST(Zoom, ApplyTellsWhetherAnythingChanged) {
+TEST(Zoom, apply_tells_whether_anything_changed) {
     const ZoomFrame frame = a4InRoom();
     Zoom zoom;
     EXPECT_FALSE(zoom.apply(PreviewAction::FitPage, frame));
@@ -74,7 +74,7 @@ TEST(Zoom, ApplyTellsWhetherAnythingChanged) {
     EXPECT_FALSE(zoom.apply(PreviewAction::NextPage, frame));
 }
 
-TEST(Zoom, FactorsAreHeldWithinTheSeriesAndTheScaleStaysPositive) {
+TEST(Zoom, factors_are_held_within_the_series_and_the_scale_stays_positive) {
     Zoom zoom;
     zoom.setFactor(100);
     EXPECT_DOUBLE_EQ(zoom.factor(), 4.0);
