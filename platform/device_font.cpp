@@ -11,6 +11,12 @@ namespace platform {
 namespace {
 
 QRawFont rawFontFor(const LogFont& lf, int pixelSize) {
+    return QRawFont::fromFont(deviceQFont(lf, pixelSize));
+}
+
+}  // namespace
+
+QFont deviceQFont(const LogFont& lf, int pixelSize) {
     QFont font(
         QString::fromLatin1(lf.faceName, qsizetype(strnlen(lf.faceName, sizeof lf.faceName))));
     font.setStyleHint(QFont::TypeWriter, QFont::PreferOutline);
@@ -18,15 +24,17 @@ QRawFont rawFontFor(const LogFont& lf, int pixelSize) {
     font.setWeight(lf.weight >= 600 ? QFont::Bold : QFont::Normal);
     font.setItalic(lf.italic != 0);
     font.setPixelSize(std::max(1, pixelSize));
-    return QRawFont::fromFont(font);
+    return font;
 }
 
-}  // namespace
+int deviceEmSize(const LogFont& lf, int resolution) {
+    const int largest = 20 * resolution;
+    return std::clamp(std::abs(lf.height == 0 ? 12 * resolution / 72 : lf.height), 1,
+                      std::max(1, largest));
+}
 
 QRawFont deviceFont(const LogFont& lf, int resolution) {
-    const int largest = 20 * resolution;
-    const int em = std::clamp(std::abs(lf.height == 0 ? 12 * resolution / 72 : lf.height), 1,
-                              std::max(1, largest));
+    const int em = deviceEmSize(lf, resolution);
     QRawFont raw = rawFontFor(lf, em);
     if (lf.height > 0 && raw.isValid()) {
         const double cell = raw.ascent() + raw.descent();

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/device_font.h"
+#include "platform/device_font.h"
 #include "platform/font_program.h"
 
 namespace platform {
@@ -13,24 +15,11 @@ namespace {
 constexpr double kMmPerInch = 25.4;
 constexpr double kPointsPerMm = 72.0 / kMmPerInch;
 
-constexpr int kMaxFontSize = 20 * PdfDeviceContext::kResolution;
-
 bool isPlainAscii(std::string_view text) {
     for (char c : text)
         if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E)
             return false;
     return true;
-}
-
-QFont fontFor(const LogFont& lf, int pixelSize) {
-    QFont font(
-        QString::fromLatin1(lf.faceName, qsizetype(strnlen(lf.faceName, sizeof lf.faceName))));
-    font.setStyleHint(QFont::TypeWriter, QFont::PreferOutline);
-    font.setHintingPreference(QFont::PreferNoHinting);
-    font.setWeight(lf.weight >= 600 ? QFont::Bold : QFont::Normal);
-    font.setItalic(lf.italic != 0);
-    font.setPixelSize(std::max(1, pixelSize));
-    return font;
 }
 
 }  // namespace
@@ -58,12 +47,9 @@ PdfDeviceContext::~PdfDeviceContext() {
 }
 
 DeviceContext::FontId PdfDeviceContext::createFont(const LogFont& lf) {
-    // A negative height is the character (em) height; a positive one the whole cell. The
-    // font engine's metrics overflow past about 16,000 pixels, so a font taller than any
-    // paper is held at 20 inches.
-    int em =
-        std::clamp(std::abs(lf.height == 0 ? 12 * kResolution / 72 : lf.height), 1, kMaxFontSize);
-    EmbeddableFace face = embeddableFace(fontFor(lf, em));
+    // A negative height is the character (em) height; a positive one the whole cell.
+    const int em = deviceEmSize(lf, kResolution);
+    EmbeddableFace face = embeddableFace(deviceQFont(lf, em));
     QRawFont raw = face.raw;
     if (lf.height > 0 && raw.isValid()) {
         double cell = raw.ascent() + raw.descent();
@@ -88,10 +74,7 @@ DeviceContext::FontId PdfDeviceContext::createFont(const LogFont& lf) {
     for (int c = 0x21; c < 0x7F; ++c)
         if (f.advance[c] != f.monoAdvance) f.monoAdvance = 0;
     f.ascent = raw.ascent();
-    f.metrics.height = int(std::lround(raw.ascent()) + std::lround(raw.descent()));
-    f.metrics.internalLeading = std::max(0, f.metrics.height - int(std::lround(f.size)));
-    f.metrics.externalLeading = std::max(0, int(std::lround(raw.leading())));
-    f.metrics.aveCharWidth = std::max(1, int(std::lround(raw.averageCharWidth())));
+    f.metrics = deviceFontMetrics(raw);
     m_fonts.push_back(std::move(f));
     return FontId(m_fonts.size() - 1);
 }
