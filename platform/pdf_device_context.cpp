@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "platform/device_font.h"
-#include "platform/device_font.h"
 #include "platform/font_program.h"
 
 namespace platform {
