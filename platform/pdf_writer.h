@@ -102,7 +102,7 @@ class PdfWriter {
         int resource = 0;                  // n of its resource name /Fn
         std::array<int, 256> characterOf;  // by code: a Character index, -1 when free
         int used = 0;
-        int nextCode = 0x80;  // where the search for a free code starts
+        int nextCode = 0;  // the index in the code order where the search for a free code starts
     };
     struct FontState {
         std::shared_ptr<const Font> font;
