@@ -242,7 +242,7 @@ bool PreviewWindow::measure() {
     m_page.reset();
     m_printerNote.clear();
     const QString device = utf8(m_printer.names.device);
-    if (m_printer.standIn)
+    if (m_printer.pdfFallback)
         m_printerNote = QStringLiteral(
                             "No printer is set up: the pages are shown as %1 would "
                             "print them.")

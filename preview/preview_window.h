@@ -34,7 +34,7 @@ struct PreviewPrinter {
     platform::DeviceNames names;
     std::optional<platform::DeviceMode> mode;
     /// No printer is set up: these are the PDF printer's pages, which the preview says.
-    bool standIn = false;
+    bool pdfFallback = false;
 };
 
 /// What the preview window uses from the program. Each has a default but `print`.

@@ -467,7 +467,7 @@ PreviewPrinter ListingFrame::previewPrinter() const {
     applyOrientation(pdf, m_settings.landscape);
     printer.names = *pdf.names;
     printer.mode = pdf.mode;
-    printer.standIn = true;
+    printer.pdfFallback = true;
     return printer;
 }
 

@@ -340,7 +340,7 @@ TEST_F(PreviewWindowTest, an_empty_file_has_no_pages) {
 }
 
 TEST_F(PreviewWindowTest, a_printer_that_cannot_be_used_or_stands_in_is_named) {
-    printer.standIn = true;
+    printer.pdfFallback = true;
     Show(dir.write("a.c", numberedLines(3)));
     EXPECT_NE(window->notice().toStdString().find("No printer is set up: the pages are shown "
                                                   "as Recorder would print them."),
@@ -348,7 +348,7 @@ TEST_F(PreviewWindowTest, a_printer_that_cannot_be_used_or_stands_in_is_named) {
     EXPECT_FALSE(window->pageImage().isNull());
 
     printerWorks = false;
-    printer.standIn = false;
+    printer.pdfFallback = false;
     window->setSource(settings, printer);
     EXPECT_EQ(window->notice(),
               QStringLiteral("The printer Recorder cannot be used, so its pages cannot be shown."));
