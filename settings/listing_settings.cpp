@@ -1,6 +1,7 @@
 #include "settings/listing_settings.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 
 #include "resources/reamwise/string_table.h"
@@ -9,6 +10,13 @@ namespace {
 
 std::string_view section() {
     return resourceString(IDS_SECTION);
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) ==
+               std::tolower(static_cast<unsigned char>(y));
+    });
 }
 
 }  // namespace
@@ -49,5 +57,9 @@ ListingSettings loadListingSettings(const platform::Profile& profile) {
     s.autoStart = readIntSetting(profile, IDS_AUTO_START, 1) != 0;
     s.timeFormat =
         readStringSetting(profile, IDS_TIME_FORMAT, resourceString(IDS_DEFAULT_TIME_FORMAT), 260);
+    const std::string encoding = readStringSetting(profile, IDS_ENCODING, "", 32);
+    s.utf8 = equalsIgnoringCase(encoding, kEncodingUtf8);
+    s.wrap = readIntSetting(profile, IDS_WRAP, 0) != 0;
+    s.formFeed = readIntSetting(profile, IDS_FORM_FEED, 0) != 0;
     return s;
 }

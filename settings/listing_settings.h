@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/log_font.h"
 #include "platform/profile.h"
@@ -22,7 +23,14 @@ struct ListingSettings {
     bool header = true;
     std::string timeFormat;
     bool autoStart = true;
+    // Opt-in text handling; all off lists a file exactly as the defaults always have.
+    bool utf8 = false;      ///< Encoding=utf-8: decode the file as UTF-8
+    bool wrap = false;      ///< Wrap: a long line goes on in the next row, unnumbered
+    bool formFeed = false;  ///< FormFeed: a form feed starts a new page
 };
+
+/// The Encoding value that turns on UTF-8 decoding (in any case).
+constexpr std::string_view kEncodingUtf8 = "utf-8";
 
 /// The profile file and section the settings live in.
 constexpr const char* kSettingsFile = "quill.ini";

@@ -26,6 +26,9 @@ constexpr Entry kStrings[] = {
     {IDS_DEFAULT_TIME_FORMAT, "%A %B %d, %Y %I:%M:%S %p %z"},
     {IDS_TIME_FORMAT, "TimeFormat"},
     {IDS_AUTO_START, "AutoStart"},
+    {IDS_ENCODING, "Encoding"},
+    {IDS_WRAP, "Wrap"},
+    {IDS_FORM_FEED, "FormFeed"},
 };
 
 }  // namespace

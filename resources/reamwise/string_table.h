@@ -21,6 +21,9 @@ enum StringId : int {
     IDS_DEFAULT_TIME_FORMAT = 2014,
     IDS_TIME_FORMAT = 2015,
     IDS_AUTO_START = 2016,
+    IDS_ENCODING = 2017,
+    IDS_WRAP = 2018,
+    IDS_FORM_FEED = 2019,
 };
 
 /// The text of string `id`; empty for an identifier the table does not have.

@@ -35,6 +35,28 @@ TEST_F(ListingSettingsTest, without_a_file_every_setting_has_its_default) {
     EXPECT_EQ(s.header, 1);
     EXPECT_EQ(s.autoStart, 1);
     EXPECT_EQ(s.timeFormat, "%A %B %d, %Y %I:%M:%S %p %z");
+    EXPECT_FALSE(s.utf8);
+    EXPECT_FALSE(s.wrap);
+    EXPECT_FALSE(s.formFeed);
+}
+
+TEST_F(ListingSettingsTest, the_opt_in_text_settings_turn_on_only_for_their_own_values) {
+    struct Case {
+        const char* stored;
+        bool utf8, wrap, formFeed;
+    } cases[] = {
+        {"Encoding=utf-8\nWrap=1\nFormFeed=1\n", true, true, true},
+        {"Encoding=UTF-8\nWrap=2\nFormFeed=-1\n", true, true, true},
+        {"Encoding=latin-1\nWrap=0\nFormFeed=0\n", false, false, false},
+        {"Encoding=utf8\nWrap=yes\nFormFeed=\n", false, false, false},
+        {"Encoding= utf-8 \n", true, false, false},
+    };
+    for (const Case& c : cases) {
+        const ListingSettings s = loadFrom(c.stored);
+        EXPECT_EQ(s.utf8, c.utf8) << c.stored;
+        EXPECT_EQ(s.wrap, c.wrap) << c.stored;
+        EXPECT_EQ(s.formFeed, c.formFeed) << c.stored;
+    }
 }
 
 TEST_F(ListingSettingsTest, reads_the_stored_values_whatever_the_case_of_the_names) {
