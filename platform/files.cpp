@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/file_error.h"
@@ -286,6 +287,11 @@ int openUnnamedFile(const std::string& folder, unsigned mode, std::string& path,
         return -1;
     }
     return fd;
+}
+
+std::string temporaryFolder() {
+    const char* tmp = std::getenv("TMPDIR");
+    return tmp && *tmp ? tmp : "/tmp";
 }
 
 std::string errorText(int code) {

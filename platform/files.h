@@ -81,6 +81,9 @@ std::string currentDirectoryError();
 int openUnnamedFile(const std::string& folder, unsigned mode, std::string& path,
                     std::string& error);
 
+/// The folder for the program's private temporary files: $TMPDIR when set, else /tmp.
+std::string temporaryFolder();
+
 /// The text of errno code `code`, as strerror gives it.
 std::string errorText(int code);
 

@@ -1,9 +1,11 @@
 #include <langinfo.h>
 #include <locale.h>
 
+#include <paper.h>
+
 #include <clocale>
 #include <cstdint>
-#include <fstream>
+#include <cstdlib>
 #include <string>
 
 #include "platform/printer_records.h"
@@ -60,14 +62,11 @@ void paperDimensions(int paperSize, double& widthMm, double& heightMm) {
 }
 
 int systemPaperSize() {
-    std::ifstream file("/etc/papersize");
-    std::string line;
-    while (std::getline(file, line)) {
-        size_t start = line.find_first_not_of(" \t");
-        if (start == std::string::npos || line[start] == '#') continue;
-        size_t end = line.find_last_not_of(" \t\r");
-        if (int code = paperSizeFromName(line.substr(start, end - start + 1))) return code;
-        break;
+    // libpaper's choice: $PAPERSIZE, the file $PAPERCONF names, /etc/papersize.
+    if (char* name = systempapername()) {
+        const int code = paperSizeFromName(name);
+        std::free(name);
+        if (code) return code;
     }
 #ifdef _NL_PAPER_WIDTH
     // The locale's paper, as glibc keeps it for LC_PAPER (letter in the US, A4 elsewhere).

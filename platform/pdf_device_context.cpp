@@ -23,8 +23,9 @@ bool isPlainAscii(std::string_view text) {
 
 }  // namespace
 
-PdfDeviceContext::PdfDeviceContext(std::unique_ptr<PrintSink> sink, const DeviceMode& mode)
-    : m_sink(std::move(sink)), m_mode(mode) {
+PdfDeviceContext::PdfDeviceContext(std::unique_ptr<PrintSink> sink, const DeviceMode& mode,
+                                   Documents documents)
+    : m_sink(std::move(sink)), m_mode(mode), m_joined(documents == Documents::Joined) {
     double w, h;
     paperDimensions((mode.fields & kDmPaperSize) ? mode.paperSize : kPaperA4, w, h);
     if ((mode.fields & kDmOrientation) && mode.orientation == kOrientLandscape) std::swap(w, h);
@@ -93,22 +94,31 @@ TextMetrics PdfDeviceContext::textMetrics() const {
 }
 
 int PdfDeviceContext::startDoc(std::string_view title) {
-    abandon();
+    if (m_joined && m_writer) abandonPart();
+    else abandon();
     m_error.clear();
     m_destination.clear();
     m_title = std::string(title);
     m_pages = 0;
-    if (!m_sink->open(title, m_tempPath, m_error)) return -1;
-    m_shownName = m_sink->shownName(title, m_tempPath);
+    m_fontFailed = false;
+    if (!m_writer && !openWriter()) return -1;
+    m_partOpen = m_joined;
+    m_partFirstPage = m_writer->pages();
+    return 1;
+}
+
+bool PdfDeviceContext::openWriter() {
+    if (!m_sink->open(m_title, m_tempPath, m_error)) return false;
+    m_shownName = m_sink->shownName(m_title, m_tempPath);
     m_writer = std::make_unique<PdfWriter>(m_tempPath, m_shownName);
     if (!m_writer->begin(m_error)) {
         m_writer.reset();
         m_sink->discard(m_tempPath);
-        return -1;
+        return false;
     }
     for (Font& f : m_fonts) f.documentFont = -1;
-    m_fontFailed = false;
-    return 1;
+    m_joinedTitles.clear();
+    return true;
 }
 
 int PdfDeviceContext::startPage() {
@@ -128,10 +138,20 @@ int PdfDeviceContext::endPage() {
 }
 
 int PdfDeviceContext::endDoc() {
-    if (!m_writer) return -1;
+    if (!m_writer || (m_joined && !m_partOpen)) return -1;
     if (m_pageOpen && endPage() < 0) {
-        abandon();
+        if (m_joined) abandonPart();
+        else abandon();
         return -1;
+    }
+    if (m_joined) {
+        // The document stays in the file, which endJoined() hands on.
+        m_partOpen = false;
+        if (m_pages > 0) {
+            m_joinedTitles.push_back(m_title);
+            m_destination = m_shownName;
+        }
+        return 1;
     }
     const bool empty = m_writer->pages() == 0;
     const bool written = m_writer->finish(m_title, m_error);
@@ -143,11 +163,50 @@ int PdfDeviceContext::endDoc() {
     return m_sink->deliver(m_tempPath, m_title, m_pages, m_destination, m_error) ? 1 : -1;
 }
 
+int PdfDeviceContext::endJoined() {
+    if (!m_writer) return 0;
+    abandonPart();
+    const int pages = m_writer->pages();
+    if (pages == 0) {
+        abandon();
+        return 0;
+    }
+    const std::string title = joinedTitle();
+    const bool written = m_writer->finish(title, m_error);
+    m_writer.reset();
+    if (!written) {
+        m_sink->discard(m_tempPath);
+        return -1;
+    }
+    return m_sink->deliver(m_tempPath, title, pages, m_destination, m_error) ? pages : -1;
+}
+
+std::string PdfDeviceContext::joinedTitle() const {
+    if (m_joinedTitles.empty()) return m_title;
+    if (m_joinedTitles.size() == 1) return m_joinedTitles.front();
+    const size_t more = m_joinedTitles.size() - 1;
+    return m_joinedTitles.front() + " and " + std::to_string(more) +
+           (more == 1 ? " more listing" : " more listings");
+}
+
 void PdfDeviceContext::abandon() {
     if (!m_writer) return;
     m_writer.reset();
     m_pageOpen = false;
+    m_partOpen = false;
     m_sink->discard(m_tempPath);
+}
+
+void PdfDeviceContext::abandonPart() {
+    if (!m_writer || !m_partOpen) return;
+    if (m_pageOpen) {
+        std::string ignored;  // the page is left out whether or not it could be written
+        m_writer->endPage(ignored);
+        m_pageOpen = false;
+    }
+    m_writer->dropPagesFrom(m_partFirstPage);
+    m_partOpen = false;
+    m_pages = 0;
 }
 
 int PdfDeviceContext::documentFont(Font& f) {

@@ -15,7 +15,8 @@
 namespace platform {
 
 /// A device context that writes each document as a PDF file with embedded fonts and hands
-/// the finished file to a PrintSink. Glyphs of the printable ASCII range are looked up once
+/// the finished file to a PrintSink; or, joined, writes every document of the context into
+/// one PDF file, each from a new page, handed to the sink by endJoined(). Glyphs of the printable ASCII range are looked up once
 /// per font, so a line costs no shaping and no allocation. Text in a face that cannot be
 /// embedded fails its document with a message that names the face. An unfinished document
 /// is discarded with the context.
@@ -26,7 +27,11 @@ class PdfDeviceContext : public DeviceContext {
     /// The margin around the printable area, in millimetres.
     static constexpr double kMarginMm = 12.7;
 
-    PdfDeviceContext(std::unique_ptr<PrintSink> sink, const DeviceMode& mode);
+    /// Whether each document is a file of its own or all are joined into one.
+    enum class Documents { Separate, Joined };
+
+    PdfDeviceContext(std::unique_ptr<PrintSink> sink, const DeviceMode& mode,
+                     Documents documents = Documents::Separate);
     ~PdfDeviceContext() override;
 
     int printableWidth() const override { return m_width; }
@@ -49,6 +54,12 @@ class PdfDeviceContext : public DeviceContext {
     std::string destination() const override { return m_destination; }
     std::string lastError() const override { return m_error; }
     int lastDocumentPages() const override { return m_pages; }
+
+    /// Joined: finishes the file of every document ended so far and hands it to the sink (a
+    /// document still open is left out). Returns its pages: 0 when no document had any, in
+    /// which case nothing is written; -1 with lastError() when it could not be written or
+    /// delivered.
+    int endJoined();
 
   private:
     struct Font {
@@ -81,6 +92,12 @@ class PdfDeviceContext : public DeviceContext {
     /// out and one that straddles its right edge is cut off there.
     void drawLine(double x, double y, std::string_view text, const Rect* clip);
     void abandon();
+    /// Creates the file through the sink and starts writing it. False with m_error.
+    bool openWriter();
+    /// Joined: ends the open document, if any, and leaves its pages out of the file.
+    void abandonPart();
+    /// Joined: the title of the file, made of the titles of the documents in it.
+    std::string joinedTitle() const;
 
     std::unique_ptr<PrintSink> m_sink;
     DeviceMode m_mode;
@@ -101,6 +118,12 @@ class PdfDeviceContext : public DeviceContext {
     std::string m_destination;
     std::string m_error;
     std::vector<int> m_characters;
+
+    // Joined documents: the open one starts at page m_partFirstPage of the file.
+    bool m_joined = false;
+    bool m_partOpen = false;
+    int m_partFirstPage = 0;
+    std::vector<std::string> m_joinedTitles;  // of the documents in the file, in order
 };
 
 }  // namespace platform

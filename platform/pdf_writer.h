@@ -88,6 +88,11 @@ class PdfWriter {
                 std::time_t created = std::time(nullptr));
 
     int pages() const { return int(m_pageObjects.size()); }
+    /// Leaves pages `first` (0-based) and after out of the document: what they wrote stays in
+    /// the file, unreferenced.
+    void dropPagesFrom(int first) {
+        if (first >= 0 && first < pages()) m_pageObjects.resize(size_t(first));
+    }
 
   private:
     struct Character {

@@ -1,5 +1,6 @@
 #include "platform/printer_drivers.h"
 
+#include <cstdlib>
 #include <functional>
 
 #include "platform/cups/cups_driver.h"
@@ -85,6 +86,27 @@ std::string defaultPrinterEntry() {
     if (std::optional<std::string> entry = winIniDeviceEntry()) return *entry;
     const DeviceNames printer = systemDefaultPrinter();
     return printer.device + "," + printer.driver + "," + printer.output;
+}
+
+bool defaultPrinterIsStored() {
+    return winIniDeviceEntry().has_value();
+}
+
+std::optional<std::pair<std::string, std::string>> printerNamedByEnvironment() {
+    for (const char* variable : {"LPDEST", "PRINTER"}) {
+        const char* value = std::getenv(variable);
+        if (!value || !*value) continue;
+        // "lp" in $PRINTER is the placeholder many systems set, not a choice of the user's.
+        if (std::string_view(variable) == "PRINTER" && std::string_view(value) == "lp") continue;
+        return std::make_pair(std::string(variable), std::string(value));
+    }
+    return std::nullopt;
+}
+
+std::optional<DeviceNames> findPrinter(std::string_view name) {
+    for (const DeviceNames& printer : listPrinters())
+        if (sameNameIgnoringCase(printer.device, name)) return printer;
+    return std::nullopt;
 }
 
 std::optional<DeviceMode> printerSettings(const DeviceNames& printer) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/device_context.h"
@@ -77,6 +78,17 @@ std::optional<DeviceNames> defaultPrinter();
 /// written; when that key is absent, the printer defaultPrinter() falls back to, written as
 /// "device,driver,port". An explicitly empty entry stays empty.
 std::string defaultPrinterEntry();
+
+/// True when win.ini names the default printer (its "Device" entry is there, even empty).
+bool defaultPrinterIsStored();
+
+/// The printer the environment names, as libcups reads it: $LPDEST, else $PRINTER unless it
+/// is "lp". Gives the variable's name and its value; nothing when neither names one.
+std::optional<std::pair<std::string, std::string>> printerNamedByEnvironment();
+
+/// The printer called `name` (its device name, in any case; "queue/instance" for a CUPS
+/// instance) among listPrinters(); nothing when there is none of that name.
+std::optional<DeviceNames> findPrinter(std::string_view name);
 
 /// The printer's current settings, as its driver reports them.
 std::optional<DeviceMode> printerSettings(const DeviceNames& printer);

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -33,6 +35,9 @@ struct DeviceMode {
     int orientation = kOrientPortrait;
     int paperSize = kPaperA4;
     int copies = 1;
+    /// Further job attributes for this run only, by name and value, passed to printers that
+    /// take them (CUPS) as they are; never stored.
+    std::vector<std::pair<std::string, std::string>> jobOptions;
     bool operator==(const DeviceMode&) const = default;
 };
 
@@ -53,7 +58,8 @@ DeviceNames splitDeviceEntry(std::string_view entry);
 /// when the entry lacks a device or a driver.
 std::optional<DeviceNames> parseDeviceEntry(std::string_view entry);
 
-/// The system's default paper: /etc/papersize, else the locale's LC_PAPER, else A4.
+/// The system's default paper as libpaper names it ($PAPERSIZE, the file $PAPERCONF names,
+/// /etc/papersize) when it is one the printers know, else the locale's LC_PAPER, else A4.
 int systemPaperSize();
 
 /// The paper code for a paper name ("a4", "letter", ...), or 0 when unknown.

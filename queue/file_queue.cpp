@@ -1,5 +1,7 @@
 #include "queue/file_queue.h"
 
+#include <utility>
+
 std::string lowerCase(std::string_view text, LowerRule rule) {
     std::string out(text);
     for (size_t i = 0; i < out.size(); ++i) {
@@ -25,6 +27,11 @@ void FileQueue::addToQueue(const std::vector<std::string>& paths, LowerRule rule
         if (m_view) m_view->addString(m_entries.back().shown);
     }
     if (m_view) m_view->setRedraw(true);
+}
+
+void FileQueue::addEntry(QueueEntry entry) {
+    m_entries.push_back(std::move(entry));
+    if (m_view) m_view->addString(m_entries.back().shown);
 }
 
 void FileQueue::removeAt(int index) {

@@ -49,6 +49,9 @@ class FileQueue {
     /// the view once for the whole batch.
     void addToQueue(const std::vector<std::string>& paths, LowerRule rule = LowerRule::Ascii);
 
+    /// Appends one entry whose shown name is given, not made of its path (standard input is
+    /// opened through a path of the system's but shown as "stdin").
+    void addEntry(QueueEntry entry);
     /// Removes entry `index` from the queue and the view.
     void removeAt(int index);
 

@@ -9,13 +9,21 @@
 #include "dialogs/printer_setup.h"
 #include "listing/page_layout.h"
 #include "listing/print_run.h"
+#include "platform/cups/cups_driver.h"
 #include "platform/files.h"
+#include "platform/output_sinks.h"
 #include "platform/paths.h"
+#include "platform/pdf_device_context.h"
 #include "platform/pdf_driver.h"
 #include "platform/printer_drivers.h"
 #include "platform/profile.h"
+#include "platform/standard_input.h"
+#include "platform/standard_output.h"
 #include "queue/command_line.h"
 #include "settings/listing_settings.h"
+#include "shell/borrowed_device_context.h"
+#include "shell/installed_fonts.h"
+#include "shell/printer_choice.h"
 #include "shell/terminal_text.h"
 
 namespace {
@@ -70,9 +78,12 @@ std::string batchStatus(std::string_view text) {
 // signal that asks to stop.
 class BatchHost : public PrintRunHost {
   public:
-    BatchHost(ListingSettings settings, PrinterSelection printer)
+    // `joined`, when given, is the one context every file is drawn on, into one document.
+    BatchHost(ListingSettings settings, PrinterSelection printer,
+              std::unique_ptr<platform::PdfDeviceContext> joined)
         : m_settings(std::move(settings)),
           m_printer(std::move(printer)),
+          m_joined(std::move(joined)),
           m_terminal(::isatty(STDERR_FILENO)) {}
 
     const ListingSettings& settings() const override { return m_settings; }
@@ -106,6 +117,7 @@ class BatchHost : public PrintRunHost {
     }
 
     std::unique_ptr<platform::DeviceContext> createPrinterContext() override {
+        if (m_joined) return std::make_unique<BorrowedDeviceContext>(*m_joined);
         if (!m_printer.names) return nullptr;
         return platform::createPrinterContext(*m_printer.names,
                                               m_printer.mode ? &*m_printer.mode : nullptr);
@@ -117,24 +129,43 @@ class BatchHost : public PrintRunHost {
         if (printed) {
             std::string where = dc.destination();
             int pages = dc.lastDocumentPages();
-            report(quotedName(entry.path) + ": " +
+            report(nameOf(entry) + ": " +
                    (where.empty() ? std::string("empty, nothing printed")
                                   : std::to_string(pages) + (pages == 1 ? " page" : " pages") +
                                         " printed to " + where));
         } else if (!g_signal) {
-            report(quotedName(entry.path) + ": " + dc.lastError());
+            report(nameOf(entry) + ": " + dc.lastError());
             m_failed = true;
         }
     }
 
     void fileFailed(const QueueEntry& entry, const platform::FileError& error) override {
         clearProgress();
-        report(quotedName(entry.path) + ": " + error.reason());
+        report(nameOf(entry) + ": " + error.reason());
         m_failed = true;
     }
 
     bool failed() const { return m_failed; }
     void setFailed() { m_failed = true; }
+
+    /// Standard input is read through `path`, and named "stdin" in the reports.
+    void setStandardInputPath(std::string path) { m_inputPath = std::move(path); }
+    /// A queued file as the reports name it: quoted as the user gave it, or "stdin".
+    std::string nameOf(const QueueEntry& entry) const {
+        return !m_inputPath.empty() && entry.path == m_inputPath ? std::string("stdin")
+                                                                 : quotedName(entry.path);
+    }
+
+    /// Writes the one document of every file when the files are joined (see
+    /// PdfDeviceContext::endJoined); reports a failure.
+    void endJoined() {
+        if (!m_joined) return;
+        // The reason names the file, or the standard output.
+        if (m_joined->endJoined() < 0) {
+            report(m_joined->lastError());
+            m_failed = true;
+        }
+    }
 
   private:
     void clearProgress() {
@@ -145,6 +176,8 @@ class BatchHost : public PrintRunHost {
 
     ListingSettings m_settings;
     PrinterSelection m_printer;
+    std::unique_ptr<platform::PdfDeviceContext> m_joined;
+    std::string m_inputPath;
     FileQueue m_queue;
     bool m_terminal;
     bool m_progressShown = false;
@@ -190,54 +223,167 @@ std::string whyNoPrinter(const platform::DeviceNames& printer) {
     return why.empty() ? std::string() : ": the current folder: " + why;
 }
 
+// The settings of the run: the stored ones (or those of --settings), with the run's options
+// put in. Nothing when the file --settings names cannot be read or a font asked for is not
+// installed; that is said.
+std::optional<ListingSettings> runSettings(const RunOptions& options) {
+    std::string fault;
+    platform::IniSnapshot stored;
+    if (options.settingsFile) {
+        // A file the user names must be there; it is read and never written.
+        const std::string& path = *options.settingsFile;
+        std::string why = platform::whyNotRegularFile(path);
+        if (why.empty()) stored = platform::loadIniFile(path, fault);
+        else fault = quotedName(path) + ": " + why;
+        if (!fault.empty()) {
+            report("--settings: " + fault);
+            return std::nullopt;
+        }
+    } else {
+        if (platform::profileDirectory().empty())
+            report(
+                "there is no folder for the settings (the user has no home folder); the "
+                "defaults are used instead");
+        // The settings are read once, and a file that is there but cannot be read is named.
+        stored = platform::loadIniFile(platform::profilePath(kSettingsFile), fault);
+        if (!fault.empty()) report(fault + "; the defaults are used instead");
+    }
+    ListingSettings settings = loadListingSettings(stored);
+    applyRunOptions(options, settings);
+    if (options.font && !fontFamilyInstalled(options.font->face)) {
+        report("--font: no font called " + quotedName(options.font->face) +
+               " is installed (fc-list : family lists those that are)");
+        return std::nullopt;
+    }
+    return settings;
+}
+
+// Puts the run's paper, copies and job attributes into the printer's settings; false, with
+// the reason, when the printer takes none of them.
+bool applyPrinterOptions(const RunOptions& options, PrinterSelection& printer,
+                         std::string& error) {
+    platform::DeviceMode& mode = *printer.mode;
+    if (options.paperSize) {
+        mode.paperSize = *options.paperSize;
+        mode.fields |= platform::kDmPaperSize;
+    }
+    const bool cups = printer.names->driver == platform::CupsDriver::kDriverName;
+    if ((options.copies || !options.jobOptions.empty()) && !cups) {
+        error = std::string(options.copies ? "--copies" : "--option") + " is for CUPS printers; " +
+                quotedName(printer.names->device) + " takes none";
+        return false;
+    }
+    if (options.copies) {
+        mode.copies = *options.copies;
+        mode.fields |= platform::kDmCopies;
+    }
+    mode.jobOptions = options.jobOptions;
+    return true;
+}
+
+// The PDF context that draws every file into the one document -o names, on the PDF
+// printer's page; nothing, with the reason, when that document cannot be written.
+std::unique_ptr<platform::PdfDeviceContext> joinedOutput(const std::string& output,
+                                                         const platform::DeviceMode& mode,
+                                                         std::string& error) {
+    std::unique_ptr<platform::PrintSink> sink;
+    if (output == "-") {
+        if (!platform::standardOutputIsOpen()) {
+            error = "the standard output is closed: the PDF cannot be written to it";
+            return nullptr;
+        }
+        // A reader that goes away is an error of the write, not a signal that ends the run.
+        std::signal(SIGPIPE, SIG_IGN);
+        sink = std::make_unique<platform::StandardOutputSink>();
+    } else {
+        if (const std::string why = platform::outputFileProblem(output); !why.empty()) {
+            error = quotedName(output) + ": " + why;
+            return nullptr;
+        }
+        sink = std::make_unique<platform::NamedFileSink>(output);
+    }
+    return std::make_unique<platform::PdfDeviceContext>(
+        std::move(sink), mode, platform::PdfDeviceContext::Documents::Joined);
+}
+
+// Queues the run's files in order: "-" is standard input, read to its end first; the others
+// as the command line queues them. Reports those that queue nothing.
+void queueFiles(BatchHost& host, const std::vector<std::string>& files,
+                platform::StandardInputFile& input) {
+    for (const std::string& file : files) {
+        if (file == "-") {
+            std::string error;
+            if (input.path().empty() && !input.read([] { return g_signal != 0; }, error)) {
+                if (!g_signal) report("standard input: " + error);
+                host.setFailed();
+                continue;
+            }
+            host.setStandardInputPath(input.path());
+            host.queue().addEntry({input.path(), "stdin"});
+            continue;
+        }
+        for (const std::string& unmatched :
+             queueArguments(host.queue(), PathExpander(), {file}, nullptr)) {
+            report(quotedName(unmatched) + ": " + whyNothingMatched(unmatched));
+            host.setFailed();
+        }
+    }
+}
+
 }  // namespace
 
-int runBatch(const std::vector<std::string>& arguments) {
-    if (arguments.empty()) {
+int runBatch(const RunOptions& options) {
+    std::vector<std::string> files = options.files;
+    // Data piped in with no file named is the file to print.
+    if (files.empty() && platform::standardInputHasData()) files.emplace_back("-");
+    if (files.empty()) {
         report("no files to print");
         return kExitUsage;
     }
     catchSignals();
-    if (platform::profileDirectory().empty())
-        report(
-            "there is no folder for the settings (the user has no home folder); the "
-            "defaults are used instead");
-    // The settings are read once, and a file that is there but cannot be read is named.
-    std::string fault;
-    const platform::IniSnapshot stored =
-        platform::loadIniFile(platform::profilePath(kSettingsFile), fault);
-    if (!fault.empty()) report(fault + "; the defaults are used instead");
-    ListingSettings settings = loadListingSettings(stored);
-    reportUnreadable(platform::profilePath("win.ini"));
+    std::optional<ListingSettings> settings = runSettings(options);
+    if (!settings) return kExitUsage;
+    if (!options.output) reportUnreadable(platform::profilePath("win.ini"));
 
+    std::string error;
     PrinterSelection printer;
-    printer.names = platform::defaultPrinter();
+    printer.names = options.output ? platform::PdfDriver().printers().front()
+                                   : choosePrinter(options.printer, error);
     if (!printer.names) {
-        report("no default printer: set one in the \"Device\" entry of section [windows] of " +
-               platform::profilePath("win.ini"));
+        report(error);
         return kExitUsage;
     }
-    printer.mode = platform::printerSettings(*printer.names);
+    printer.mode = options.output ? platform::PdfDriver::storedDefaults()
+                                  : platform::printerSettings(*printer.names);
     if (!printer.mode) {
-        report("the default printer " + describe(*printer.names) + " is not available");
+        report("the printer " + describe(*printer.names) + " is not available");
         return kExitUsage;
     }
-    applyOrientation(printer, settings.landscape);
+    applyOrientation(printer, settings->landscape);
+    if (!applyPrinterOptions(options, printer, error)) {
+        report(error);
+        return kExitUsage;
+    }
+    std::unique_ptr<platform::PdfDeviceContext> joined;
+    if (options.output) {
+        joined = joinedOutput(*options.output, *printer.mode, error);
+        if (!joined) {
+            report(error);
+            return kExitUsage;
+        }
+    }
 
     const platform::DeviceNames printerNames = *printer.names;
-    BatchHost host(std::move(settings), std::move(printer));
-    for (const std::string& unmatched :
-         queueArguments(host.queue(), PathExpander(), arguments, nullptr)) {
-        report(quotedName(unmatched) + ": " + whyNothingMatched(unmatched));
-        host.setFailed();
-    }
+    BatchHost host(std::move(*settings), std::move(printer), std::move(joined));
+    platform::StandardInputFile input;  // kept while the queue may print it
+    queueFiles(host, files, input);
 
     while (!host.queue().empty() && !g_signal) {
         RunResult result = printQueue(host);
         if (result == RunResult::NoPrinter) {
             report("cannot print on " + describe(printerNames) + whyNoPrinter(printerNames));
             for (const QueueEntry& entry : host.queue().entries())
-                report(quotedName(entry.path) + ": not printed");
+                report(host.nameOf(entry) + ": not printed");
             return kExitSomeFailed;
         }
         // A file that cannot be read stays at the head: skip it and go on with the rest.
@@ -247,5 +393,10 @@ int runBatch(const std::vector<std::string>& arguments) {
         report("cancelled by " + signalName(g_signal));
         return 128 + g_signal;
     }
+    host.endJoined();
     return host.failed() ? kExitSomeFailed : kExitOk;
+}
+
+int listPrinters() {
+    return platform::writeStandardOutput("reamwise", printerList()) ? kExitOk : kExitSomeFailed;
 }

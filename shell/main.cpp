@@ -1,7 +1,7 @@
 #include <QApplication>
 #include <QGuiApplication>
+#include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -13,24 +13,34 @@
 namespace {
 
 const char* const kUsage =
-    "Usage: reamwise [FILE|PATTERN]...\n"
-    "       reamwise --batch [FILE|PATTERN]...\n"
-    "Print text and source files as listings: a fixed-pitch font, several columns a page,\n"
-    "line numbers, expanded tabs and a heading with the path, the modification time and\n"
-    "the page number.\n"
+    "Usage: reamwise [FILE|PATTERN]...        queue the files in the window\n"
+    "       reamwise --batch [OPTION]... [FILE|PATTERN|-]...\n"
+    "Print text and source files as listings: a fixed-pitch font, several columns a\n"
+    "page, line numbers, expanded tabs and a heading with the path, the time and the\n"
+    "page number.\n"
     "\n"
-    "  --batch     print the files on the default printer without a window and exit\n"
-    "  --help      show this help and exit\n"
-    "  --version   show the version and exit\n"
+    "      --batch            print without a window (any option below implies it)\n"
+    "  -o, --output=FILE      write one PDF of all the files to FILE (- for stdout)\n"
+    "  -P, --printer=NAME     print on printer NAME (see --list-printers)\n"
+    "      --list-printers    show the printers and which is the default\n"
+    "      --option KEY=VALUE a CUPS job attribute (sides=two-sided-long-edge ...)\n"
+    "      --copies=N         copies on a CUPS printer\n"
+    "      --columns=N  --tabs=N  --landscape  --portrait\n"
+    "      --paper=a4|letter|legal|a3|a5  --time-format=FORMAT (strftime)\n"
+    "      --font=\"FACE SIZE [bold] [italic]\" (size in points)\n"
+    "      --[no-]line-numbers  --[no-]header  --encoding=utf-8|ascii\n"
+    "      --[no-]wrap          --[no-]form-feed\n"
+    "      --settings=FILE    read the settings from FILE instead of quill.ini\n"
+    "  -h, --help             show this help;  --version  show the version\n"
     "\n"
-    "A PATTERN may hold * and ?; a name without an extension also finds name.*, and a\n"
-    "folder ending in / lists its files. A name that exists is taken as it is.\n"
-    "Settings are read from $XDG_CONFIG_HOME/quill.ini, the default printer from\n"
-    "$XDG_CONFIG_HOME/win.ini; the built-in printer \"Print to PDF\" writes TITLE.pdf into\n"
-    "the current folder.\n"
+    "Options change this run only; nothing is written to the settings. - reads\n"
+    "standard input, as does --batch with no file when input is piped. Examples:\n"
+    "  reamwise --batch src/*.c              print on the default printer\n"
+    "  reamwise -o listing.pdf --columns=1 main.c util.c\n"
+    "  git diff | reamwise -o - | lp         a pipe in, a PDF out\n"
     "\n"
-    "Exit status: 0 when every file was printed, 1 when any was not, 2 for a usage error\n"
-    "or when there is no printer, 128+N when cancelled by signal N.\n";
+    "Exit status: 0 all printed, 1 a file was not printed or the output not written,\n"
+    "2 usage error or no printer, 128+N cancelled by signal N. See reamwise(1).\n";
 
 // Batch mode talks to the user itself; Qt's own diagnostics are for developers.
 void quietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
@@ -65,29 +75,21 @@ int usageError(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool batch = false;
-    std::vector<std::string> files;
-    bool options = true;
-    for (int i = 1; i < argc; ++i) {
-        const char* arg = argv[i];
-        if (options && std::strcmp(arg, "--") == 0) {
-            options = false;
-        } else if (options && std::strcmp(arg, "--help") == 0) {
-            return platform::writeStandardOutput("reamwise", kUsage) ? kExitOk : kExitSomeFailed;
-        } else if (options && std::strcmp(arg, "--version") == 0) {
-            return platform::writeStandardOutput("reamwise", "reamwise " SUITE_VERSION "\n")
-                       ? kExitOk
-                       : kExitSomeFailed;
-        } else if (options && std::strcmp(arg, "--batch") == 0) {
-            batch = true;
-        } else if (options && arg[0] == '-' && arg[1] != '\0') {
-            return usageError(std::string("unknown option '") + arg + "'");
-        } else {
-            files.emplace_back(arg);
-        }
-    }
+    const ParsedCommandLine line = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (!line.error.empty()) return usageError(line.error);
+    const RunOptions& options = line.options;
+    if (options.help)
+        return platform::writeStandardOutput("reamwise", kUsage) ? kExitOk : kExitSomeFailed;
+    if (options.version)
+        return platform::writeStandardOutput("reamwise", "reamwise " SUITE_VERSION "\n")
+                   ? kExitOk
+                   : kExitSomeFailed;
+    if (options.listPrinters) return listPrinters();
 
-    if (!batch) {
+    // Standard input and the print options are for runs without a window.
+    const bool readsInput =
+        std::find(options.files.begin(), options.files.end(), "-") != options.files.end();
+    if (!options.batch && !options.printOptionGiven() && !readsInput) {
         // Qt would abort the program without a display: say so, and how to print without one.
         const std::string noDisplay = platform::noDisplayReason({});
         if (!noDisplay.empty()) {
@@ -96,7 +98,7 @@ int main(int argc, char** argv) {
                          noDisplay.c_str());
             return kExitSomeFailed;
         }
-        return runWindow(argv[0], files);
+        return runWindow(argv[0], options.files);
     }
 
     // Fonts need a GUI application object; batch mode never opens a window.
@@ -105,5 +107,5 @@ int main(int argc, char** argv) {
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
     QGuiApplication app(qtArgc, qtArgv);
-    return runBatch(files);
+    return runBatch(options);
 }

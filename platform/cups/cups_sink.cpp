@@ -16,8 +16,9 @@ namespace platform {
 
 namespace {
 
-// The job's options: a PDF document with the orientation, paper and copies of the settings, then
-// the user's other default options of the destination, as the lp command sends them.
+// The job's options: a PDF document with the orientation, paper and copies of the settings and
+// the run's own job attributes, then the user's other default options of the destination, as
+// the lp command sends them.
 int jobOptions(const DeviceMode& mode, const cups_dest_t* dest, cups_option_t** options) {
     int count = cupsAddOption("document-format", CUPS_FORMAT_PDF, 0, options);
     if (mode.fields & kDmOrientation)
@@ -29,6 +30,9 @@ int jobOptions(const DeviceMode& mode, const cups_dest_t* dest, cups_option_t** 
     }
     if (mode.fields & kDmCopies)
         count = cupsAddOption("copies", std::to_string(mode.copies).c_str(), count, options);
+    // The run's own job attributes take the place of the settings' and the user's defaults.
+    for (const auto& [name, value] : mode.jobOptions)
+        count = cupsAddOption(name.c_str(), value.c_str(), count, options);
     for (int i = 0; i < dest->num_options; ++i) {
         const cups_option_t& option = dest->options[i];
         if (!cupsGetOption(option.name, count, *options))
@@ -69,8 +73,7 @@ bool sendDocument(http_t* http, const std::string& queue, int job, const std::st
 }  // namespace
 
 bool CupsSink::open(std::string_view /*title*/, std::string& tempPath, std::string& error) {
-    const char* tmp = std::getenv("TMPDIR");
-    const std::string folder = tmp && *tmp ? tmp : "/tmp";
+    const std::string folder = temporaryFolder();
     // For this user only: a listing may be private.
     return openTemporary(folder, 0600, tempPath, error, [&](std::string& path, std::string& why) {
         std::string pattern = folder + "/reamwise-job-XXXXXX";  // mkstemp makes it 0600 too

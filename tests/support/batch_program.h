@@ -13,16 +13,19 @@
 
 /// Starts the built reamwise (`program`) with `arguments` in `folder`, its profile folder
 /// `config` and no CUPS server answering, so the built-in PDF printer is the default; its
-/// stdout goes to `outFile` and its stderr to `errFile`.
+/// stdin reads `inFile` (/dev/null unless given), its stdout goes to `outFile` and its stderr
+/// to `errFile`.
 inline pid_t startReamwise(const char* program, const std::string& folder,
                            const std::string& config, const std::vector<std::string>& arguments,
-                           const std::string& outFile, const std::string& errFile) {
+                           const std::string& outFile, const std::string& errFile,
+                           const std::string& inFile = "/dev/null") {
     pid_t pid = ::fork();
     if (pid == 0) {
         if (::chdir(folder.c_str()) != 0) ::_exit(127);
         ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
         ::setenv("CUPS_SERVER", (config + "/no-cups-here").c_str(), 1);
-        if (!std::freopen(outFile.c_str(), "w", stdout) ||
+        if (!std::freopen(inFile.c_str(), "r", stdin) ||
+            !std::freopen(outFile.c_str(), "w", stdout) ||
             !std::freopen(errFile.c_str(), "w", stderr))
             ::_exit(127);
         std::vector<char*> argv{const_cast<char*>(program)};

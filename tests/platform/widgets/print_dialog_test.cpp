@@ -22,7 +22,7 @@ const DeviceNames kOffice{"CUPS", "Office", "ipp://office"};
 
 DeviceMode modeOf(int orientation, int paper,
                   std::uint32_t fields = kDmOrientation | kDmPaperSize | kDmCopies) {
-    return DeviceMode{"", fields, orientation, paper, 1};
+    return DeviceMode{"", fields, orientation, paper, 1, {}};
 }
 
 PrintDialog::SettingsOf Settings() {

@@ -57,7 +57,7 @@ class FrameTest : public ::testing::Test {
         platform::DeviceNames{"PDF", "Print to PDF", ""};
     platform::DeviceMode printerMode{
         "Print to PDF", platform::kDmOrientation | platform::kDmPaperSize | platform::kDmCopies,
-        platform::kOrientPortrait, platform::kPaperA4, 1};
+        platform::kOrientPortrait, platform::kPaperA4, 1, {}};
     std::vector<platform::DeviceNames> printers{{"PDF", "Print to PDF", ""}};
 
     std::vector<Command> commands;  ///< every command handled, in order

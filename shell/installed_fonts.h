@@ -1,0 +1,7 @@
+#pragma once
+
+#include <string>
+
+/// True when a font family called `face` (in any case) is installed: one the font dialog
+/// offers. Needs the application object.
+bool fontFamilyInstalled(const std::string& face);

@@ -1,0 +1,151 @@
+#include "shell/run_options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/printer_records.h"
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+RunOptions parsed(const Args& arguments) {
+    const ParsedCommandLine line = parseCommandLine(arguments);
+    EXPECT_EQ(line.error, "") << "for " << ::testing::PrintToString(arguments);
+    return line.options;
+}
+
+TEST(RunOptions, values_come_with_an_equals_sign_or_as_the_next_argument_in_any_order) {
+    struct Case {
+        Args arguments;
+        Args files;
+        std::optional<int> columns;
+        std::optional<std::string> output;
+        std::optional<std::string> printer;
+    } cases[] = {
+        {{"--columns=1", "a.c"}, {"a.c"}, 1, {}, {}},
+        {{"--columns", "3", "a.c"}, {"a.c"}, 3, {}, {}},
+        {{"a.c", "--col=4", "b.c"}, {"a.c", "b.c"}, 4, {}, {}},
+        {{"-o", "out.pdf", "a.c"}, {"a.c"}, {}, "out.pdf", {}},
+        {{"-oout.pdf", "a.c"}, {"a.c"}, {}, "out.pdf", {}},
+        {{"--output=-", "-"}, {"-"}, {}, "-", {}},
+        {{"-o", "-", "a.c"}, {"a.c"}, {}, "-", {}},
+        {{"-P", "lp/duplex", "a.c"}, {"a.c"}, {}, {}, "lp/duplex"},
+        {{"--printer=Print to PDF", "a.c"}, {"a.c"}, {}, {}, "Print to PDF"},
+        {{"--", "--columns=2", "-o"}, {"--columns=2", "-o"}, {}, {}, {}},
+        {{"-"}, {"-"}, {}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        const RunOptions o = parsed(c.arguments);
+        EXPECT_EQ(o.files, c.files) << ::testing::PrintToString(c.arguments);
+        EXPECT_EQ(o.columns, c.columns) << ::testing::PrintToString(c.arguments);
+        EXPECT_EQ(o.output, c.output) << ::testing::PrintToString(c.arguments);
+        EXPECT_EQ(o.printer, c.printer) << ::testing::PrintToString(c.arguments);
+    }
+}
+
+TEST(RunOptions, every_layout_option_reaches_the_settings_of_the_run) {
+    const RunOptions o =
+        parsed({"--landscape", "--tabs=4", "--no-line-numbers", "--no-header", "--time-format=%F",
+                "--font=DejaVu Sans Mono 9 bold", "--encoding=UTF-8", "--wrap", "--form-feed",
+                "--columns", "3", "--paper=Letter", "--copies=2", "--option", "sides=two-sided-long-edge",
+                "--option=number-up=2", "--settings=landscape.ini", "f.c"});
+    ListingSettings s;
+    applyRunOptions(o, s);
+    EXPECT_EQ(s.landscape, 1);
+    EXPECT_EQ(s.tabs, 4);
+    EXPECT_FALSE(s.lineNumbers);
+    EXPECT_FALSE(s.header);
+    EXPECT_EQ(s.timeFormat, "%F");
+    EXPECT_STREQ(s.font.faceName, "DejaVu Sans Mono");
+    EXPECT_EQ(s.font.height, -9);
+    EXPECT_EQ(s.font.weight, platform::kFwBold);
+    EXPECT_TRUE(s.utf8);
+    EXPECT_TRUE(s.wrap);
+    EXPECT_TRUE(s.formFeed);
+    EXPECT_EQ(s.columns, 3);
+    EXPECT_EQ(o.paperSize, platform::kPaperLetter);
+    EXPECT_EQ(o.copies, 2);
+    using Option = std::pair<std::string, std::string>;
+    EXPECT_EQ(o.jobOptions, (std::vector<Option>{{"sides", "two-sided-long-edge"},
+                                                 {"number-up", "2"}}));
+    EXPECT_EQ(o.settingsFile, "landscape.ini");
+    EXPECT_TRUE(o.printOptionGiven());
+}
+
+TEST(RunOptions, options_not_given_leave_the_stored_settings_alone) {
+    const RunOptions o = parsed({"--batch", "f.c"});
+    EXPECT_FALSE(o.printOptionGiven());
+    ListingSettings stored;
+    stored.columns = 5;
+    stored.utf8 = true;
+    stored.font.setFaceName("Stored Mono");
+    stored.font.height = -12;
+    ListingSettings s = stored;
+    applyRunOptions(o, s);
+    EXPECT_EQ(s.columns, 5);
+    EXPECT_TRUE(s.utf8);
+    EXPECT_STREQ(s.font.faceName, "Stored Mono");
+
+    applyRunOptions(parsed({"--portrait", "--encoding=ascii", "--font=Other Mono"}), s);
+    EXPECT_EQ(s.landscape, 0);
+    EXPECT_FALSE(s.utf8);
+    EXPECT_STREQ(s.font.faceName, "Other Mono");
+    EXPECT_EQ(s.font.height, -12) << "a font without a size keeps the stored size";
+}
+
+TEST(RunOptions, bad_values_and_unknown_options_are_usage_errors_naming_what_is_wrong) {
+    struct Case {
+        Args arguments;
+        const char* said;
+    } cases[] = {
+        {{"--frobnicate"}, "unknown or ambiguous option --frobnicate"},
+        {{"-x", "a.c"}, "unknown option -x"},
+        {{"--co=2"}, "ambiguous option --co"},  // --columns or --copies
+        {{"--columns"}, "option --columns needs a value"},
+        {{"a.c", "-o"}, "option -o needs a value"},
+        {{"--batch=yes"}, "option --batch takes no value"},
+        {{"--columns=0"}, "--columns takes a whole number from 1 to 32767, not '0'"},
+        {{"--columns=two"}, "not 'two'"},
+        {{"--columns=2x"}, "not '2x'"},
+        {{"--tabs=-1"}, "--tabs takes a whole number"},
+        {{"--copies=1000"}, "--copies takes a whole number from 1 to 999"},
+        {{"--paper=b5"}, "--paper takes a4, letter, legal, a3 or a5, not 'b5'"},
+        {{"--font=12"}, "--font takes \"FACE SIZE\""},
+        {{"--font=Mono 0"}, "--font takes"},
+        {{"--font=Mono 9.5"}, "--font takes"},
+        {{"--encoding=latin-1"}, "--encoding takes utf-8 or ascii, not 'latin-1'"},
+        {{"--option=sides"}, "--option takes KEY=VALUE"},
+        {{"--option==x"}, "--option takes KEY=VALUE"},
+        {{"--output="}, "--output needs a file name"},
+        {{"-o", "out.pdf", "-P", "lp"}, "--output and --printer cannot be used together"},
+        {{"--time-format=" + std::string(300, 'x')}, "--time-format is longer than 259"},
+    };
+    for (const Case& c : cases) {
+        const ParsedCommandLine line = parseCommandLine(c.arguments);
+        EXPECT_NE(line.error.find(c.said), std::string::npos)
+            << ::testing::PrintToString(c.arguments) << " said: " << line.error;
+    }
+}
+
+TEST(RunOptions, a_font_is_a_face_with_an_optional_size_and_style_words) {
+    struct Case {
+        const char* value;
+        std::optional<FontChoice> font;
+    } cases[] = {
+        {"Liberation Mono 10", FontChoice{"Liberation Mono", 10, false, false}},
+        {"Liberation Mono", FontChoice{"Liberation Mono", {}, false, false}},
+        {"  DejaVu   Sans Mono 8 italic Bold ", FontChoice{"DejaVu Sans Mono", 8, true, true}},
+        {"Courier bold", FontChoice{"Courier", {}, true, false}},
+        {"Source Code Pro 1000", FontChoice{"Source Code Pro", 1000, false, false}},
+        {"Mono 1001", std::nullopt},
+        {"10 bold", std::nullopt},
+        {"", std::nullopt},
+        {"A face name that is longer than thirty-one bytes 10", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(parseFontChoice(c.value), c.font) << c.value;
+}
+
+}  // namespace
