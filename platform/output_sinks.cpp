@@ -139,8 +139,4 @@ std::string outputFileProblem(const std::string& path) {
     return why.empty() ? why : folder + ": " + why;
 }
 
-bool standardOutputIsOpen() {
-    return ::fcntl(STDOUT_FILENO, F_GETFD) != -1;
-}
-
 }  // namespace platform

@@ -44,7 +44,4 @@ class StandardOutputSink : public TemporaryFileSink {
 /// not writable, or the path is a folder. Empty when it can be tried.
 std::string outputFileProblem(const std::string& path);
 
-/// True when the standard output is open: a closed one cannot take a document.
-bool standardOutputIsOpen();
-
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/standard_output.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -28,6 +29,28 @@ bool writeStandardOutput(std::string_view program, std::string_view text) {
     std::fprintf(stderr, "%.*s: cannot write to standard output: %s\n", int(program.size()),
                  program.data(), errorText(code).c_str());
     return false;
+}
+
+namespace {
+
+bool g_standardOutputClosed = false;  // when the program started
+
+}  // namespace
+
+void reserveStandardStreams() {
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        if (fd == STDOUT_FILENO) g_standardOutputClosed = true;
+        const int null = ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+        if (null >= 0 && null != fd) {
+            ::dup2(null, fd);
+            ::close(null);
+        }
+    }
+}
+
+bool standardOutputIsOpen() {
+    return !g_standardOutputClosed && ::fcntl(STDOUT_FILENO, F_GETFD) != -1;
 }
 
 }  // namespace platform

@@ -251,7 +251,7 @@ std::optional<ListingSettings> runSettings(const RunOptions& options) {
     ListingSettings settings = loadListingSettings(stored);
     applyRunOptions(options, settings);
     if (options.font && !fontFamilyInstalled(options.font->face)) {
-        report("--font: no font called " + quotedName(options.font->face) +
+        report("--font: no font called " + quotedText(options.font->face) +
                " is installed (fc-list : family lists those that are)");
         return std::nullopt;
     }
@@ -270,7 +270,7 @@ bool applyPrinterOptions(const RunOptions& options, PrinterSelection& printer,
     const bool cups = printer.names->driver == platform::CupsDriver::kDriverName;
     if ((options.copies || !options.jobOptions.empty()) && !cups) {
         error = std::string(options.copies ? "--copies" : "--option") + " is for CUPS printers; " +
-                quotedName(printer.names->device) + " takes none";
+                quotedText(printer.names->device) + " takes none";
         return false;
     }
     if (options.copies) {

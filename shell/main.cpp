@@ -101,6 +101,8 @@ int main(int argc, char** argv) {
         return runWindow(argv[0], options.files);
     }
 
+    // A stream the run was started without is never mistaken for a file it opens.
+    platform::reserveStandardStreams();
     // Fonts need a GUI application object; batch mode never opens a window.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(quietQtMessages);

@@ -10,7 +10,7 @@ namespace {
 std::string printersThereAre() {
     std::string names;
     for (const platform::DeviceNames& printer : platform::listPrinters())
-        names += (names.empty() ? "" : ", ") + quotedName(printer.device);
+        names += (names.empty() ? "" : ", ") + quotedText(printer.device);
     return "the printers are " + names + " (reamwise --list-printers)";
 }
 
@@ -20,13 +20,13 @@ std::optional<platform::DeviceNames> choosePrinter(const std::optional<std::stri
                                                    std::string& error) {
     if (named) {
         if (auto printer = platform::findPrinter(*named)) return printer;
-        error = "there is no printer called " + quotedName(*named) + "; " + printersThereAre();
+        error = "there is no printer called " + quotedText(*named) + "; " + printersThereAre();
         return std::nullopt;
     }
     if (!platform::defaultPrinterIsStored()) {
         if (auto variable = platform::printerNamedByEnvironment()) {
             if (auto printer = platform::findPrinter(variable->second)) return printer;
-            error = "$" + variable->first + " names " + quotedName(variable->second) +
+            error = "$" + variable->first + " names " + quotedText(variable->second) +
                     ", which is no printer; " + printersThereAre();
             return std::nullopt;
         }

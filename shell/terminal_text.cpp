@@ -96,3 +96,7 @@ std::string printableText(std::string_view text) {
     }
     return out;
 }
+
+std::string quotedText(std::string_view text) {
+    return "\"" + printableText(text) + "\"";
+}

@@ -9,5 +9,9 @@
 /// name can move the cursor, clear the screen or start a line of its own. An empty name is ''.
 std::string quotedName(std::string_view name);
 
+/// `text` in double quotes, made printable as printableText() does: a font's or a printer's
+/// name in a sentence, where it may hold blanks.
+std::string quotedText(std::string_view text);
+
 /// `text` with every control character (and every byte that is no UTF-8) replaced by "?".
 std::string printableText(std::string_view text);

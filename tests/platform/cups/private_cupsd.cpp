@@ -135,6 +135,9 @@ CommandResult runCommand(const std::vector<std::string>& argv,
     }
     pid_t pid = ::fork();
     if (pid == 0) {
+        // Nothing to read: a program that reads standard input when it is a pipe finds none.
+        const int nothing = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (nothing >= 0) ::dup2(nothing, STDIN_FILENO);
         ::dup2(out[1], STDOUT_FILENO);
         ::dup2(err[1], STDERR_FILENO);
         ::close(out[0]);
