@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
@@ -42,7 +43,11 @@ TEST(OpenFiles, the_dialog_leaves_nothing_in_the_users_settings_folder) {
             if (modal) modal->close();
             return;
         }
-        dialog->selectFile(QString::fromStdString(files / "a.txt"));
+        // Typed into the name field: selectFile() leaves the field alone once it has the
+        // focus, which it may or may not have by the first tick.
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!name) return;
+        name->setText(QString::fromStdString(files / "a.txt"));
         QMetaObject::invokeMethod(dialog, "accept");
     });
     accept.start(20);
