@@ -1,4 +1,5 @@
 #include "platform/pdf_device_context.h"
+#include "platform/output_sinks.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -121,6 +122,65 @@ TEST(PdfDeviceContext, an_unfinished_or_empty_document_leaves_nothing_behind) {
         EXPECT_EQ(dc->destination(), "");
     }
     EXPECT_TRUE(filesIn(dir.path()).empty());
+}
+
+// One page with `text`, as a document of its own.
+void printOnePage(DeviceContext& dc, const std::string& title, const std::string& text) {
+    ASSERT_GE(dc.startDoc(title), 0);
+    ASSERT_GE(dc.startPage(), 0);
+    dc.drawTextAt(0, 0, text);
+    ASSERT_GE(dc.endPage(), 0);
+    ASSERT_GE(dc.endDoc(), 0);
+}
+
+TEST(PdfDeviceContext, joined_documents_make_one_file_from_which_an_unfinished_one_is_left_out) {
+    TempDir dir;
+    dir.write("all.pdf", "the old file");
+    PdfDeviceContext dc(std::make_unique<NamedFileSink>(dir / "all.pdf"), a4(),
+                        PdfDeviceContext::Documents::Joined);
+    printOnePage(dc, "first.c", "first document");
+    EXPECT_EQ(dc.lastDocumentPages(), 1);
+    EXPECT_EQ(dc.destination(), dir / "all.pdf");
+    // A document that stops in the middle of a page, and one that has no page.
+    ASSERT_GE(dc.startDoc("broken.c"), 0);
+    ASSERT_GE(dc.startPage(), 0);
+    dc.drawTextAt(0, 0, "broken page one");
+    ASSERT_GE(dc.endPage(), 0);
+    ASSERT_GE(dc.startPage(), 0);
+    dc.drawTextAt(0, 0, "broken page two");
+    ASSERT_GE(dc.startDoc("empty.c"), 0);
+    ASSERT_GE(dc.endDoc(), 0);
+    EXPECT_EQ(dc.destination(), "") << "an empty document went nowhere";
+    printOnePage(dc, "last.c", "last document");
+    EXPECT_EQ(dir.read("all.pdf"), "the old file") << "nothing is replaced before the end";
+    EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"all.pdf"});
+
+    EXPECT_EQ(dc.endJoined(), 2) << dc.lastError();
+    const std::string text = pdfText(dir / "all.pdf");
+    EXPECT_NE(text.find("first document"), std::string::npos) << text;
+    EXPECT_NE(text.find("last document"), std::string::npos) << text;
+    EXPECT_EQ(text.find("broken"), std::string::npos) << text;
+    EXPECT_EQ(pdfPages(dir / "all.pdf"), 2);
+    EXPECT_EQ(pdfFaults(dir / "all.pdf"), "");
+    EXPECT_EQ(pdfInfo(dir / "all.pdf", "Title"), "first.c and 1 more listing");
+    EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"all.pdf"});
+}
+
+TEST(PdfDeviceContext, joined_documents_that_print_nothing_or_are_cancelled_write_nothing) {
+    TempDir dir;
+    {
+        PdfDeviceContext dc(std::make_unique<NamedFileSink>(dir / "all.pdf"), a4(),
+                            PdfDeviceContext::Documents::Joined);
+        ASSERT_GE(dc.startDoc("empty.c"), 0);
+        ASSERT_GE(dc.endDoc(), 0);
+        EXPECT_EQ(dc.endJoined(), 0);
+    }
+    {
+        PdfDeviceContext dc(std::make_unique<NamedFileSink>(dir / "all.pdf"), a4(),
+                            PdfDeviceContext::Documents::Joined);
+        printOnePage(dc, "first.c", "first document");
+    }  // gone before endJoined(): the run was cancelled
+    EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{});
 }
 
 TEST(PdfDeviceContext, an_unwritable_folder_fails_to_start_the_document_with_a_reason) {
