@@ -82,19 +82,7 @@ bool NamedFileSink::deliver(const std::string& tempPath, std::string_view /*titl
 
 bool StandardOutputSink::open(std::string_view /*title*/, std::string& tempPath,
                               std::string& error) {
-    const std::string folder = temporaryFolder();
-    // For this user only: a listing may be private.
-    return openTemporary(folder, 0600, tempPath, error, [&](std::string& path, std::string& why) {
-        std::string pattern = folder + "/reamwise-out-XXXXXX";
-        int fd = ::mkstemp(pattern.data());
-        if (fd < 0) {
-            why = pattern + ": " + errorText(errno);
-            return false;
-        }
-        ::close(fd);
-        path = pattern;
-        return true;
-    });
+    return openPrivateTemporary("reamwise-out", tempPath, error);
 }
 
 bool StandardOutputSink::deliver(const std::string& tempPath, std::string_view /*title*/,

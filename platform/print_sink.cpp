@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 #include "platform/files.h"
 
@@ -91,6 +92,23 @@ bool TemporaryFileSink::openTemporary(
     m_unnamed = openUnnamedFile(folder, mode, tempPath, error);
     if (m_unnamed >= 0) return true;
     return error.empty() && makeNamed(tempPath, error);
+}
+
+bool TemporaryFileSink::openPrivateTemporary(const char* stem, std::string& tempPath,
+                                             std::string& error) {
+    const std::string folder = temporaryFolder();
+    // For this user only: a listing may be private.
+    return openTemporary(folder, 0600, tempPath, error, [&](std::string& path, std::string& why) {
+        std::string pattern = folder + "/" + stem + "-XXXXXX";  // mkstemp makes it 0600 too
+        int fd = ::mkstemp(pattern.data());
+        if (fd < 0) {
+            why = pattern + ": " + errorText(errno);
+            return false;
+        }
+        ::close(fd);
+        path = pattern;
+        return true;
+    });
 }
 
 void TemporaryFileSink::discard(const std::string& tempPath) {

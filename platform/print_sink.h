@@ -51,6 +51,9 @@ class TemporaryFileSink : public PrintSink {
     bool openTemporary(const std::string& folder, unsigned mode, std::string& tempPath,
                        std::string& error,
                        const std::function<bool(std::string& path, std::string& error)>& makeNamed);
+    /// Makes the temporary file private to this user in the temporary folder (temporaryFolder()):
+    /// an unnamed one, else "<folder>/<stem>-XXXXXX".
+    bool openPrivateTemporary(const char* stem, std::string& tempPath, std::string& error);
     /// The descriptor of the unnamed file being written; -1 when the file has a name.
     int unnamedFile() const { return m_unnamed; }
 

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <string>
 
 #include "platform/cups/cups_connection.h"
@@ -73,19 +72,7 @@ bool sendDocument(http_t* http, const std::string& queue, int job, const std::st
 }  // namespace
 
 bool CupsSink::open(std::string_view /*title*/, std::string& tempPath, std::string& error) {
-    const std::string folder = temporaryFolder();
-    // For this user only: a listing may be private.
-    return openTemporary(folder, 0600, tempPath, error, [&](std::string& path, std::string& why) {
-        std::string pattern = folder + "/reamwise-job-XXXXXX";  // mkstemp makes it 0600 too
-        int fd = ::mkstemp(pattern.data());
-        if (fd < 0) {
-            why = pattern + ": " + errorText(errno);
-            return false;
-        }
-        ::close(fd);
-        path = pattern;
-        return true;
-    });
+    return openPrivateTemporary("reamwise-job", tempPath, error);
 }
 
 bool CupsSink::deliver(const std::string& tempPath, std::string_view title, int /*pages*/,
