@@ -107,6 +107,10 @@ int TextFile::next() {
 }
 
 bool TextFile::readLine(char* buffer, std::size_t limit) {
+    return readLinePart(buffer, limit) > 0;
+}
+
+std::size_t TextFile::readLinePart(char* buffer, std::size_t limit) {
     std::size_t count = 0;
     while (count + 1 < limit) {
         int c = next();
@@ -116,7 +120,7 @@ bool TextFile::readLine(char* buffer, std::size_t limit) {
         if (c == '\n') break;
     }
     if (limit > 0) buffer[count] = '\0';
-    return count > 0;
+    return count;
 }
 
 }  // namespace platform
