@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QRawFont>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -49,8 +50,27 @@ class PdfDeviceContext : public DeviceContext {
     std::string destination() const override { return m_destination; }
     std::string lastError() const override { return m_error; }
     int lastDocumentPages() const override { return m_pages; }
+    std::uint64_t missingGlyphs() const override { return m_missing; }
 
   private:
+    /// How a character outside printable ASCII is drawn: its glyph, in the font itself or in
+    /// a fallback face, and its advance in device units. A fixed-pitch font draws every
+    /// character on its grid: the advance is the character's cells times the font's own.
+    struct Placement {
+        std::uint16_t glyph = 0;
+        double advance = 0;
+        int fallback = -1;     ///< index in m_fallbacks; -1 for the font itself
+        bool missing = false;  ///< no installed face has it: the font's .notdef box
+    };
+    /// A face characters come from when the selected font has no glyph for them.
+    struct Fallback {
+        QRawFont raw;
+        std::shared_ptr<const PdfWriter::Font> program;
+        // In the open document: the font's number, -1 before its first use, and the numbers
+        // of its characters by character << 32 | width.
+        int documentFont = -1;
+        std::unordered_map<std::uint64_t, int> numbers;
+    };
     struct Font {
         QRawFont raw;
         double size = 0;  ///< em size in device units
@@ -62,7 +82,7 @@ class PdfDeviceContext : public DeviceContext {
         double monoAdvance = 0;  ///< the advance of every printable ASCII character, or 0
         std::shared_ptr<const PdfWriter::Font> program;  ///< null when it cannot be embedded
         std::string problem;  ///< why it cannot be embedded, naming the face
-        std::unordered_map<char32_t, std::pair<std::uint16_t, double>> others;
+        std::unordered_map<char32_t, Placement> others;
         // The font and its characters in the open document: -1 before their first use.
         int documentFont = -1;
         std::unordered_map<char32_t, int> otherNumbers;
@@ -73,8 +93,14 @@ class PdfDeviceContext : public DeviceContext {
     int documentFont(Font& f);
     /// The open document's number for character `c` of `f`, declared on its first use.
     int characterNumber(Font& f, int font, char32_t c);
-    /// Glyph and advance of a character outside the printable ASCII range.
-    std::pair<std::uint16_t, double> otherGlyph(Font& f, char32_t c);
+    /// The document font and number character `c` of `f` (document font `font`) is drawn
+    /// with: its own, or a fallback face's.
+    std::pair<int, int> placeCharacter(Font& f, int font, char32_t c, const Placement& place);
+    /// How a character outside the printable ASCII range is drawn in `f`.
+    const Placement& otherGlyph(Font& f, char32_t c);
+    /// The fallback face for `c` (an index in m_fallbacks), found on its first use; -1 when
+    /// no installed face that can be embedded has it.
+    int fallbackFor(char32_t c, double pixelSize);
     /// Width of `text` in the current font, in device units.
     double textWidth(std::string_view text);
     /// Draws `text` with its top left at (x, y); glyphs that start right of `clip` are left
@@ -101,6 +127,10 @@ class PdfDeviceContext : public DeviceContext {
     std::string m_destination;
     std::string m_error;
     std::vector<int> m_characters;
+    std::vector<Fallback> m_fallbacks;
+    std::unordered_map<char32_t, int> m_fallbackOf;      // by character; -1: none
+    std::map<std::pair<std::string, unsigned>, int> m_fallbackFaces;  // by file; -1: unusable
+    std::uint64_t m_missing = 0;  // characters drawn as a box in the open or last document
 };
 
 }  // namespace platform
