@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "settings/listing_settings.h"
 
@@ -20,6 +22,10 @@ struct TextNotes {
 
     bool operator==(const TextNotes&) const = default;
 };
+
+/// What the user is told about the characters of a file that did not print as they stand,
+/// one sentence for each kind there was, none when every character printed.
+std::vector<std::string> textNotesText(const TextNotes& notes);
 
 /// What a listing needs from the program that prints it: the settings, a status line, a
 /// progress report and the message pump that keeps the program alive between lines.

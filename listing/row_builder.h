@@ -49,9 +49,9 @@ class RowBuilder {
     bool m_wrap;
     bool m_formFeed;
     std::string m_row;
-    std::size_t m_rowLimit;     // bytes a row may hold, marks on marks included
-    int m_used = 0;             // cells of the row taken
-    bool m_inLine = false;      // characters of the current line were seen
-    bool m_lineShown = false;   // the current line has given a row
-    bool m_cut = false;         // the rest of the line is cut off
+    std::size_t m_rowLimit;    // bytes a row may hold, marks on marks included
+    int m_used = 0;            // cells of the row taken
+    bool m_inLine = false;     // characters of the current line were seen
+    bool m_lineShown = false;  // the current line has given a row
+    bool m_cut = false;        // the rest of the line is cut off
 };

@@ -52,9 +52,9 @@ class Utf8Decoder {
     Step take(std::uint8_t byte);
 
     char32_t m_value = 0;
-    int m_need = 0;               // continuation bytes still to come
-    std::uint8_t m_low = 0x80;    // the range the next continuation byte must lie in
+    int m_need = 0;             // continuation bytes still to come
+    std::uint8_t m_low = 0x80;  // the range the next continuation byte must lie in
     std::uint8_t m_high = 0xBF;
-    bool m_started = false;       // a character was given (or a mark skipped)
+    bool m_started = false;  // a character was given (or a mark skipped)
     std::uint64_t m_replacements = 0;
 };

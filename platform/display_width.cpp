@@ -66,8 +66,8 @@ constexpr Range kWide[] = {
 template <size_t N>
 bool inTable(const Range (&table)[N], char32_t c) {
     const Range* end = table + N;
-    const Range* found =
-        std::upper_bound(table, end, c, [](char32_t value, const Range& r) { return value < r.first; });
+    const Range* found = std::upper_bound(
+        table, end, c, [](char32_t value, const Range& r) { return value < r.first; });
     return found != table && c <= std::prev(found)->last;
 }
 

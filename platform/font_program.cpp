@@ -183,9 +183,11 @@ EmbeddableFace embeddableFace(const FaceFile& file, double pixelSize) {
     if (!font->program.empty())
         face.raw.loadFromData(QByteArray(font->program.data(), qsizetype(font->program.size())),
                               pixelSize, QFont::PreferNoHinting);
-    font->shownName = face.raw.isValid() ? (face.raw.familyName() + QLatin1Char(' ') +
-                                            face.raw.styleName()).trimmed().toStdString()
-                                         : file.path;
+    font->shownName = face.raw.isValid()
+                          ? (face.raw.familyName() + QLatin1Char(' ') + face.raw.styleName())
+                                .trimmed()
+                                .toStdString()
+                          : file.path;
     const std::string what = "the font " + font->shownName + " cannot be embedded: ";
     if (!face.raw.isValid()) {
         face.problem = what + "it cannot be read";

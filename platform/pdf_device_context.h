@@ -128,7 +128,7 @@ class PdfDeviceContext : public DeviceContext {
     std::string m_error;
     std::vector<int> m_characters;
     std::vector<Fallback> m_fallbacks;
-    std::unordered_map<char32_t, int> m_fallbackOf;      // by character; -1: none
+    std::unordered_map<char32_t, int> m_fallbackOf;                   // by character; -1: none
     std::map<std::pair<std::string, unsigned>, int> m_fallbackFaces;  // by file; -1: unusable
     std::uint64_t m_missing = 0;  // characters drawn as a box in the open or last document
 };

@@ -19,9 +19,8 @@ namespace {
 class NotingHost : public ReportingHost {
   public:
     explicit NotingHost(const std::string& folder)
-        : ReportingHost({platform::PdfDriver::kDriverName, platform::PdfDriver::kDeviceName,
-                         folder},
-                        a4()) {
+        : ReportingHost(
+              {platform::PdfDriver::kDriverName, platform::PdfDriver::kDeviceName, folder}, a4()) {
         listing.timeFormat = "%Y-%m-%d";
     }
     std::vector<TextNotes> notes;
@@ -65,15 +64,15 @@ class PdfTextModes : public ::testing::Test {
 };
 
 TEST_F(PdfTextModes, utf8_text_reads_back_with_invalid_bytes_as_replacement_characters) {
-    const std::string file = sources.write(
-        "intl.txt",
-        "na\xC3\xAFve caf\xC3\xA9 \xE2\x80\x94 \xC3\xBC\n"
-        "\xCE\x95\xCE\xBB\xCE\xBB\xCE\xB7\xCE\xBD\xCE\xB9\xCE\xBA\xCE\xAC\n"
-        "\xD0\xA0\xD1\x83\xD1\x81\xD1\x81\xD0\xBA\xD0\xB8\xD0\xB9\n"
-        "\xE4\xB8\xAD\tTAB\n"
-        "abcd\tTAB2\n"
-        "snow \xE2\x98\x83 man\n"
-        "bad \xFF byte\n");
+    const std::string file =
+        sources.write("intl.txt",
+                      "na\xC3\xAFve caf\xC3\xA9 \xE2\x80\x94 \xC3\xBC\n"
+                      "\xCE\x95\xCE\xBB\xCE\xBB\xCE\xB7\xCE\xBD\xCE\xB9\xCE\xBA\xCE\xAC\n"
+                      "\xD0\xA0\xD1\x83\xD1\x81\xD1\x81\xD0\xBA\xD0\xB8\xD0\xB9\n"
+                      "\xE4\xB8\xAD\tTAB\n"
+                      "abcd\tTAB2\n"
+                      "snow \xE2\x98\x83 man\n"
+                      "bad \xFF byte\n");
     NotingHost host(out.path());
     host.listing.utf8 = true;
     host.listing.tabs = 4;
@@ -83,8 +82,8 @@ TEST_F(PdfTextModes, utf8_text_reads_back_with_invalid_bytes_as_replacement_char
     const std::string pdf = out / "intl.txt.pdf";
     EXPECT_EQ(pdfFaults(pdf), "");
     const std::string text = pdfText(pdf);
-    for (const char* line : {"1: naïve café — ü", "2: Ελληνικά", "3: Русский", "6: snow ☃ man",
-                             "7: bad \uFFFD byte"})
+    for (const char* line :
+         {"1: naïve café — ü", "2: Ελληνικά", "3: Русский", "6: snow ☃ man", "7: bad \uFFFD byte"})
         EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
     EXPECT_NE(text.find("中"), std::string::npos) << text;
 

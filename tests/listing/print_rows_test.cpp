@@ -58,13 +58,13 @@ class PrintRowsTest : public ::testing::Test {
 
 TEST_F(PrintRowsTest, utf8_prints_the_characters_and_counts_what_is_not_utf8) {
     context.listing.utf8 = true;
-    ASSERT_TRUE(print("\xEF\xBB\xBFna\xC3\xAFve caf\xC3\xA9 \xE2\x80\x94 \xC3\xBC\n"
-                      "\xCE\x95\xCE\xBB\xCE\xBB\xCE\xB7\xCE\xBD\xCE\xB9\xCE\xBA\xCE\xAC\n"
-                      "\xE4\xB8\xAD\tx\n"
-                      "bad \xFF byte\n"));
-    EXPECT_EQ(lineTexts(), (std::vector<std::string>{
-                               "   1: naïve café — ü", "   2: Ελληνικά", "   3: 中      x",
-                               "   4: bad \uFFFD byte"}));
+    ASSERT_TRUE(
+        print("\xEF\xBB\xBFna\xC3\xAFve caf\xC3\xA9 \xE2\x80\x94 \xC3\xBC\n"
+              "\xCE\x95\xCE\xBB\xCE\xBB\xCE\xB7\xCE\xBD\xCE\xB9\xCE\xBA\xCE\xAC\n"
+              "\xE4\xB8\xAD\tx\n"
+              "bad \xFF byte\n"));
+    EXPECT_EQ(lineTexts(), (std::vector<std::string>{"   1: naïve café — ü", "   2: Ελληνικά",
+                                                     "   3: 中      x", "   4: bad \uFFFD byte"}));
     ASSERT_EQ(context.notes.size(), 1u);
     EXPECT_EQ(context.notes[0], (TextNotes{0, 1, 0}));
 }
@@ -101,13 +101,13 @@ TEST_F(PrintRowsTest, line_numbers_of_wrapped_lines_match_the_file_across_column
     context.listing.wrap = true;
     dc.height = 60;  // heading of 2 lines, 4 rows a column
     std::string file;
-    for (int i = 1; i <= 6; ++i) file += (i == 2 ? std::string(100, 'w') : "l" + std::to_string(i)) + "\n";
+    for (int i = 1; i <= 6; ++i)
+        file += (i == 2 ? std::string(100, 'w') : "l" + std::to_string(i)) + "\n";
     ASSERT_TRUE(print(file));
-    EXPECT_EQ(lineTexts(),
-              (std::vector<std::string>{"   1: l1", "   2: " + std::string(43, 'w'),
-                                        "   +  " + std::string(43, 'w'),
-                                        "   +  " + std::string(14, 'w'), "   3: l3", "   4: l4",
-                                        "   5: l5", "   6: l6"}));
+    EXPECT_EQ(lineTexts(), (std::vector<std::string>{"   1: l1", "   2: " + std::string(43, 'w'),
+                                                     "   +  " + std::string(43, 'w'),
+                                                     "   +  " + std::string(14, 'w'), "   3: l3",
+                                                     "   4: l4", "   5: l5", "   6: l6"}));
     EXPECT_EQ(pageOfEachLine(), (std::vector<int>{1, 1, 1, 1, 1, 1, 1, 1}));
 }
 
@@ -120,8 +120,8 @@ TEST_F(PrintRowsTest, a_form_feed_starts_a_new_page_only_when_asked_for) {
     dc.calls.clear();
     context.listing.formFeed = true;
     ASSERT_TRUE(print(file));
-    EXPECT_EQ(lineTexts(), (std::vector<std::string>{"   1: one", "   2: two", "   3: three",
-                                                     "   4: four"}));
+    EXPECT_EQ(lineTexts(),
+              (std::vector<std::string>{"   1: one", "   2: two", "   3: three", "   4: four"}));
     EXPECT_EQ(pageOfEachLine(), (std::vector<int>{1, 2, 2, 3}));
     // Each page has its own heading.
     EXPECT_EQ(dc.count(DeviceOp::DrawTextRight), 3);
