@@ -151,12 +151,11 @@ class ListingRows : public RowSink {
         m_text.clear();
         if (firstOfLine && m_lineNumber < INT_MAX) ++m_lineNumber;
         if (m_numbers) {
-            char field[24];
-            const int n = std::snprintf(field, sizeof field, "%4d: ", m_lineNumber);
+            if (firstOfLine) m_fieldLength = numberField(m_field, m_lineNumber);
             if (firstOfLine)
-                m_text.append(field, size_t(n));
+                m_text.append(m_field, m_fieldLength);
             else  // as wide as the line's number, so the text lines up under it
-                m_text.append(size_t(n - 3), ' ').append("+  ");
+                m_text.append(m_fieldLength - 3, ' ').append("+  ");
         }
         m_text += text;
         if (!m_pages.drawLine(m_text)) {
@@ -178,7 +177,25 @@ class ListingRows : public RowSink {
     PageWriter& m_pages;
     ListingContext& m_context;
     const platform::TextFile& m_file;
+    // The "%4d: " field of a line number, written out by hand: it is made for every line.
+    static std::size_t numberField(char* out, int number) {
+        char digits[12];
+        std::size_t n = 0;
+        unsigned value = number < 0 ? 0u - unsigned(number) : unsigned(number);
+        do digits[n++] = char('0' + value % 10);
+        while ((value /= 10) != 0);
+        if (number < 0) digits[n++] = '-';
+        std::size_t length = 0;
+        for (std::size_t pad = n; pad < 4; ++pad) out[length++] = ' ';
+        while (n > 0) out[length++] = digits[--n];
+        out[length++] = ':';
+        out[length++] = ' ';
+        return length;
+    }
+
     const bool m_numbers;
+    char m_field[24] = {};
+    std::size_t m_fieldLength = 0;
     std::string m_text;
     int m_lineNumber = 0;  // counts on to INT_MAX and stays there
     bool m_stopped = false;

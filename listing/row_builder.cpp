@@ -42,7 +42,7 @@ RowBuilder::RowBuilder(RowSink& sink, const Options& options)
     m_row.reserve(std::size_t(m_cells) * kMaxSequence);
 }
 
-void RowBuilder::put(char32_t c) {
+void RowBuilder::putOther(char32_t c) {
     if (c == '\n') {
         endLine();
         return;

@@ -34,11 +34,21 @@ class RowBuilder {
     RowBuilder(RowSink& sink, const Options& options);
 
     /// Adds the next character of the file.
-    void put(char32_t c);
+    void put(char32_t c) {
+        // The common case in short: a printing ASCII character with room for it in the row.
+        if (c >= 0x20 && c < 0x7F && m_used < m_cells && !m_cut) {
+            m_row += char(c);
+            ++m_used;
+            m_inLine = true;
+            return;
+        }
+        putOther(c);
+    }
     /// Ends the file: a last line without a line feed is given out.
     void finish();
 
   private:
+    void putOther(char32_t c);
     void append(char32_t c, int width);
     void emitRow();
     void endLine();
