@@ -7,6 +7,8 @@ Utf8Decoder::Step Utf8Decoder::take(std::uint8_t byte) {
             // The sequence ends early: what came so far is one replacement, and the byte is
             // read again as the start of whatever follows.
             m_need = 0;
+            m_low = 0x80;
+            m_high = 0xBF;
             ++m_replacements;
             m_started = true;
             step.consumed = false;

@@ -34,6 +34,44 @@ void appendUtf8(std::string& out, char32_t c) {
     }
 }
 
+// The characters of `bytes` as the well-formed sequences of Unicode's table 3-7 read them, one
+// U+FFFD for each maximal part of an ill-formed one, all at once; a mark at the start stays.
+std::u32string reference(const std::string& bytes) {
+    std::u32string out;
+    const auto at = [&](size_t i) { return i < bytes.size() ? std::uint8_t(bytes[i]) : 0x100; };
+    for (size_t i = 0; i < bytes.size();) {
+        const unsigned b = at(i);
+        unsigned length = 0, low = 0x80, high = 0xBF;
+        char32_t c = 0;
+        if (b < 0x80)
+            length = 1, c = b;
+        else if (b >= 0xC2 && b <= 0xDF)
+            length = 2, c = b & 0x1F;
+        else if (b >= 0xE0 && b <= 0xEF)
+            length = 3, c = b & 0x0F;
+        else if (b >= 0xF0 && b <= 0xF4)
+            length = 4, c = b & 0x07;
+        if (b == 0xE0) low = 0xA0;
+        if (b == 0xED) high = 0x9F;
+        if (b == 0xF0) low = 0x90;
+        if (b == 0xF4) high = 0x8F;
+        if (length == 0) {
+            out += 0xFFFD;
+            ++i;
+            continue;
+        }
+        unsigned matched = 1;
+        for (; matched < length; ++matched) {
+            const unsigned next = at(i + matched);
+            if (next < (matched == 1 ? low : 0x80) || next > (matched == 1 ? high : 0xBF)) break;
+            c = (c << 6) | (next & 0x3F);
+        }
+        out += matched == length ? c : char32_t(0xFFFD);
+        i += matched;
+    }
+    return out;
+}
+
 std::u32string decode(const std::string& bytes, size_t pieceSize, std::uint64_t& replacements) {
     Utf8Decoder decoder;
     std::u32string out;
@@ -94,6 +132,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::u32string text = decode(bytes, bytes.size() + 1, replacements);
     FUZZ_CHECK(decode(bytes, pieceSize, replacementsInPieces) == text);
     FUZZ_CHECK(replacementsInPieces == replacements);
+    std::u32string expected = reference(bytes);
+    if (!expected.empty() && expected.front() == 0xFEFF) expected.erase(0, 1);
+    FUZZ_CHECK(text == expected);
     FUZZ_CHECK(size_t(std::count(text.begin(), text.end(), char32_t(0xFFFD))) >= replacements);
     std::string again;
     for (char32_t c : text) {
