@@ -57,6 +57,15 @@ for _ in $(seq "$runs"); do
     paged=$(least "$(seconds "$work/paged" "$reamwise" --batch "$big")" "$paged")
 done
 
+# Pages of each listing, as the batch mode reports them: wrapping prints every character of the
+# long lines, where the defaults print the part of each that fits its column.
+pages() {
+    rm -f "$work"/out/*.pdf
+    XDG_CONFIG_HOME=$1 "$reamwise" --batch "$big" 2>&1 | sed -n 's/.*: \([0-9]*\) pages* printed.*/\1/p'
+}
+plain_pages=$(pages "$work/default")
+modern_pages=$(pages "$work/modern")
+
 small=$(peak "$work/modern" "$reamwise" --batch "$work/src10000.c")
 large=$(peak "$work/modern" "$reamwise" --batch "$work/src1000000.c")
 start=$EPOCHREALTIME
@@ -68,6 +77,8 @@ echo "100,000 lines, best of $runs:"
 printf '  %-40s %7s s\n' "defaults" "$plain" "Encoding=utf-8, Wrap=1" "$modern" \
     "Encoding=utf-8, Wrap=1, FormFeed=1" "$paged"
 echo "  utf-8 and wrap / defaults: $(ratio "$modern" "$plain") (at most 1.30)"
+echo "  pages: defaults $plain_pages, utf-8 and wrap $modern_pages," \
+    "ratio $(ratio "$modern_pages" "$plain_pages")"
 echo "peak memory with utf-8 and wrap: 10,000 lines ${small} KiB, 1,000,000 lines ${large} KiB," \
     "ratio $(ratio "$large" "$small") (at most 1.20)"
 echo "one line of 100 MB with utf-8 and wrap: peak ${line} KiB (${line_seconds} s)," \
