@@ -21,8 +21,8 @@ namespace {
 
 constexpr int kLineBuffer = 260;
 constexpr int kLineLimit = 259;  // admits at most 258 characters
-// The part of a line read at a time when lines are laid out in rows: a longer line is read
-// in several parts, so memory stays flat however long it is.
+// The part of the file read at a time when lines are laid out in rows: a line longer than it
+// is read in several parts, so memory stays flat however long the line.
 constexpr std::size_t kPieceSize = 64 * 1024;
 
 // The right-hand heading without its page number: "Version dated <stamp>     Page ".
@@ -222,7 +222,7 @@ bool printRows(platform::TextFile& file, PageWriter& pages, const ListingLayout&
     LeftOutCounter leftOut;
     const std::unique_ptr<char[]> piece(new char[kPieceSize]);
     while (!rows.stopped()) {
-        const std::size_t n = file.readLinePart(piece.get(), kPieceSize);
+        const std::size_t n = file.readText(piece.get(), kPieceSize);
         if (n == 0) break;
         if (settings.utf8) {
             decoder.decode(piece.get(), n, put);
