@@ -1,8 +1,12 @@
-// The UTF-8 line path on arbitrary bytes: the decoder gives only Unicode scalar values, the
-// same ones whatever pieces the bytes come in, and gives valid text back as it was; the row
+// The UTF-8 line path on arbitrary file contents: the file read in parts of any size is the
+// file in text mode; the decoder gives only Unicode scalar values, the same ones whatever
+// pieces the bytes come in and the same as a reference reading, and gives valid text back as
+// it was; the row
 // builder gives every line of the file exactly one first row, rows of valid UTF-8 within their
 // cells and bounded in size, and, wrapping, loses no character.
 #include <fuzzer/FuzzedDataProvider.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -13,8 +17,21 @@
 #include "listing/row_builder.h"
 #include "listing/utf8_decoder.h"
 #include "platform/display_width.h"
+#include "platform/text_file.h"
 
 namespace {
+
+int g_file = -1;
+
+// What text mode makes of the bytes: CR LF reads as LF, Ctrl+Z ends the file.
+std::string textMode(const std::string& bytes) {
+    std::string out;
+    for (size_t i = 0; i < bytes.size() && bytes[i] != '\x1A'; ++i) {
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
+        out += bytes[i];
+    }
+    return out;
+}
 
 void appendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
@@ -118,6 +135,11 @@ class CheckedRows : public RowSink {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    g_file = ::memfd_create("listed-file", MFD_CLOEXEC);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider in(data, size);
     RowBuilder::Options options;
@@ -126,7 +148,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     options.wrap = in.ConsumeBool();
     options.formFeed = in.ConsumeBool();
     const size_t pieceSize = in.ConsumeIntegralInRange<size_t>(1, 64);
-    const std::string bytes = in.ConsumeRemainingBytesAsString();
+    const std::string fileBytes = in.ConsumeRemainingBytesAsString();
+
+    // The file as the listing reads it: in parts of `pieceSize` bytes, in text mode.
+    FUZZ_CHECK(::ftruncate(g_file, 0) == 0);
+    FUZZ_CHECK(::pwrite(g_file, fileBytes.data(), fileBytes.size(), 0) ==
+               ssize_t(fileBytes.size()));
+    platform::TextFile file("/proc/self/fd/" + std::to_string(g_file));
+    std::string bytes;
+    std::vector<char> part(pieceSize);
+    while (const size_t n = file.readText(part.data(), pieceSize)) {
+        FUZZ_CHECK(n <= pieceSize);
+        FUZZ_CHECK(file.position() <= file.size());
+        bytes.append(part.data(), n);
+    }
+    FUZZ_CHECK(bytes == textMode(fileBytes));
 
     std::uint64_t replacements = 0, replacementsInPieces = 0;
     const std::u32string text = decode(bytes, bytes.size() + 1, replacements);
