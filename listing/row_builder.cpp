@@ -35,7 +35,7 @@ void appendUtf8(std::string& out, char32_t c) {
 RowBuilder::RowBuilder(RowSink& sink, const Options& options)
     : m_sink(sink),
       m_cells(std::max(1, options.cells)),
-      m_tabs(options.tabs == 0 ? 1 : std::min(std::abs(options.tabs), 1 << 20)),
+      m_tabs(options.tabs == 0 ? 1 : int(std::min(std::llabs(options.tabs), 1LL << 20))),
       m_wrap(options.wrap),
       m_formFeed(options.formFeed),
       m_rowLimit(std::size_t(m_cells) * kMaxSequence * (1 + kMarksPerCell)) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -58,10 +59,12 @@ TEST(RowBuilder, lays_lines_out_in_rows_of_cells) {
          {5, 8, true, false},
          {"=abcde", "+fghij"}},
         {"tabs stop at multiples of the width", "a\tb\tc\n", {20, 4, false, false}, {"=a   b   c"}},
-        {"a tab width of 0 counts as 1, a negative one as its size",
+        {"a negative tab width counts as its size", "a\tb\n", {20, -3, false, false}, {"=a  b"}},
+        {"a tab width of 0 counts as 1", "a\tb\n", {20, 0, false, false}, {"=a b"}},
+        {"the lowest tab width is a stop past the row",
          "a\tb\n",
-         {20, -3, false, false},
-         {"=a  b"}},
+         {5, INT_MIN, true, false},
+         {"=a    ", "+b"}},
         {"a tab after a wide character counts its two cells",
          "\u4E2D\tx\n",
          {20, 4, false, false},
