@@ -136,6 +136,23 @@ class LeftOutCounter {
     std::uint64_t m_count = 0;
 };
 
+// Writes the "%4d: " field of line `number` to `out` (room for 24); returns its length.
+// Written out by hand: it is made for every line.
+std::size_t numberField(char* out, int number) {
+    char digits[12];
+    std::size_t n = 0;
+    unsigned value = number < 0 ? 0u - unsigned(number) : unsigned(number);
+    do digits[n++] = char('0' + value % 10);
+    while ((value /= 10) != 0);
+    if (number < 0) digits[n++] = '-';
+    std::size_t length = 0;
+    for (std::size_t pad = n; pad < 4; ++pad) out[length++] = ' ';
+    while (n > 0) out[length++] = digits[--n];
+    out[length++] = ':';
+    out[length++] = ' ';
+    return length;
+}
+
 // Puts the rows of the listing on the pages: the line number in front of a line's first
 // row, a continuation mark in front of the others, and the cancel check after each row.
 class ListingRows : public RowSink {
@@ -151,11 +168,12 @@ class ListingRows : public RowSink {
         m_text.clear();
         if (firstOfLine && m_lineNumber < INT_MAX) ++m_lineNumber;
         if (m_numbers) {
-            if (firstOfLine) m_fieldLength = numberField(m_field, m_lineNumber);
-            if (firstOfLine)
+            if (firstOfLine) {
+                m_fieldLength = numberField(m_field, m_lineNumber);
                 m_text.append(m_field, m_fieldLength);
-            else  // as wide as the line's number, so the text lines up under it
+            } else {  // as wide as the line's number, so the text lines up under it
                 m_text.append(m_fieldLength - 3, ' ').append("+  ");
+            }
         }
         m_text += text;
         if (!m_pages.drawLine(m_text)) {
@@ -177,22 +195,6 @@ class ListingRows : public RowSink {
     PageWriter& m_pages;
     ListingContext& m_context;
     const platform::TextFile& m_file;
-    // The "%4d: " field of a line number, written out by hand: it is made for every line.
-    static std::size_t numberField(char* out, int number) {
-        char digits[12];
-        std::size_t n = 0;
-        unsigned value = number < 0 ? 0u - unsigned(number) : unsigned(number);
-        do digits[n++] = char('0' + value % 10);
-        while ((value /= 10) != 0);
-        if (number < 0) digits[n++] = '-';
-        std::size_t length = 0;
-        for (std::size_t pad = n; pad < 4; ++pad) out[length++] = ' ';
-        while (n > 0) out[length++] = digits[--n];
-        out[length++] = ':';
-        out[length++] = ' ';
-        return length;
-    }
-
     const bool m_numbers;
     char m_field[24] = {};
     std::size_t m_fieldLength = 0;

@@ -1,6 +1,8 @@
 // Printing with UTF-8 decoding, wrapped lines and form feeds, as the device calls show it.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -183,6 +185,27 @@ TEST_F(PrintRowsTest, a_failed_page_end_at_a_form_feed_stops_the_document) {
     EXPECT_FALSE(print("a\fb\n"));
     EXPECT_EQ(lineTexts(), (std::vector<std::string>{"   1: a"}));
     EXPECT_EQ(dc.count(DeviceOp::EndDoc), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PrintRowsTest, line_numbers_are_formatted_as_the_default_listing_formats_them) {
+    context.listing.wrap = true;
+    std::string file;
+    for (int i = 1; i <= 12000; ++i) file += i == 11000 ? std::string(50, 'L') + "\n" : "x\n";
+    ASSERT_TRUE(print(file));
+    const std::vector<std::string> texts = lineTexts();
+    ASSERT_EQ(texts.size(), 12001u);
+    for (int line : {1, 9, 10, 999, 1000, 9999, 10000, 10999, 11000}) {
+        char field[24];
+        std::snprintf(field, sizeof field, "%4d: ", line);
+        EXPECT_EQ(texts[size_t(line - 1)].substr(0, std::strlen(field)), field) << line;
+    }
+    // A continuation is marked in a field as wide as its line's number.
+    EXPECT_EQ(texts[11000], "    +  " + std::string(50 - 43, 'L'));
+    EXPECT_EQ(texts[11001], "11001: x");
 }
 
 }  // namespace
