@@ -158,23 +158,25 @@ int PdfDeviceContext::documentFont(Font& f) {
     f.documentFont = m_writer->addFont(f.program);
     m_writer->setAsciiGlyphs(f.documentFont, f.glyph, f.width);
     f.otherNumbers.clear();
+    f.cellNumbers.clear();
     return f.documentFont;
 }
 
-int PdfDeviceContext::characterNumber(Font& f, int font, char32_t c) {
+int PdfDeviceContext::characterNumber(Font& f, int font, char32_t c, bool cells) {
     if (c >= 0x20 && c < 0x7F) return m_writer->asciiCharacter(font, c);
-    auto found = f.otherNumbers.find(c);
-    if (found != f.otherNumbers.end()) return found->second;
-    const Placement& place = otherGlyph(f, c);
+    auto& numbers = cells ? f.cellNumbers : f.otherNumbers;
+    auto found = numbers.find(c);
+    if (found != numbers.end()) return found->second;
+    const Placement& place = otherGlyph(f, c, cells);
     const int width = f.size > 0 ? int(std::lround(place.advance * 1000 / f.size)) : 0;
     const int number = m_writer->addCharacter(font, c, place.glyph, width);
-    f.otherNumbers.emplace(c, number);
+    numbers.emplace(c, number);
     return number;
 }
 
 std::pair<int, int> PdfDeviceContext::placeCharacter(Font& f, int font, char32_t c,
                                                      const Placement& place) {
-    if (place.fallback < 0) return {font, characterNumber(f, font, c)};
+    if (place.fallback < 0) return {font, characterNumber(f, font, c, true)};
     Fallback& b = m_fallbacks[size_t(place.fallback)];
     if (b.documentFont < 0) {
         b.documentFont = m_writer->addFont(b.program);
@@ -211,9 +213,10 @@ int PdfDeviceContext::fallbackFor(char32_t c, double pixelSize) {
     return index;
 }
 
-const PdfDeviceContext::Placement& PdfDeviceContext::otherGlyph(Font& f, char32_t c) {
-    auto found = f.others.find(c);
-    if (found != f.others.end()) return found->second;
+const PdfDeviceContext::Placement& PdfDeviceContext::otherGlyph(Font& f, char32_t c, bool cells) {
+    auto& known = cells ? f.cellOthers : f.others;
+    auto found = known.find(c);
+    if (found != known.end()) return found->second;
     const QString text = QString::fromUcs4(&c, 1);
     QList<quint32> glyphs = f.raw.glyphIndexesForString(text);
     Placement place;
@@ -221,7 +224,7 @@ const PdfDeviceContext::Placement& PdfDeviceContext::otherGlyph(Font& f, char32_
     QList<QPointF> advances = f.raw.advancesForGlyphIndexes(QList<quint32>{place.glyph});
     double own = advances.isEmpty() ? 0 : advances.front().x();
     // A control or other character no font draws is no missing glyph.
-    if (place.glyph == 0 && displayWidth(c) > 0) {
+    if (cells && place.glyph == 0 && displayWidth(c) > 0) {
         const int fallback = fallbackFor(c, f.size);
         if (fallback >= 0) {
             const QRawFont& raw = m_fallbacks[size_t(fallback)].raw;
@@ -237,8 +240,8 @@ const PdfDeviceContext::Placement& PdfDeviceContext::otherGlyph(Font& f, char32_
         }
         place.missing = place.fallback < 0;
     }
-    place.advance = f.monoAdvance > 0 ? displayWidth(c) * f.monoAdvance : own;
-    return f.others.emplace(c, place).first->second;
+    place.advance = cells && f.monoAdvance > 0 ? displayWidth(c) * f.monoAdvance : own;
+    return known.emplace(c, place).first->second;
 }
 
 double PdfDeviceContext::textWidth(std::string_view text) {
@@ -249,7 +252,7 @@ double PdfDeviceContext::textWidth(std::string_view text) {
         return width;
     }
     for (char32_t c : QString::fromUtf8(text.data(), qsizetype(text.size())).toUcs4())
-        width += c >= 0x20 && c < 0x7F ? f.advance[c] : otherGlyph(f, c).advance;
+        width += c >= 0x20 && c < 0x7F ? f.advance[c] : otherGlyph(f, c, false).advance;
     return width;
 }
 
@@ -282,6 +285,7 @@ void PdfDeviceContext::drawLine(double x, double y, std::string_view text, const
         return;
     }
     // Runs of characters drawn from one face, each starting where the last one ended.
+    const bool cells = clip != nullptr;
     size_t n = 0;
     double pen = x;
     double runX = x;
@@ -297,11 +301,12 @@ void PdfDeviceContext::drawLine(double x, double y, std::string_view text, const
         std::pair<int, int> placed;
         double advance;
         if (c >= 0x20 && c < 0x7F) {
-            placed = {font, characterNumber(f, font, c)};
+            placed = {font, characterNumber(f, font, c, cells)};
             advance = f.advance[c];
         } else {
-            const Placement& place = otherGlyph(f, c);
-            placed = placeCharacter(f, font, c, place);
+            const Placement& place = otherGlyph(f, c, cells);
+            placed = cells ? placeCharacter(f, font, c, place)
+                           : std::pair<int, int>{font, characterNumber(f, font, c, false)};
             advance = place.advance;
             if (place.missing) ++m_missing;
         }

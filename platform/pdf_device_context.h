@@ -56,8 +56,10 @@ class PdfDeviceContext : public DeviceContext {
 
   private:
     /// How a character outside printable ASCII is drawn: its glyph, in the font itself or in
-    /// a fallback face, and its advance in device units. A fixed-pitch font draws every
-    /// character on its grid: the advance is the character's cells times the font's own.
+    /// a fallback face, and its advance in device units. Listing lines are drawn on cells: a
+    /// character the font lacks comes from a fallback face, and in a fixed-pitch font every
+    /// character advances by its cells times the font's own advance. Other text (the heading)
+    /// takes the font's own glyph, its box where it has none, at its own advance.
     struct Placement {
         std::uint16_t glyph = 0;
         double advance = 0;
@@ -84,29 +86,34 @@ class PdfDeviceContext : public DeviceContext {
         double monoAdvance = 0;  ///< the advance of every printable ASCII character, or 0
         std::shared_ptr<const PdfWriter::Font> program;  ///< null when it cannot be embedded
         std::string problem;  ///< why it cannot be embedded, naming the face
-        std::unordered_map<char32_t, Placement> others;
+        std::unordered_map<char32_t, Placement> others;      // outside listing lines
+        std::unordered_map<char32_t, Placement> cellOthers;  // in listing lines
         // The font and its characters in the open document: -1 before their first use.
         int documentFont = -1;
         std::unordered_map<char32_t, int> otherNumbers;
+        std::unordered_map<char32_t, int> cellNumbers;
     };
 
     Font& current();
     /// The open document's number for the current font, adding the font on its first use.
     int documentFont(Font& f);
-    /// The open document's number for character `c` of `f`, declared on its first use.
-    int characterNumber(Font& f, int font, char32_t c);
+    /// The open document's number for character `c` of `f`, declared on its first use;
+    /// `cells` for a listing line.
+    int characterNumber(Font& f, int font, char32_t c, bool cells);
     /// The document font and number character `c` of `f` (document font `font`) is drawn
     /// with: its own, or a fallback face's.
     std::pair<int, int> placeCharacter(Font& f, int font, char32_t c, const Placement& place);
-    /// How a character outside the printable ASCII range is drawn in `f`.
-    const Placement& otherGlyph(Font& f, char32_t c);
+    /// How a character outside the printable ASCII range is drawn in `f`; `cells` for a
+    /// listing line.
+    const Placement& otherGlyph(Font& f, char32_t c, bool cells);
     /// The fallback face for `c` (an index in m_fallbacks), found on its first use; -1 when
     /// no installed face that can be embedded has it.
     int fallbackFor(char32_t c, double pixelSize);
     /// Width of `text` in the current font, in device units.
     double textWidth(std::string_view text);
     /// Draws `text` with its top left at (x, y); glyphs that start right of `clip` are left
-    /// out and one that straddles its right edge is cut off there.
+    /// out and one that straddles its right edge is cut off there. Text with a clip is a
+    /// listing line, drawn on cells.
     void drawLine(double x, double y, std::string_view text, const Rect* clip);
     void abandon();
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
@@ -113,6 +114,26 @@ TEST_F(PdfTextModes, a_character_no_installed_font_has_prints_as_a_box_and_is_co
     ASSERT_EQ(host.notes.size(), 1u);
     EXPECT_EQ(host.notes[0].noGlyph, 2u);
     EXPECT_NE(pdfText(out / "box.txt.pdf").find("1: a\uE000z"), std::string::npos);
+}
+
+TEST_F(PdfTextModes, the_heading_keeps_the_listing_fonts_own_glyphs_and_advances) {
+    // Fallback faces and cells are for the lines of the file: a path holding characters the
+    // listing font lacks prints in the heading as it always has, in the listing font alone.
+    const std::string file = sources.write("snow\xE2\x98\x83\xE4\xB8\xAD.txt", "plain\n");
+    for (const bool utf8 : {false, true}) {
+        SCOPED_TRACE(utf8 ? "utf-8" : "defaults");
+        NotingHost host(out.path());
+        host.listing.utf8 = utf8;
+        host.files.addToQueue({file});
+        ASSERT_EQ(printQueue(host), RunResult::Completed);
+        const std::string pdf = out / "snow\xE2\x98\x83\xE4\xB8\xAD.txt.pdf";
+        const std::string fonts = commandOutput("pdffonts '" + pdf + "' 2>/dev/null");
+        EXPECT_EQ(std::count(fonts.begin(), fonts.end(), '+'), 1) << fonts;
+        ASSERT_EQ(host.notes.size(), 1u);
+        EXPECT_EQ(host.notes[0].noGlyph, 0u);
+        EXPECT_NE(pdfText(pdf).find("1: plain"), std::string::npos);
+        std::filesystem::remove(pdf);
+    }
 }
 
 TEST_F(PdfTextModes, a_wrapped_line_loses_no_character_and_the_next_keeps_its_number) {

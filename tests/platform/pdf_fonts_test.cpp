@@ -162,8 +162,7 @@ TEST_F(PdfFonts,
     // 400 different letters, and the characters a PDF string must escape.
     std::vector<std::string> lines;
     QString line;
-    for (char32_t c = 0x100; c < 0x291; ++c) {
-        if (c == 0x237) continue;  // Liberation Mono has no ȷ; a fallback face would draw it
+    for (char32_t c = 0x100; c < 0x290; ++c) {
         line += QString::fromUcs4(&c, 1);
         if (line.size() == 40) lines.push_back(line.toStdString()), line.clear();
     }
