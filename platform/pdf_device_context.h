@@ -17,9 +17,10 @@ namespace platform {
 
 /// A device context that writes each document as a PDF file with embedded fonts and hands
 /// the finished file to a PrintSink. Glyphs of the printable ASCII range are looked up once
-/// per font, so a line costs no shaping and no allocation. A character the selected font has
-/// no glyph for is drawn from a fallback face that fontconfig finds for it, embedded the same
-/// way; one that no installed face has is drawn as the font's box and counted. Text in a face
+/// per font, so a line costs no shaping and no allocation. In a listing line (text drawn with
+/// a clip), a character the selected font has no glyph for is drawn from a fallback face that
+/// fontconfig finds for it, embedded the same way; one that no installed face has is drawn as
+/// the font's box and counted. Text in a face
 /// that cannot be embedded fails its document with a message that names the face. An
 /// unfinished document is discarded with the context.
 class PdfDeviceContext : public DeviceContext {
