@@ -48,7 +48,19 @@ void OptionsDialog::onInitDialog() {
     checkBox(IDC_HEADER)->setChecked(*m_header);
     checkBox(IDC_LINE_NUMBERS)->setChecked(*m_lineNumbers);
     checkBox(IDC_AUTO_START)->setChecked(*m_autoStart);
+    for (int id : {IDC_UTF8, IDC_WRAP, IDC_FORM_FEED}) checkBox(id)->setEnabled(false);
     columnsEdit()->setFocus();
+}
+
+void OptionsDialog::editTextHandling(TextHandling* values) {
+    m_text = values;
+    if (!m_text) return;
+    const std::pair<int, bool> boxes[] = {
+        {IDC_UTF8, m_text->utf8}, {IDC_WRAP, m_text->wrap}, {IDC_FORM_FEED, m_text->formFeed}};
+    for (const auto& [id, on] : boxes) {
+        checkBox(id)->setEnabled(true);
+        checkBox(id)->setChecked(on);
+    }
 }
 
 void OptionsDialog::accept() {
@@ -65,5 +77,8 @@ void OptionsDialog::accept() {
     *m_header = values->header;
     *m_lineNumbers = values->lineNumbers;
     *m_autoStart = values->autoStart;
+    if (m_text)
+        *m_text = {checkBox(IDC_UTF8)->isChecked(), checkBox(IDC_WRAP)->isChecked(),
+                   checkBox(IDC_FORM_FEED)->isChecked()};
     QDialog::accept();
 }

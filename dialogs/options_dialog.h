@@ -1,5 +1,6 @@
 // The Options dialog (IDD_OPTIONS): columns per page, tab stop interval, heading, line
-// numbers and automatic start, edited in place through pointers to the settings.
+// numbers and automatic start, and below them the text handling (UTF-8, wrapped lines, form
+// feeds), edited in place through pointers to the settings.
 #pragma once
 
 #include <QDialog>
@@ -8,12 +9,16 @@
 
 class QCheckBox;
 class QLineEdit;
+struct TextHandling;
 
 class OptionsDialog : public QDialog {
   public:
     /// A dialog over the five settings; `beep` sounds when OK finds a refused number.
     OptionsDialog(int* columns, int* tabs, bool* header, bool* lineNumbers, bool* autoStart,
                   std::function<void()> beep, QWidget* parent = nullptr);
+
+    /// Edits the text handling through `values` too; until then its check boxes are greyed.
+    void editTextHandling(TextHandling* values);
 
     /// The control with template identifier `id`, or null.
     QWidget* control(int id) const;
@@ -33,6 +38,7 @@ class OptionsDialog : public QDialog {
     bool* m_header;
     bool* m_lineNumbers;
     bool* m_autoStart;
+    TextHandling* m_text = nullptr;
     std::function<void()> m_beep;
     std::map<int, QWidget*> m_controls;
 };

@@ -60,3 +60,25 @@ bool storeOptions(platform::Profile& profile, const ListingSettings& s) {
     ok = writeIntSetting(profile, IDS_AUTO_START, s.autoStart ? 1 : 0) && ok;
     return ok;
 }
+
+TextHandling textHandlingOf(const ListingSettings& s) {
+    return {s.utf8, s.wrap, s.formFeed};
+}
+
+void applyTextHandling(ListingSettings& s, const TextHandling& v) {
+    s.utf8 = v.utf8;
+    s.wrap = v.wrap;
+    s.formFeed = v.formFeed;
+}
+
+bool storeTextHandling(platform::Profile& profile, const TextHandling& before,
+                       const TextHandling& after) {
+    bool ok = true;
+    if (after.utf8 != before.utf8)
+        ok = writeStringSetting(profile, IDS_ENCODING, after.utf8 ? kEncodingUtf8 : kEncodingAscii);
+    if (after.wrap != before.wrap)
+        ok = writeIntSetting(profile, IDS_WRAP, after.wrap ? 1 : 0) && ok;
+    if (after.formFeed != before.formFeed)
+        ok = writeIntSetting(profile, IDS_FORM_FEED, after.formFeed ? 1 : 0) && ok;
+    return ok;
+}

@@ -17,6 +17,15 @@ struct OptionsValues {
     bool operator==(const OptionsValues&) const = default;
 };
 
+/// The text handling the Options dialog's lower check boxes edit: Encoding (UTF-8 or not),
+/// Wrap and FormFeed.
+struct TextHandling {
+    bool utf8 = false;
+    bool wrap = false;
+    bool formFeed = false;
+    bool operator==(const TextHandling&) const = default;
+};
+
 /// Largest value either number field accepts: the largest positive setting (settings are
 /// kept in -32768..32767).
 constexpr int kMaxOptionNumber = 32767;
@@ -44,3 +53,16 @@ void applyOptions(ListingSettings& settings, const OptionsValues& values);
 /// Writes Columns, LineNumbers, Tabs, Header and AutoStart, in this order, changed or not.
 /// Every key is tried; false when any could not be written.
 bool storeOptions(platform::Profile& profile, const ListingSettings& settings);
+
+/// The text handling as the settings hold it, and accepted values put back into them.
+TextHandling textHandlingOf(const ListingSettings& settings);
+void applyTextHandling(ListingSettings& settings, const TextHandling& values);
+
+/// The Encoding value the dialog writes when UTF-8 is switched off.
+constexpr std::string_view kEncodingAscii = "ascii";
+
+/// Writes Encoding ("utf-8" or "ascii"), Wrap and FormFeed, each only when its value differs
+/// between `before` and `after`, so that a profile that never had them stays without them.
+/// Every changed key is tried; false when any could not be written.
+bool storeTextHandling(platform::Profile& profile, const TextHandling& before,
+                       const TextHandling& after);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "settings/listing_settings.h"
 
@@ -11,6 +13,19 @@ enum class PumpResult {
     Cancel,    ///< the user asked to stop (ESC), or a handler failed
     Quit,      ///< the program is to end: let the line loop run on
 };
+
+/// What became of the characters of a listed file that were not printed as they stand.
+struct TextNotes {
+    std::uint64_t leftOut = 0;   ///< characters outside ASCII left out (files not read as UTF-8)
+    std::uint64_t replaced = 0;  ///< byte sequences that are not UTF-8, printed as U+FFFD
+    std::uint64_t noGlyph = 0;   ///< characters no installed font has, printed as a box
+
+    bool operator==(const TextNotes&) const = default;
+};
+
+/// What the user is told about the characters of a file that did not print as they stand,
+/// one sentence for each kind there was, none when every character printed.
+std::vector<std::string> textNotesText(const TextNotes& notes);
 
 /// What a listing needs from the program that prints it: the settings, a status line, a
 /// progress report and the message pump that keeps the program alive between lines.
@@ -28,4 +43,7 @@ class ListingContext {
     /// Called before each listing whose page holds fewer columns than the Columns setting
     /// (`stored`) asks for: `used` columns are printed. The program tells the user once.
     virtual void columnsReduced(int /*stored*/, int /*used*/) {}
+    /// Called after each file printed in full with what became of its characters (`path` is
+    /// the file as it was queued).
+    virtual void textNoted(std::string_view /*path*/, const TextNotes& /*notes*/) {}
 };

@@ -1,14 +1,18 @@
 #include "listing/print_file.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "listing/format_line.h"
 #include "listing/heading_path.h"
+#include "listing/row_builder.h"
 #include "listing/time_stamp.h"
+#include "listing/utf8_decoder.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "platform/text_file.h"
@@ -17,6 +21,9 @@ namespace {
 
 constexpr int kLineBuffer = 260;
 constexpr int kLineLimit = 259;  // admits at most 258 characters
+// The part of the file read at a time when lines are laid out in rows: a line longer than it
+// is read in several parts, so memory stays flat however long the line.
+constexpr std::size_t kPieceSize = 64 * 1024;
 
 // The right-hand heading without its page number: "Version dated <stamp>     Page ".
 // The stamp is copied as it is, so a percent sign in it prints as a percent sign.
@@ -61,7 +68,8 @@ class PageWriter {
         return true;
     }
 
-    // Ends the page still open, if any. False when it could not be ended.
+    // Ends the page still open, if any, so that the next line starts a new page. False when
+    // it could not be ended.
     bool finish() { return !m_pageOpen || ejectPage(); }
 
   private:
@@ -112,6 +120,129 @@ class PageWriter {
     int m_pageNumber = 0;  // counts on to INT_MAX and stays there
 };
 
+// Counts the characters outside ASCII in text read without decoding it, which leaves them out.
+class LeftOutCounter {
+  public:
+    void count(const char* text, std::size_t size) {
+        m_decoder.decode(text, size, [this](char32_t c) { m_count += c >= 0x80; });
+    }
+    std::uint64_t total() {
+        m_decoder.finish([this](char32_t) { ++m_count; });
+        return m_count;
+    }
+
+  private:
+    Utf8Decoder m_decoder;
+    std::uint64_t m_count = 0;
+};
+
+// Writes the "%4d: " field of line `number` to `out` (room for 24); returns its length.
+// Written out by hand: it is made for every line.
+std::size_t numberField(char* out, int number) {
+    char digits[12];
+    std::size_t n = 0;
+    unsigned value = number < 0 ? 0u - unsigned(number) : unsigned(number);
+    do digits[n++] = char('0' + value % 10);
+    while ((value /= 10) != 0);
+    if (number < 0) digits[n++] = '-';
+    std::size_t length = 0;
+    for (std::size_t pad = n; pad < 4; ++pad) out[length++] = ' ';
+    while (n > 0) out[length++] = digits[--n];
+    out[length++] = ':';
+    out[length++] = ' ';
+    return length;
+}
+
+// Puts the rows of the listing on the pages: the line number in front of a line's first
+// row, a continuation mark in front of the others, and the cancel check after each row.
+class ListingRows : public RowSink {
+  public:
+    ListingRows(PageWriter& pages, ListingContext& context, const platform::TextFile& file)
+        : m_pages(pages),
+          m_context(context),
+          m_file(file),
+          m_numbers(context.settings().lineNumbers) {}
+
+    void row(std::string_view text, bool firstOfLine) override {
+        if (m_stopped) return;
+        m_text.clear();
+        if (firstOfLine && m_lineNumber < INT_MAX) ++m_lineNumber;
+        if (m_numbers) {
+            if (firstOfLine) {
+                m_fieldLength = numberField(m_field, m_lineNumber);
+                m_text.append(m_field, m_fieldLength);
+            } else {  // as wide as the line's number, so the text lines up under it
+                m_text.append(m_fieldLength - 3, ' ').append("+  ");
+            }
+        }
+        m_text += text;
+        if (!m_pages.drawLine(m_text)) {
+            m_stopped = true;
+            return;
+        }
+        m_context.setProgress(m_file.position(), m_file.size());
+        if (cancelRequested(m_context)) m_stopped = true;
+    }
+
+    void pageBreak() override {
+        if (!m_stopped && !m_pages.finish()) m_stopped = true;
+    }
+
+    // A page could not be ended or the user cancelled.
+    bool stopped() const { return m_stopped; }
+
+  private:
+    PageWriter& m_pages;
+    ListingContext& m_context;
+    const platform::TextFile& m_file;
+    const bool m_numbers;
+    char m_field[24] = {};
+    std::size_t m_fieldLength = 0;
+    std::string m_text;
+    int m_lineNumber = 0;  // counts on to INT_MAX and stays there
+    bool m_stopped = false;
+};
+
+// The cells of text a column's row holds: the column less its gap, in characters of the
+// fixed-pitch font, less the line-number field.
+int rowCells(const ListingLayout& layout, int charWidth, bool lineNumbers) {
+    const int cells = (layout.columnWidth - layout.columnGap) / std::max(1, charWidth) -
+                      (lineNumbers ? kLineNumberField : 0);
+    return std::max(1, cells);
+}
+
+// Prints the lines of `file` in rows, as the Encoding, Wrap and FormFeed settings ask. False
+// when it stopped early (a page could not be ended, or the user cancelled).
+bool printRows(platform::TextFile& file, PageWriter& pages, const ListingLayout& layout,
+               int charWidth, ListingContext& context, TextNotes& notes) {
+    const ListingSettings& settings = context.settings();
+    ListingRows rows(pages, context, file);
+    RowBuilder builder(rows, {rowCells(layout, charWidth, settings.lineNumbers), settings.tabs,
+                              settings.wrap, settings.formFeed});
+    auto put = [&builder](char32_t c) { builder.put(c); };
+    Utf8Decoder decoder;
+    LeftOutCounter leftOut;
+    const std::unique_ptr<char[]> piece(new char[kPieceSize]);
+    while (!rows.stopped()) {
+        const std::size_t n = file.readText(piece.get(), kPieceSize);
+        if (n == 0) break;
+        if (settings.utf8) {
+            decoder.decode(piece.get(), n, put);
+        } else {
+            leftOut.count(piece.get(), n);
+            for (std::size_t i = 0; i < n; ++i)
+                if (static_cast<unsigned char>(piece[i]) < 0x80) builder.put(char32_t(piece[i]));
+        }
+    }
+    if (rows.stopped()) return false;
+    decoder.finish(put);
+    builder.finish();
+    if (rows.stopped()) return false;
+    notes.replaced = decoder.replacements();
+    notes.leftOut = settings.utf8 ? 0 : leftOut.total();
+    return true;
+}
+
 }  // namespace
 
 bool cancelRequested(ListingContext& context) {
@@ -139,16 +270,28 @@ bool printFile(platform::DeviceContext& dc, platform::DeviceContext::FontId font
 
     PageWriter pages(dc, font, layout, dc.textMetrics().aveCharWidth, shownPath,
                      std::move(heading));
-    char text[kLineBuffer];
-    char formatted[kLineBuffer];
-    int lineNumber = 0;  // counts on to INT_MAX and stays there
-    while (file.readLine(text, kLineLimit)) {
-        if (lineNumber < INT_MAX) ++lineNumber;
-        const int n = formatLine(text, formatted, kLineBuffer, lineNumber, settings);
-        if (!pages.drawLine(std::string_view(formatted, size_t(n)))) return false;
-        context.setProgress(file.position(), file.size());
-        if (cancelRequested(context)) return false;
+    TextNotes notes;
+    if (settings.utf8 || settings.wrap || settings.formFeed) {
+        if (!printRows(file, pages, layout, dc.textMetrics().aveCharWidth, context, notes))
+            return false;
+    } else {
+        char text[kLineBuffer];
+        char formatted[kLineBuffer];
+        int lineNumber = 0;  // counts on to INT_MAX and stays there
+        LeftOutCounter leftOut;
+        while (std::size_t length = file.readLinePart(text, kLineLimit)) {
+            if (lineNumber < INT_MAX) ++lineNumber;
+            leftOut.count(text, length);
+            const int n = formatLine(text, formatted, kLineBuffer, lineNumber, settings);
+            if (!pages.drawLine(std::string_view(formatted, size_t(n)))) return false;
+            context.setProgress(file.position(), file.size());
+            if (cancelRequested(context)) return false;
+        }
+        notes.leftOut = leftOut.total();
     }
     // A document that cannot be finished (written out, delivered) is a file not printed.
-    return pages.finish() && dc.endDoc() >= 0;
+    if (!pages.finish() || dc.endDoc() < 0) return false;
+    notes.noGlyph = dc.missingGlyphs();
+    context.textNoted(path, notes);
+    return true;
 }

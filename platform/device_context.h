@@ -71,6 +71,9 @@ class DeviceContext {
     virtual std::string lastError() const = 0;
     /// Pages of the last finished document.
     virtual int lastDocumentPages() const = 0;
+    /// Characters drawn in the current or last document for which no installed font has a
+    /// glyph (each drawn as a box).
+    virtual std::uint64_t missingGlyphs() const { return 0; }
 };
 
 }  // namespace platform

@@ -144,6 +144,71 @@ EmbeddableFace embeddableFace(const QFont& request) {
     return face;
 }
 
+std::optional<FaceFile> faceFileFor(char32_t c) {
+    std::unique_ptr<FcPattern, PatternRelease> pattern(FcPatternCreate());
+    FcCharSet* wanted = FcCharSetCreate();
+    FcCharSetAddChar(wanted, FcChar32(c));
+    FcPatternAddCharSet(pattern.get(), FC_CHARSET, wanted);
+    FcCharSetDestroy(wanted);  // the pattern keeps its own reference
+    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>("monospace"));
+    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+    FcDefaultSubstitute(pattern.get());
+    FcResult result = FcResultNoMatch;
+    std::unique_ptr<FcFontSet, FontSetRelease> faces(
+        FcFontSort(nullptr, pattern.get(), FcFalse, nullptr, &result));
+    if (!faces) return std::nullopt;
+    for (int i = 0; i < faces->nfont; ++i) {
+        FcPattern* face = faces->fonts[i];
+        FcCharSet* has = nullptr;
+        FcChar8 *format = nullptr, *path = nullptr;
+        if (FcPatternGetCharSet(face, FC_CHARSET, 0, &has) != FcResultMatch ||
+            !FcCharSetHasChar(has, FcChar32(c)) ||
+            FcPatternGetString(face, FC_FONTFORMAT, 0, &format) != FcResultMatch ||
+            FcPatternGetString(face, FC_FILE, 0, &path) != FcResultMatch)
+            continue;
+        const std::string kind(reinterpret_cast<const char*>(format));
+        if (kind != "TrueType" && kind != "CFF") continue;
+        int index = 0;
+        FcPatternGetInteger(face, FC_INDEX, 0, &index);
+        return FaceFile{reinterpret_cast<const char*>(path), unsigned(index & 0xFFFF)};
+    }
+    return std::nullopt;
+}
+
+EmbeddableFace embeddableFace(const FaceFile& file, double pixelSize) {
+    EmbeddableFace face;
+    auto font = std::make_shared<PdfWriter::Font>();
+    std::string bytes;
+    if (readWholeFile(file.path, bytes)) font->program = extractFace(bytes, file.index);
+    if (!font->program.empty())
+        face.raw.loadFromData(QByteArray(font->program.data(), qsizetype(font->program.size())),
+                              pixelSize, QFont::PreferNoHinting);
+    font->shownName = face.raw.isValid()
+                          ? (face.raw.familyName() + QLatin1Char(' ') + face.raw.styleName())
+                                .trimmed()
+                                .toStdString()
+                          : file.path;
+    const std::string what = "the font " + font->shownName + " cannot be embedded: ";
+    if (!face.raw.isValid()) {
+        face.problem = what + "it cannot be read";
+        return face;
+    }
+    std::string why;
+    const std::optional<FontFacts> facts = readFontFacts(font->program, why);
+    if (!facts) {
+        face.problem = what + why;
+        return face;
+    }
+    if (!facts->embeddable) {
+        face.problem = what + "its licence does not allow it";
+        return face;
+    }
+    font->facts = *facts;
+    font->name = postScriptName(face.raw);
+    face.font = std::move(font);
+    return face;
+}
+
 bool familyEmbeddable(const QString& family) {
     static QHash<QString, bool> known;
     auto found = known.constFind(family);

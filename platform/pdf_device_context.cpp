@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/device_font.h"
+#include "platform/display_width.h"
 #include "platform/font_program.h"
 
 namespace platform {
@@ -101,6 +102,7 @@ int PdfDeviceContext::startDoc(std::string_view title) {
     m_title = std::string(title);
     m_pages = 0;
     m_fontFailed = false;
+    m_missing = 0;
     if (!m_writer && !openWriter()) return -1;
     m_partOpen = m_joined;
     m_partFirstPage = m_writer->pages();
@@ -117,6 +119,7 @@ bool PdfDeviceContext::openWriter() {
         return false;
     }
     for (Font& f : m_fonts) f.documentFont = -1;
+    for (Fallback& b : m_fallbacks) b.documentFont = -1;
     m_joinedTitles.clear();
     return true;
 }
@@ -214,30 +217,90 @@ int PdfDeviceContext::documentFont(Font& f) {
     f.documentFont = m_writer->addFont(f.program);
     m_writer->setAsciiGlyphs(f.documentFont, f.glyph, f.width);
     f.otherNumbers.clear();
+    f.cellNumbers.clear();
     return f.documentFont;
 }
 
-int PdfDeviceContext::characterNumber(Font& f, int font, char32_t c) {
+int PdfDeviceContext::characterNumber(Font& f, int font, char32_t c, bool cells) {
     if (c >= 0x20 && c < 0x7F) return m_writer->asciiCharacter(font, c);
-    auto found = f.otherNumbers.find(c);
-    if (found != f.otherNumbers.end()) return found->second;
-    const auto [glyph, advance] = otherGlyph(f, c);
-    const int width = f.size > 0 ? int(std::lround(advance * 1000 / f.size)) : 0;
-    const int number = m_writer->addCharacter(font, c, glyph, width);
-    f.otherNumbers.emplace(c, number);
+    auto& numbers = cells ? f.cellNumbers : f.otherNumbers;
+    auto found = numbers.find(c);
+    if (found != numbers.end()) return found->second;
+    const Placement& place = otherGlyph(f, c, cells);
+    const int width = f.size > 0 ? int(std::lround(place.advance * 1000 / f.size)) : 0;
+    const int number = m_writer->addCharacter(font, c, place.glyph, width);
+    numbers.emplace(c, number);
     return number;
 }
 
-std::pair<std::uint16_t, double> PdfDeviceContext::otherGlyph(Font& f, char32_t c) {
-    auto found = f.others.find(c);
-    if (found != f.others.end()) return found->second;
-    QList<quint32> glyphs = f.raw.glyphIndexesForString(QString::fromUcs4(&c, 1));
-    quint32 glyph = glyphs.isEmpty() ? 0 : glyphs.front();
-    QList<QPointF> advances = f.raw.advancesForGlyphIndexes(QList<quint32>{glyph});
-    std::pair<std::uint16_t, double> entry{std::uint16_t(glyph),
-                                           advances.isEmpty() ? 0 : advances.front().x()};
-    f.others.emplace(c, entry);
-    return entry;
+std::pair<int, int> PdfDeviceContext::placeCharacter(Font& f, int font, char32_t c,
+                                                     const Placement& place) {
+    if (place.fallback < 0) return {font, characterNumber(f, font, c, true)};
+    Fallback& b = m_fallbacks[size_t(place.fallback)];
+    if (b.documentFont < 0) {
+        b.documentFont = m_writer->addFont(b.program);
+        b.numbers.clear();
+    }
+    const int width = f.size > 0 ? int(std::lround(place.advance * 1000 / f.size)) : 0;
+    const std::uint64_t key = std::uint64_t(c) << 32 | std::uint32_t(width);
+    auto found = b.numbers.find(key);
+    if (found != b.numbers.end()) return {b.documentFont, found->second};
+    const int number = m_writer->addCharacter(b.documentFont, c, place.glyph, width);
+    b.numbers.emplace(key, number);
+    return {b.documentFont, number};
+}
+
+int PdfDeviceContext::fallbackFor(char32_t c, double pixelSize) {
+    auto known = m_fallbackOf.find(c);
+    if (known != m_fallbackOf.end()) return known->second;
+    int index = -1;
+    if (const std::optional<FaceFile> file = faceFileFor(c)) {
+        const auto key = std::make_pair(file->path, file->index);
+        auto face = m_fallbackFaces.find(key);
+        if (face == m_fallbackFaces.end()) {
+            EmbeddableFace loaded = embeddableFace(*file, std::max(1.0, pixelSize));
+            int added = -1;
+            if (loaded.font) {
+                m_fallbacks.push_back({loaded.raw, std::move(loaded.font), -1, {}});
+                added = int(m_fallbacks.size()) - 1;
+            }
+            face = m_fallbackFaces.emplace(key, added).first;
+        }
+        index = face->second;
+    }
+    m_fallbackOf.emplace(c, index);
+    return index;
+}
+
+const PdfDeviceContext::Placement& PdfDeviceContext::otherGlyph(Font& f, char32_t c, bool cells) {
+    auto& known = cells ? f.cellOthers : f.others;
+    auto found = known.find(c);
+    if (found != known.end()) return found->second;
+    const QString text = QString::fromUcs4(&c, 1);
+    QList<quint32> glyphs = f.raw.glyphIndexesForString(text);
+    Placement place;
+    place.glyph = std::uint16_t(glyphs.isEmpty() ? 0 : glyphs.front());
+    QList<QPointF> advances = f.raw.advancesForGlyphIndexes(QList<quint32>{place.glyph});
+    double own = advances.isEmpty() ? 0 : advances.front().x();
+    // A control or other character no font draws is no missing glyph.
+    if (cells && place.glyph == 0 && displayWidth(c) > 0) {
+        const int fallback = fallbackFor(c, f.size);
+        if (fallback >= 0) {
+            const QRawFont& raw = m_fallbacks[size_t(fallback)].raw;
+            glyphs = raw.glyphIndexesForString(text);
+            const quint32 glyph = glyphs.isEmpty() ? 0 : glyphs.front();
+            if (glyph != 0) {
+                place.glyph = std::uint16_t(glyph);
+                place.fallback = fallback;
+                advances = raw.advancesForGlyphIndexes(QList<quint32>{glyph});
+                const double scale = raw.pixelSize() > 0 ? f.size / raw.pixelSize() : 1;
+                own = advances.isEmpty() ? 0 : advances.front().x() * scale;
+            }
+        }
+        place.missing = place.fallback < 0;
+    }
+    place.advance = cells && f.monoAdvance > 0 ? displayWidth(c) * f.monoAdvance : own;
+    return known.emplace(c, place).first->second;
 }
 
 double PdfDeviceContext::textWidth(std::string_view text) {
@@ -248,7 +311,7 @@ double PdfDeviceContext::textWidth(std::string_view text) {
         return width;
     }
     for (char32_t c : QString::fromUtf8(text.data(), qsizetype(text.size())).toUcs4())
-        width += otherGlyph(f, c).second;
+        width += c >= 0x20 && c < 0x7F ? f.advance[c] : otherGlyph(f, c, false).advance;
     return width;
 }
 
@@ -280,15 +343,42 @@ void PdfDeviceContext::drawLine(double x, double y, std::string_view text, const
             m_writer->text(font, f.size, x, baseline, text.substr(0, n), clip ? &box : nullptr);
         return;
     }
+    // Runs of characters drawn from one face, each starting where the last one ended.
+    const bool cells = clip != nullptr;
     size_t n = 0;
     double pen = x;
+    double runX = x;
+    int runFont = font;
+    auto drawRun = [&] {
+        if (n > 0)
+            m_writer->text(runFont, f.size, runX, baseline, m_characters.data(), n,
+                           clip ? &box : nullptr);
+        n = 0;
+    };
     for (char32_t c : QString::fromUtf8(text.data(), qsizetype(text.size())).toUcs4()) {
         if (pen >= right) break;
+        std::pair<int, int> placed;
+        double advance;
+        if (c >= 0x20 && c < 0x7F) {
+            placed = {font, characterNumber(f, font, c, cells)};
+            advance = f.advance[c];
+        } else {
+            const Placement& place = otherGlyph(f, c, cells);
+            placed = cells ? placeCharacter(f, font, c, place)
+                           : std::pair<int, int>{font, characterNumber(f, font, c, false)};
+            advance = place.advance;
+            if (place.missing) ++m_missing;
+        }
+        if (placed.first != runFont) {
+            drawRun();
+            runFont = placed.first;
+            runX = pen;
+        }
         if (n == m_characters.size()) m_characters.resize(n * 2);
-        m_characters[n++] = characterNumber(f, font, c);
-        pen += c >= 0x20 && c < 0x7F ? f.advance[c] : otherGlyph(f, c).second;
+        m_characters[n++] = placed.second;
+        pen += advance;
     }
-    m_writer->text(font, f.size, x, baseline, m_characters.data(), n, clip ? &box : nullptr);
+    drawRun();
 }
 
 void PdfDeviceContext::drawTextAt(int x, int y, std::string_view text) {

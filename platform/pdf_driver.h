@@ -51,6 +51,7 @@ class PrinterDeviceContext : public DeviceContext {
     std::string destination() const override { return m_dc->destination(); }
     std::string lastError() const override { return m_dc->lastError(); }
     int lastDocumentPages() const override { return m_dc->lastDocumentPages(); }
+    std::uint64_t missingGlyphs() const override { return m_dc->missingGlyphs(); }
 
   private:
     /// Makes the inner context for m_mode and replays the fonts and the font selection.

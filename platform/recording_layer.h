@@ -37,6 +37,7 @@ class RecordingLayer : public DeviceContext {
     std::string destination() const override { return m_inner.destination(); }
     std::string lastError() const override { return m_inner.lastError(); }
     int lastDocumentPages() const override { return m_inner.lastDocumentPages(); }
+    std::uint64_t missingGlyphs() const override { return m_inner.missingGlyphs(); }
 
   private:
     DeviceContext& m_inner;

@@ -6,7 +6,9 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "platform/file_error.h"
 #include "platform/files.h"
@@ -107,6 +109,10 @@ int TextFile::next() {
 }
 
 bool TextFile::readLine(char* buffer, std::size_t limit) {
+    return readLinePart(buffer, limit) > 0;
+}
+
+std::size_t TextFile::readLinePart(char* buffer, std::size_t limit) {
     std::size_t count = 0;
     while (count + 1 < limit) {
         int c = next();
@@ -116,7 +122,29 @@ bool TextFile::readLine(char* buffer, std::size_t limit) {
         if (c == '\n') break;
     }
     if (limit > 0) buffer[count] = '\0';
-    return count > 0;
+    return count;
+}
+
+std::size_t TextFile::readText(char* buffer, std::size_t size) {
+    std::size_t count = 0;
+    while (count < size && peek() >= 0) {
+        // Whole runs of the buffer up to the next carriage return or Ctrl+Z go at once.
+        const char* start = m_buf + m_pos;
+        const char* end = start + std::min(m_len - m_pos, size - count);
+        const char* stop = start;
+        while (stop < end && *stop != '\r' && *stop != '\x1A') ++stop;
+        const std::size_t n = std::size_t(stop - start);
+        std::memcpy(buffer + count, start, n);
+        count += n;
+        m_pos += n;
+        m_consumed += n;
+        if (stop < end && *stop == '\r') {
+            int c = next();
+            if (peek() == '\n') c = next();
+            buffer[count++] = char(c);
+        }
+    }
+    return count;
 }
 
 }  // namespace platform

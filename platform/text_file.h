@@ -30,6 +30,15 @@ class TextFile {
     /// the next line feed, but at most `limit - 1` of them. Returns false at the end of the
     /// file (nothing read). Throws FileError when a read fails or the file changed.
     bool readLine(char* buffer, std::size_t limit);
+    /// Reads as readLine() does and returns the number of characters read (0 at the end of
+    /// the file): a line longer than `limit - 1` comes in several parts, the last of which
+    /// ends in its line feed (unless the file ends first). NUL bytes are read like others.
+    std::size_t readLinePart(char* buffer, std::size_t limit);
+
+    /// Reads the next `size` characters at most into `buffer` (not NUL-terminated), across
+    /// line ends, in text mode as readLine() reads; returns how many were read, 0 at the end
+    /// of the file. Throws FileError when a read fails or the file changed.
+    std::size_t readText(char* buffer, std::size_t size);
 
     /// Bytes of the file consumed so far, and the file's size when it was opened.
     std::uint64_t position() const { return m_consumed; }

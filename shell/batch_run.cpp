@@ -116,6 +116,13 @@ class BatchHost : public PrintRunHost {
         report(columnsReducedText(stored, used));
     }
 
+    void textNoted(std::string_view path, const TextNotes& notes) override {
+        for (const std::string& line : textNotesText(notes)) {
+            clearProgress();
+            report(quotedName(path) + ": " + line);
+        }
+    }
+
     std::unique_ptr<platform::DeviceContext> createPrinterContext() override {
         if (m_joined) return std::make_unique<BorrowedDeviceContext>(*m_joined);
         if (!m_printer.names) return nullptr;

@@ -32,6 +32,7 @@ class BorrowedDeviceContext : public platform::DeviceContext {
     std::string destination() const override { return m_dc.destination(); }
     std::string lastError() const override { return m_dc.lastError(); }
     int lastDocumentPages() const override { return m_dc.lastDocumentPages(); }
+    std::uint64_t missingGlyphs() const override { return m_dc.missingGlyphs(); }
 
   private:
     platform::DeviceContext& m_dc;

@@ -406,11 +406,17 @@ void ListingFrame::onFont() {
 }
 
 void ListingFrame::onOptions() {
+    const TextHandling before = textHandlingOf(m_settings);
+    TextHandling text = before;
     OptionsDialog dialog(
         &m_settings.columns, &m_settings.tabs, &m_settings.header, &m_settings.lineNumbers,
         &m_settings.autoStart, [this] { m_services.beep(platform::kBeepStop); }, this);
+    dialog.editTextHandling(&text);
     if (m_services.execDialog(dialog) != QDialog::Accepted) return;
-    if (!storeOptions(*m_services.profile, m_settings)) reportWriteFailure();
+    applyTextHandling(m_settings, text);
+    bool stored = storeOptions(*m_services.profile, m_settings);
+    stored = storeTextHandling(*m_services.profile, before, text) && stored;
+    if (!stored) reportWriteFailure();
     refreshPreview();
 }
 

@@ -34,7 +34,7 @@ const DialogTemplate* dialogTemplate(int id) {
         10,
         27,
         158,
-        107,
+        148,
         {
             {-1, ControlKind::Label, "&Columns per Page", 5, 9, 115, 8, kGroup},
             {IDC_COLUMNS, ControlKind::Edit, "", 121, 7, 32, 12, kTabStop},
@@ -47,6 +47,11 @@ const DialogTemplate* dialogTemplate(int id) {
             {IDOK, ControlKind::DefaultButton, "Ok", 31, 87, 40, 14, kGroup | kTabStop},
             {IDCANCEL, ControlKind::PushButton, "Cancel", 87, 87, 40, 14, kTabStop},
             {IDC_AUTO_START, ControlKind::CheckBox, "Start Printing Automatically", 5, 68, 115, 10,
+             kTabStop},
+            {IDC_UTF8, ControlKind::CheckBox, "Read Files as &UTF-8", 5, 108, 148, 10,
+             kGroup | kTabStop},
+            {IDC_WRAP, ControlKind::CheckBox, "&Wrap Long Lines", 5, 121, 148, 10, kTabStop},
+            {IDC_FORM_FEED, ControlKind::CheckBox, "&Form Feed Starts a New Page", 5, 134, 148, 10,
              kTabStop},
         },
     };

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <map>
 
+#include "dialogs/options_values.h"
 #include "resources/reamwise/command_ids.h"
 
 namespace {
@@ -95,4 +96,41 @@ TEST(OptionsDialog, ok_with_valid_numbers_writes_through_the_pointers_and_cancel
     EXPECT_FALSE(f.header);
     EXPECT_TRUE(f.lineNumbers);
     EXPECT_FALSE(f.autoStart);
+}
+
+TEST(OptionsDialog, the_text_handling_check_boxes_sit_below_the_other_controls) {
+    Fields f;
+    TextHandling text{true, false, true};
+    OptionsDialog dialog(&f.columns, &f.tabs, &f.header, &f.lineNumbers, &f.autoStart, nullptr);
+    const std::pair<int, const char*> boxes[] = {{IDC_UTF8, "Read Files as &UTF-8"},
+                                                 {IDC_WRAP, "&Wrap Long Lines"},
+                                                 {IDC_FORM_FEED, "&Form Feed Starts a New Page"}};
+    int lowestOther = 0;
+    for (int id :
+         {IDC_COLUMNS, IDC_TABS, IDC_HEADER, IDC_LINE_NUMBERS, IDC_AUTO_START, IDOK, IDCANCEL})
+        lowestOther = std::max(lowestOther, dialog.control(id)->geometry().bottom());
+    int above = lowestOther;
+    for (const auto& [id, label] : boxes) {
+        QCheckBox* box = dialog.checkBox(id);
+        ASSERT_NE(box, nullptr) << label;
+        EXPECT_EQ(box->text(), QString::fromUtf8(label));
+        EXPECT_GT(box->geometry().top(), above) << label;
+        EXPECT_LE(box->geometry().bottom(), dialog.height()) << label;
+        above = box->geometry().bottom();
+        EXPECT_FALSE(box->isEnabled()) << "greyed until the dialog edits them: " << label;
+    }
+
+    dialog.editTextHandling(&text);
+    EXPECT_TRUE(dialog.checkBox(IDC_UTF8)->isChecked());
+    EXPECT_FALSE(dialog.checkBox(IDC_WRAP)->isChecked());
+    EXPECT_TRUE(dialog.checkBox(IDC_FORM_FEED)->isChecked());
+    EXPECT_TRUE(dialog.checkBox(IDC_WRAP)->isEnabled());
+
+    dialog.checkBox(IDC_UTF8)->setChecked(false);
+    dialog.checkBox(IDC_WRAP)->setChecked(true);
+    dialog.reject();
+    EXPECT_EQ(text, (TextHandling{true, false, true})) << "cancel keeps them";
+
+    dialog.accept();
+    EXPECT_EQ(text, (TextHandling{false, true, true}));
 }

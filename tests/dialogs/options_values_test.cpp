@@ -56,3 +56,37 @@ TEST(OptionsValues, ok_stores_the_five_keys_in_order_changed_or_not) {
     profile.failWrites = true;
     EXPECT_FALSE(storeOptions(profile, settings));
 }
+
+TEST(OptionsValues, the_text_handling_keys_are_written_only_when_they_change) {
+    struct Case {
+        TextHandling before, after;
+        std::vector<std::string> writes;
+    };
+    const Case cases[] = {
+        {{false, false, false}, {false, false, false}, {}},
+        {{true, true, true}, {true, true, true}, {}},
+        {{false, false, false}, {true, false, false}, {"Encoding=utf-8"}},
+        {{true, false, false}, {false, false, false}, {"Encoding=ascii"}},
+        {{false, false, false}, {false, true, true}, {"Wrap=1", "FormFeed=1"}},
+        {{true, true, true}, {false, false, false}, {"Encoding=ascii", "Wrap=0", "FormFeed=0"}},
+    };
+    for (const Case& c : cases) {
+        MemoryProfile profile;
+        EXPECT_TRUE(storeTextHandling(profile, c.before, c.after));
+        EXPECT_EQ(profile.writes, c.writes);
+    }
+    MemoryProfile failing;
+    failing.failWrites = true;
+    EXPECT_TRUE(storeTextHandling(failing, {}, {}));
+    EXPECT_FALSE(storeTextHandling(failing, {}, {false, false, true}));
+}
+
+TEST(OptionsValues, text_handling_goes_between_the_settings_and_the_dialog_unchanged) {
+    ListingSettings settings;
+    EXPECT_EQ(textHandlingOf(settings), (TextHandling{false, false, false}));
+    applyTextHandling(settings, {true, false, true});
+    EXPECT_TRUE(settings.utf8);
+    EXPECT_FALSE(settings.wrap);
+    EXPECT_TRUE(settings.formFeed);
+    EXPECT_EQ(textHandlingOf(settings), (TextHandling{true, false, true}));
+}

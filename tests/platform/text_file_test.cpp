@@ -70,6 +70,32 @@ TEST(TextFile, a_cr_lf_split_across_the_read_buffer_is_still_one_line_feed) {
     EXPECT_EQ(total, 64 * 1024 - 1 + 1 + 2u);
 }
 
+TEST(TextFile, text_read_in_parts_of_any_size_is_what_the_lines_give) {
+    std::string bigCrLf = std::string(64 * 1024 - 1, 'a') + "\r\nb\r\n";
+    const std::string contents[] = {
+        "ab\r\ncd\r\n", "a\rb\n",   "one\ntw\x1Ao\nthree\n",   "x\ny",  "",
+        "a\r",          "\r\r\n\r", std::string("n\0ul\n", 5), bigCrLf, std::string(600, 'x'),
+    };
+    for (const std::string& text : contents) {
+        std::string lines;
+        for (const std::string& line : readAll(text)) lines += line;
+        if (text.find('\0') != std::string::npos)
+            lines = std::string("n\0ul\n", 5);  // readAll stops at a NUL
+        for (size_t part : {size_t(1), size_t(2), size_t(7), size_t(64 * 1024)}) {
+            TempDir dir;
+            platform::TextFile file(dir.write("f.txt", text));
+            std::string read;
+            std::vector<char> buffer(part);
+            while (size_t n = file.readText(buffer.data(), part)) {
+                ASSERT_LE(n, part);
+                read.append(buffer.data(), n);
+            }
+            EXPECT_EQ(read, std::string(lines)) << "parts of " << part;
+            EXPECT_EQ(file.position(), std::min(text.size(), text.find('\x1A')));
+        }
+    }
+}
+
 // Reads every line of `path`, calling `afterFirst` once the first line has been read.
 Lines readChanging(const std::string& path, const std::function<void()>& afterFirst) {
     platform::TextFile file(path);

@@ -146,36 +146,52 @@ class PreviewWindowTest : public ::testing::Test {
 };
 
 TEST_F(PreviewWindowTest, draws_the_same_texts_at_the_same_places_as_the_pdf_of_the_file) {
-    const std::string path = dir.write("main.c", numberedLines(300) + "\tint x;\n");
-    printer = PreviewPrinter{{"PDF", "Print to PDF", dir.path()}, a4(), false};
+    struct Case {
+        const char* what;
+        bool textModes;  // Encoding=utf-8, Wrap and FormFeed on
+        std::string contents;
+    };
+    const Case cases[] = {
+        {"the defaults", false, numberedLines(300) + "\tint x;\n"},
+        {"utf-8, wrapped lines, form feeds", true,
+         numberedLines(100) + "na\xC3\xAFve caf\xC3\xA9 \xE2\x80\x94 \xC3\xBC\t\xCE\x95\xCE\xBB\n" +
+             std::string(300, 'w') + "\n\f" + numberedLines(150) + "bad \xFF\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        settings.utf8 = settings.wrap = settings.formFeed = c.textModes;
+        const std::string path = dir.write("main.c", c.contents);
+        std::filesystem::remove(dir / "main.c.pdf");
+        printer = PreviewPrinter{{"PDF", "Print to PDF", dir.path()}, a4(), false};
 
-    // The file printed on the PDF printer, every call recorded on its way.
-    std::vector<std::vector<TextRun>> pdfPages;
-    {
-        auto pdf = platform::createPrinterContext(printer.names, &*printer.mode);
-        ASSERT_TRUE(pdf);
-        platform::RecordingLayer layer(*pdf);
-        platform::LogFont font = settings.font;
-        font.height = scaleFontHeight(font.height, layer.dotsPerInchY());
-        const auto id = layer.createFont(font);
-        QuietContext context(settings);
-        ASSERT_TRUE(printFile(layer, id, path, path, context));
-        pdfPages = pagesOf(layer.calls);
-    }
-    ASSERT_GE(pdfPages.size(), 2u);
-    ASSERT_TRUE(std::filesystem::exists(dir / "main.c.pdf"));
+        // The file printed on the PDF printer, every call recorded on its way.
+        std::vector<std::vector<TextRun>> pdfPages;
+        {
+            auto pdf = platform::createPrinterContext(printer.names, &*printer.mode);
+            ASSERT_TRUE(pdf);
+            platform::RecordingLayer layer(*pdf);
+            platform::LogFont font = settings.font;
+            font.height = scaleFontHeight(font.height, layer.dotsPerInchY());
+            const auto id = layer.createFont(font);
+            QuietContext context(settings);
+            ASSERT_TRUE(printFile(layer, id, path, path, context));
+            pdfPages = pagesOf(layer.calls);
+        }
+        ASSERT_GE(pdfPages.size(), 2u);
+        ASSERT_TRUE(std::filesystem::exists(dir / "main.c.pdf"));
 
-    Show(path);
-    ASSERT_TRUE(WaitFor([&] { return !window->counting(); }));
-    EXPECT_EQ(window->navigation().pageCount(), int(pdfPages.size()));
-    for (size_t page = 1; page <= pdfPages.size(); ++page) {
-        SCOPED_TRACE(page);
-        EXPECT_EQ(window->navigation().page(), int(page));
-        EXPECT_EQ(textRuns(lastPage), pdfPages[page - 1]);
-        EXPECT_FALSE(window->pageImage().isNull());
-        Key(Qt::Key_PageDown);
+        Show(path);
+        ASSERT_TRUE(WaitFor([&] { return !window->counting(); }));
+        EXPECT_EQ(window->navigation().pageCount(), int(pdfPages.size()));
+        for (size_t page = 1; page <= pdfPages.size(); ++page) {
+            SCOPED_TRACE(page);
+            EXPECT_EQ(window->navigation().page(), int(page));
+            EXPECT_EQ(textRuns(lastPage), pdfPages[page - 1]);
+            EXPECT_FALSE(window->pageImage().isNull());
+            Key(Qt::Key_PageDown);
+        }
+        EXPECT_TRUE(window->notice().isEmpty()) << window->notice().toStdString();
     }
-    EXPECT_TRUE(window->notice().isEmpty()) << window->notice().toStdString();
 }
 
 TEST_F(PreviewWindowTest, the_page_is_drawn_at_the_zooms_scale_with_the_paper_around_it) {

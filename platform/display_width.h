@@ -1,0 +1,6 @@
+#pragma once
+
+/// How many cells of a fixed-pitch grid character `c` takes on a printed line: 2 for the wide
+/// characters of East Asian scripts and the emoji shown wide, 0 for combining marks and other
+/// characters that join the one before them (and for controls), 1 for the rest.
+int displayWidth(char32_t c);

@@ -1,0 +1,42 @@
+// The Options dialog's text handling boxes in the window: what is ticked holds at once and is
+// stored, and keys the user did not change are not written.
+#include <QCheckBox>
+
+#include "dialogs/options_dialog.h"
+#include "frame_fixture.h"
+#include "resources/reamwise/command_ids.h"
+
+namespace {
+
+TEST_F(FrameTest, options_store_only_the_text_handling_keys_that_changed) {
+    make();
+    answerDialog = [](QDialog& d) {
+        auto& options = dynamic_cast<OptionsDialog&>(d);
+        EXPECT_FALSE(options.checkBox(IDC_WRAP)->isChecked());
+        EXPECT_TRUE(options.checkBox(IDC_WRAP)->isEnabled());
+        options.checkBox(IDC_WRAP)->setChecked(true);
+        d.accept();
+        return d.result();
+    };
+    frame->onCommand(Command::Options);
+    EXPECT_TRUE(frame->settings().wrap);
+    EXPECT_FALSE(frame->settings().utf8);
+    EXPECT_EQ(profile.values["Wrap"], "1");
+    EXPECT_EQ(profile.values.count("Encoding"), 0u);
+    EXPECT_EQ(profile.values.count("FormFeed"), 0u);
+
+    answerDialog = [](QDialog& d) {
+        auto& options = dynamic_cast<OptionsDialog&>(d);
+        EXPECT_TRUE(options.checkBox(IDC_WRAP)->isChecked()) << "opens on the setting in force";
+        options.checkBox(IDC_UTF8)->setChecked(true);
+        d.accept();
+        return d.result();
+    };
+    frame->onCommand(Command::Options);
+    EXPECT_TRUE(frame->settings().utf8);
+    EXPECT_EQ(profile.values["Encoding"], "utf-8");
+    EXPECT_EQ(profile.values["Wrap"], "1");
+    EXPECT_EQ(profile.values.count("FormFeed"), 0u);
+}
+
+}  // namespace
