@@ -199,6 +199,27 @@ TEST_F(BatchCommandLineTest, the_runs_own_options_change_the_listing_and_never_t
     EXPECT_EQ(config.read("quill.ini"), stored);
 }
 
+TEST_F(BatchCommandLineTest, the_text_options_turn_on_utf8_wrapping_and_form_feeds_for_one_run) {
+    work.write("u.txt", "naïve café\n" + std::string(200, 'x') + "\nnext\n\fpage two\n");
+    ASSERT_EQ(run({"-o", "u.pdf", "--encoding=utf-8", "--wrap", "--form-feed", "u.txt"}), 0)
+        << err;
+    const std::vector<std::string> pages = pageTexts(work / "u.pdf");
+    ASSERT_EQ(pages.size(), 2u) << "the form feed starts a page";
+    EXPECT_NE(pages[0].find("1: naïve café"), std::string::npos) << pages[0];
+    EXPECT_TRUE(std::regex_search(pages[0], std::regex("\n +\\+ +x+\n")))
+        << "a continuation row: " << pages[0];
+    EXPECT_NE(pages[0].find("3: next"), std::string::npos) << pages[0];
+    EXPECT_NE(pages[1].find("4: page two"), std::string::npos) << pages[1];
+    EXPECT_EQ(filesIn(config.path()), std::vector<std::string>{}) << "nothing stored";
+
+    // Without them the stored defaults hold: the accents are left out, and that is said.
+    ASSERT_EQ(run({"-o", "u.pdf", "u.txt"}), 0) << err;
+    EXPECT_NE(pdfText(work / "u.pdf").find("1: nave caf"), std::string::npos);
+    EXPECT_NE(err.find("characters outside ASCII were left out; --encoding=utf-8 prints them"),
+              std::string::npos)
+        << err;
+}
+
 TEST_F(BatchCommandLineTest, bad_values_stop_the_run_with_status_2_before_anything_prints) {
     work.write("a.c", kSource);
     struct Case {
