@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "listing/utf8_decoder.h"
 #include "platform/display_width.h"
 
 namespace {
@@ -11,24 +12,6 @@ namespace {
 constexpr std::size_t kMaxSequence = 4;
 // Combining marks a cell may carry beyond its character before further ones are dropped.
 constexpr std::size_t kMarksPerCell = 8;
-
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
 
 }  // namespace
 

@@ -103,6 +103,26 @@ std::string postScriptName(const QRawFont& raw) {
     return name.empty() ? "Font" : name;
 }
 
+// `face` with `font` as its program once the program's facts are read and allow embedding;
+// else with the reason, after `what`, in its problem.
+EmbeddableFace withFacts(EmbeddableFace face, std::shared_ptr<PdfWriter::Font> font,
+                         const std::string& what) {
+    std::string why;
+    const std::optional<FontFacts> facts = readFontFacts(font->program, why);
+    if (!facts) {
+        face.problem = what + why;
+        return face;
+    }
+    if (!facts->embeddable) {
+        face.problem = what + "its licence does not allow it";
+        return face;
+    }
+    font->facts = *facts;
+    font->name = postScriptName(face.raw);
+    face.font = std::move(font);
+    return face;
+}
+
 }  // namespace
 
 EmbeddableFace embeddableFace(const QFont& request) {
@@ -128,20 +148,7 @@ EmbeddableFace embeddableFace(const QFont& request) {
         face.problem = what + "it has no TrueType or OpenType outlines";
         return face;
     }
-    std::string why;
-    const std::optional<FontFacts> facts = readFontFacts(font->program, why);
-    if (!facts) {
-        face.problem = what + why;
-        return face;
-    }
-    if (!facts->embeddable) {
-        face.problem = what + "its licence does not allow it";
-        return face;
-    }
-    font->facts = *facts;
-    font->name = postScriptName(face.raw);
-    face.font = std::move(font);
-    return face;
+    return withFacts(std::move(face), std::move(font), what);
 }
 
 std::optional<FaceFile> faceFileFor(char32_t c) {
@@ -193,20 +200,7 @@ EmbeddableFace embeddableFace(const FaceFile& file, double pixelSize) {
         face.problem = what + "it cannot be read";
         return face;
     }
-    std::string why;
-    const std::optional<FontFacts> facts = readFontFacts(font->program, why);
-    if (!facts) {
-        face.problem = what + why;
-        return face;
-    }
-    if (!facts->embeddable) {
-        face.problem = what + "its licence does not allow it";
-        return face;
-    }
-    font->facts = *facts;
-    font->name = postScriptName(face.raw);
-    face.font = std::move(font);
-    return face;
+    return withFacts(std::move(face), std::move(font), what);
 }
 
 bool familyEmbeddable(const QString& family) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 /// Stops the fuzzer with a finding when an invariant does not hold: libFuzzer keeps the input
 /// that caused it.
@@ -12,3 +13,13 @@
             std::abort();                                                                          \
         }                                                                                          \
     } while (0)
+
+/// What the text reader's text mode makes of `bytes`: CR LF reads as LF, Ctrl+Z ends the file.
+inline std::string textMode(const std::string& bytes) {
+    std::string out;
+    for (size_t i = 0; i < bytes.size() && bytes[i] != '\x1A'; ++i) {
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
+        out += bytes[i];
+    }
+    return out;
+}

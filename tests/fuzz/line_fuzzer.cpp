@@ -19,16 +19,6 @@ namespace {
 
 int g_file = -1;
 
-// What text mode makes of the bytes: CR LF reads as LF, Ctrl+Z ends the file.
-std::string textMode(const std::string& bytes) {
-    std::string out;
-    for (size_t i = 0; i < bytes.size() && bytes[i] != '\x1A'; ++i) {
-        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
-        out += bytes[i];
-    }
-    return out;
-}
-
 std::string printable(const char* text, bool keepSpaces) {
     std::string out;
     for (const char* p = text; *p; ++p)

@@ -23,34 +23,6 @@ namespace {
 
 int g_file = -1;
 
-// What text mode makes of the bytes: CR LF reads as LF, Ctrl+Z ends the file.
-std::string textMode(const std::string& bytes) {
-    std::string out;
-    for (size_t i = 0; i < bytes.size() && bytes[i] != '\x1A'; ++i) {
-        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
-        out += bytes[i];
-    }
-    return out;
-}
-
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
-
 // The characters of `bytes` as the well-formed sequences of Unicode's table 3-7 read them, one
 // U+FFFD for each maximal part of an ill-formed one, all at once; a mark at the start stays.
 std::u32string reference(const std::string& bytes) {
