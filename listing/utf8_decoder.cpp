@@ -1,32 +1,38 @@
 #include "listing/utf8_decoder.h"
 
 Utf8Decoder::Step Utf8Decoder::take(std::uint8_t byte) {
+    return m_need > 0 ? continueSequence(byte) : startSequence(byte);
+}
+
+Utf8Decoder::Step Utf8Decoder::continueSequence(std::uint8_t byte) {
     Step step;
-    if (m_need > 0) {
-        if (byte < m_low || byte > m_high) {
-            // The sequence ends early: what came so far is one replacement, and the byte is
-            // read again as the start of whatever follows.
-            m_need = 0;
-            m_low = 0x80;
-            m_high = 0xBF;
-            ++m_replacements;
-            m_started = true;
-            step.consumed = false;
-            step.replaced = true;
-            return step;
-        }
-        m_value = (m_value << 6) | (byte & 0x3F);
+    if (byte < m_low || byte > m_high) {
+        // The sequence ends early: what came so far is one replacement, and the byte is
+        // read again as the start of whatever follows.
+        m_need = 0;
         m_low = 0x80;
         m_high = 0xBF;
-        if (--m_need > 0) return step;
-        const bool mark = !m_started && m_value == 0xFEFF;
+        ++m_replacements;
         m_started = true;
-        if (!mark) {
-            step.character = true;
-            step.value = m_value;
-        }
+        step.consumed = false;
+        step.replaced = true;
         return step;
     }
+    m_value = (m_value << 6) | (byte & 0x3F);
+    m_low = 0x80;
+    m_high = 0xBF;
+    if (--m_need > 0) return step;
+    const bool mark = !m_started && m_value == 0xFEFF;
+    m_started = true;
+    if (!mark) {
+        step.character = true;
+        step.value = m_value;
+    }
+    return step;
+}
+
+Utf8Decoder::Step Utf8Decoder::startSequence(std::uint8_t byte) {
+    Step step;
     if (byte < 0x80) {
         m_started = true;
         step.character = true;

@@ -70,6 +70,9 @@ class Utf8Decoder {
         char32_t value = 0;
     };
     Step take(std::uint8_t byte);
+    // The byte after the first of a sequence, and the first byte of a character.
+    Step continueSequence(std::uint8_t byte);
+    Step startSequence(std::uint8_t byte);
 
     char32_t m_value = 0;
     int m_need = 0;             // continuation bytes still to come

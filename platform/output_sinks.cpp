@@ -50,8 +50,8 @@ bool NamedFileSink::open(std::string_view /*title*/, std::string& tempPath, std:
     });
 }
 
-bool NamedFileSink::deliver(const std::string& tempPath, std::string_view /*title*/,
-                            int /*pages*/, std::string& destination, std::string& error) {
+bool NamedFileSink::deliver(const std::string& tempPath, std::string_view /*title*/, int /*pages*/,
+                            std::string& destination, std::string& error) {
     std::string named = tempPath;
     if (unnamedFile() >= 0) {
         // The unnamed file gets a hidden name beside the target first, then takes the
@@ -60,8 +60,8 @@ bool NamedFileSink::deliver(const std::string& tempPath, std::string_view /*titl
             folderOf(m_path) + "/." + nameOf(m_path) + "." + std::to_string(::getpid());
         for (int n = 0;; ++n) {
             named = stem + "." + std::to_string(n) + ".part";
-            if (::linkat(AT_FDCWD, tempPath.c_str(), AT_FDCWD, named.c_str(),
-                         AT_SYMLINK_FOLLOW) == 0)
+            if (::linkat(AT_FDCWD, tempPath.c_str(), AT_FDCWD, named.c_str(), AT_SYMLINK_FOLLOW) ==
+                0)
                 break;
             if (errno != EEXIST || n == 1000) {
                 error = m_path + ": " + errorText(errno);

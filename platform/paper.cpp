@@ -1,6 +1,5 @@
 #include <langinfo.h>
 #include <locale.h>
-
 #include <paper.h>
 
 #include <clocale>

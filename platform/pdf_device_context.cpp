@@ -95,8 +95,10 @@ TextMetrics PdfDeviceContext::textMetrics() const {
 }
 
 int PdfDeviceContext::startDoc(std::string_view title) {
-    if (m_joined && m_writer) abandonPart();
-    else abandon();
+    if (m_joined && m_writer)
+        abandonPart();
+    else
+        abandon();
     m_error.clear();
     m_destination.clear();
     m_title = std::string(title);
@@ -143,8 +145,10 @@ int PdfDeviceContext::endPage() {
 int PdfDeviceContext::endDoc() {
     if (!m_writer || (m_joined && !m_partOpen)) return -1;
     if (m_pageOpen && endPage() < 0) {
-        if (m_joined) abandonPart();
-        else abandon();
+        if (m_joined)
+            abandonPart();
+        else
+            abandon();
         return -1;
     }
     if (m_joined) {

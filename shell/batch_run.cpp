@@ -240,8 +240,10 @@ std::optional<ListingSettings> runSettings(const RunOptions& options) {
         // A file the user names must be there; it is read and never written.
         const std::string& path = *options.settingsFile;
         std::string why = platform::whyNotRegularFile(path);
-        if (why.empty()) stored = platform::loadIniFile(path, fault);
-        else fault = quotedName(path) + ": " + why;
+        if (why.empty())
+            stored = platform::loadIniFile(path, fault);
+        else
+            fault = quotedName(path) + ": " + why;
         if (!fault.empty()) {
             report("--settings: " + fault);
             return std::nullopt;
@@ -267,8 +269,7 @@ std::optional<ListingSettings> runSettings(const RunOptions& options) {
 
 // Puts the run's paper, copies and job attributes into the printer's settings; false, with
 // the reason, when the printer takes none of them.
-bool applyPrinterOptions(const RunOptions& options, PrinterSelection& printer,
-                         std::string& error) {
+bool applyPrinterOptions(const RunOptions& options, PrinterSelection& printer, std::string& error) {
     platform::DeviceMode& mode = *printer.mode;
     if (options.paperSize) {
         mode.paperSize = *options.paperSize;

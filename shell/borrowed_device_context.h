@@ -22,8 +22,7 @@ class BorrowedDeviceContext : public platform::DeviceContext {
     void drawTextRight(std::string_view text, const platform::Rect& rect) override {
         m_dc.drawTextRight(text, rect);
     }
-    void drawTextClipped(int x, int y, const platform::Rect& clip,
-                         std::string_view text) override {
+    void drawTextClipped(int x, int y, const platform::Rect& clip, std::string_view text) override {
         m_dc.drawTextClipped(x, y, clip, text);
     }
     int escape(int code, const void* input, std::size_t inputSize) override {

@@ -75,7 +75,8 @@ int usageError(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const ParsedCommandLine line = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    const ParsedCommandLine line =
+        parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!line.error.empty()) return usageError(line.error);
     const RunOptions& options = line.options;
     if (options.help)

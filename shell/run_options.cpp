@@ -6,8 +6,8 @@
 #include <charconv>
 #include <sstream>
 
-#include "platform/printer_records.h"
 #include "platform/log_font.h"
+#include "platform/printer_records.h"
 
 namespace {
 
@@ -131,10 +131,10 @@ std::string takeOption(RunOptions& o, int code, const std::string& name, const c
         case kOption: {
             const size_t eq = value.find('=');
             const std::string key = value.substr(0, eq);
-            const bool keyOk = !key.empty() && key.find_first_not_of(
-                                                   "abcdefghijklmnopqrstuvwxyz"
-                                                   "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_.") ==
-                                                   std::string::npos;
+            const bool keyOk =
+                !key.empty() && key.find_first_not_of(
+                                    "abcdefghijklmnopqrstuvwxyz"
+                                    "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_.") == std::string::npos;
             if (eq == std::string::npos || !keyOk)
                 return name + " takes KEY=VALUE (for example sides=two-sided-long-edge), not '" +
                        value + "'";
@@ -202,9 +202,9 @@ std::string takeOption(RunOptions& o, int code, const std::string& name, const c
 }  // namespace
 
 bool RunOptions::printOptionGiven() const {
-    return output || printer || !jobOptions.empty() || copies || settingsFile || columns ||
-           tabs || landscape || font || lineNumbers || header || timeFormat || paperSize || utf8 ||
-           wrap || formFeed;
+    return output || printer || !jobOptions.empty() || copies || settingsFile || columns || tabs ||
+           landscape || font || lineNumbers || header || timeFormat || paperSize || utf8 || wrap ||
+           formFeed;
 }
 
 std::optional<FontChoice> parseFontChoice(const std::string& value) {
@@ -257,10 +257,10 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
             const bool longForm = written.substr(0, 2) == "--";
             const std::string name = longForm ? std::string(written.substr(0, written.find('=')))
                                               : std::string("-") + char(optopt);
-            result.error = code == ':'            ? "option " + name + " needs a value"
-                           : longForm && optopt  ? "option " + name + " takes no value"
-                           : longForm            ? "unknown or ambiguous option " + name
-                                                 : "unknown option " + name;
+            result.error = code == ':'          ? "option " + name + " needs a value"
+                           : longForm && optopt ? "option " + name + " takes no value"
+                           : longForm           ? "unknown or ambiguous option " + name
+                                                : "unknown option " + name;
             return result;
         }
         result.error = takeOption(result.options, code, optionName(code, longIndex), optarg);

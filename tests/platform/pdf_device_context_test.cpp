@@ -1,5 +1,4 @@
 #include "platform/pdf_device_context.h"
-#include "platform/output_sinks.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -8,6 +7,7 @@
 #include <filesystem>
 #include <regex>
 
+#include "platform/output_sinks.h"
 #include "support/pdf_text.h"
 #include "support/temp_dir.h"
 

@@ -50,10 +50,10 @@ class BatchCommandLineTest : public ::testing::Test {
     // Runs reamwise with `arguments` in the working folder, standard input read from
     // `input` (/dev/null unless given); no CUPS server answers.
     int run(const std::vector<std::string>& arguments, const std::string& input = "/dev/null") {
-        const int status = exitStatusWithin(
-            startReamwise(REAMWISE_BINARY, work.path(), config.path(), arguments, logs / "out",
-                          logs / "err", input),
-            60);
+        const int status =
+            exitStatusWithin(startReamwise(REAMWISE_BINARY, work.path(), config.path(), arguments,
+                                           logs / "out", logs / "err", input),
+                             60);
         out = logs.read("out");
         err = logs.read("err");
         return status;
@@ -173,10 +173,10 @@ TEST_F(BatchCommandLineTest, the_runs_own_options_change_the_listing_and_never_t
     config.write("quill.ini", stored);
     config.write("win.ini", "[windows]\nDevice=Print to PDF,PDF,\n");
     work.write("a.c", kSource);
-    ASSERT_EQ(run({"a.c", "--columns", "1", "--no-line-numbers", "--no-header", "--tabs=2",
-                   "--landscape", "--paper=letter", "--font=Liberation Mono 12 bold",
-                   "--time-format=%F"}),
-              0)
+    ASSERT_EQ(
+        run({"a.c", "--columns", "1", "--no-line-numbers", "--no-header", "--tabs=2", "--landscape",
+             "--paper=letter", "--font=Liberation Mono 12 bold", "--time-format=%F"}),
+        0)
         << err;
     const std::string text = pdfText(work / "a.c.pdf");
     EXPECT_EQ(text.find("Version dated"), std::string::npos) << text;
@@ -201,8 +201,7 @@ TEST_F(BatchCommandLineTest, the_runs_own_options_change_the_listing_and_never_t
 
 TEST_F(BatchCommandLineTest, the_text_options_turn_on_utf8_wrapping_and_form_feeds_for_one_run) {
     work.write("u.txt", "naïve café\n" + std::string(200, 'x') + "\nnext\n\fpage two\n");
-    ASSERT_EQ(run({"-o", "u.pdf", "--encoding=utf-8", "--wrap", "--form-feed", "u.txt"}), 0)
-        << err;
+    ASSERT_EQ(run({"-o", "u.pdf", "--encoding=utf-8", "--wrap", "--form-feed", "u.txt"}), 0) << err;
     const std::vector<std::string> pages = pageTexts(work / "u.pdf");
     ASSERT_EQ(pages.size(), 2u) << "the form feed starts a page";
     EXPECT_NE(pages[0].find("1: naïve café"), std::string::npos) << pages[0];

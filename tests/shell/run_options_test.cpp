@@ -47,11 +47,11 @@ TEST(RunOptions, values_come_with_an_equals_sign_or_as_the_next_argument_in_any_
 }
 
 TEST(RunOptions, every_layout_option_reaches_the_settings_of_the_run) {
-    const RunOptions o =
-        parsed({"--landscape", "--tabs=4", "--no-line-numbers", "--no-header", "--time-format=%F",
-                "--font=DejaVu Sans Mono 9 bold", "--encoding=UTF-8", "--wrap", "--form-feed",
-                "--columns", "3", "--paper=Letter", "--copies=2", "--option", "sides=two-sided-long-edge",
-                "--option=number-up=2", "--settings=landscape.ini", "f.c"});
+    const RunOptions o = parsed(
+        {"--landscape", "--tabs=4", "--no-line-numbers", "--no-header", "--time-format=%F",
+         "--font=DejaVu Sans Mono 9 bold", "--encoding=UTF-8", "--wrap", "--form-feed", "--columns",
+         "3", "--paper=Letter", "--copies=2", "--option", "sides=two-sided-long-edge",
+         "--option=number-up=2", "--settings=landscape.ini", "f.c"});
     ListingSettings s;
     applyRunOptions(o, s);
     EXPECT_EQ(s.landscape, 1);
@@ -69,8 +69,8 @@ TEST(RunOptions, every_layout_option_reaches_the_settings_of_the_run) {
     EXPECT_EQ(o.paperSize, platform::kPaperLetter);
     EXPECT_EQ(o.copies, 2);
     using Option = std::pair<std::string, std::string>;
-    EXPECT_EQ(o.jobOptions, (std::vector<Option>{{"sides", "two-sided-long-edge"},
-                                                 {"number-up", "2"}}));
+    EXPECT_EQ(o.jobOptions,
+              (std::vector<Option>{{"sides", "two-sided-long-edge"}, {"number-up", "2"}}));
     EXPECT_EQ(o.settingsFile, "landscape.ini");
     EXPECT_TRUE(o.printOptionGiven());
 }

@@ -60,9 +60,9 @@ std::pair<std::string, int> reportedJob(const std::string& err) {
 TEST_F(BatchPrintingTest, dash_p_else_win_ini_else_lpdest_or_printer_chooses_the_queue) {
     TempDir work;
     const std::string file = work.write("a.txt", numberedLines(3));
-    ASSERT_EQ(runCommand({"lpoptions", "-p", "other/duplex", "-o", "sides=two-sided-long-edge"})
-                  .status,
-              0);
+    ASSERT_EQ(
+        runCommand({"lpoptions", "-p", "other/duplex", "-o", "sides=two-sided-long-edge"}).status,
+        0);
     struct Case {
         const char* deviceEntry;  // win.ini's, or null for none
         std::vector<std::string> env;
@@ -77,8 +77,9 @@ TEST_F(BatchPrintingTest, dash_p_else_win_ini_else_lpdest_or_printer_chooses_the
         {nullptr, {}, {"--printer=other/duplex"}, "other/duplex"},
     };
     for (const Case& c : cases) {
-        config().write("win.ini",
-                       c.deviceEntry ? std::string("[windows]\nDevice=") + c.deviceEntry + "\n" : "");
+        config().write("win.ini", c.deviceEntry
+                                      ? std::string("[windows]\nDevice=") + c.deviceEntry + "\n"
+                                      : "");
         std::vector<std::string> argv = {REAMWISE_PROGRAM, "--batch"};
         argv.insert(argv.end(), c.options.begin(), c.options.end());
         argv.push_back(file);
@@ -87,8 +88,8 @@ TEST_F(BatchPrintingTest, dash_p_else_win_ini_else_lpdest_or_printer_chooses_the
         const CommandResult result = runCommand(argv, env);
         EXPECT_EQ(result.status, 0) << result.err;
         EXPECT_EQ(reportedJob(result.err).first, c.queue)
-            << ::testing::PrintToString(c.env) << " " << ::testing::PrintToString(c.options)
-            << ": " << result.err;
+            << ::testing::PrintToString(c.env) << " " << ::testing::PrintToString(c.options) << ": "
+            << result.err;
     }
     // The instance's own options go with its jobs.
     const CommandResult duplex =
@@ -127,8 +128,7 @@ TEST_F(BatchPrintingTest, job_options_and_copies_of_the_run_reach_the_job_and_no
     ASSERT_EQ(result.status, 0) << result.err;
     const int id = reportedJob(result.err).second;
     ASSERT_GT(id, 0) << result.err;
-    JobInfo details =
-        job(id, {"sides", "number-up", "copies", "orientation-requested", "media"});
+    JobInfo details = job(id, {"sides", "number-up", "copies", "orientation-requested", "media"});
     EXPECT_EQ(details.attributes["sides"], "two-sided-long-edge");
     EXPECT_EQ(details.attributes["number-up"], "2");
     EXPECT_EQ(details.attributes["copies"], "3");

@@ -56,8 +56,12 @@ class FrameTest : public ::testing::Test {
     std::optional<platform::DeviceNames> defaultPrinter =
         platform::DeviceNames{"PDF", "Print to PDF", ""};
     platform::DeviceMode printerMode{
-        "Print to PDF", platform::kDmOrientation | platform::kDmPaperSize | platform::kDmCopies,
-        platform::kOrientPortrait, platform::kPaperA4, 1, {}};
+        "Print to PDF",
+        platform::kDmOrientation | platform::kDmPaperSize | platform::kDmCopies,
+        platform::kOrientPortrait,
+        platform::kPaperA4,
+        1,
+        {}};
     std::vector<platform::DeviceNames> printers{{"PDF", "Print to PDF", ""}};
 
     std::vector<Command> commands;  ///< every command handled, in order
