@@ -124,6 +124,10 @@ class PageWriter {
 class LeftOutCounter {
   public:
     void count(const char* text, std::size_t size) {
+        // Most lines are ASCII: nothing to decode and nothing to count.
+        if (m_decoder.betweenCharacters() &&
+            std::all_of(text, text + size, [](char c) { return (c & 0x80) == 0; }))
+            return;
         m_decoder.decode(text, size, [this](char32_t c) { m_count += c >= 0x80; });
     }
     std::uint64_t total() {

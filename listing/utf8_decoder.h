@@ -61,6 +61,9 @@ class Utf8Decoder {
 
     /// The U+FFFD characters given for bytes that are not UTF-8.
     std::uint64_t replacements() const { return m_replacements; }
+    /// True once the first character is out and no sequence is open: ASCII that follows
+    /// decodes to itself, byte for byte.
+    bool betweenCharacters() const { return m_started && m_need == 0; }
 
   private:
     struct Step {
