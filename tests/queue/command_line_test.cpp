@@ -15,7 +15,7 @@ std::vector<std::string> queuedPaths(const FileQueue& queue) {
     return out;
 }
 
-TEST(OnCommandLine, queues_every_argument_in_order_with_duplicates_and_reports_the_unmatched) {
+TEST(QueueArguments, queues_every_argument_in_order_with_duplicates_and_reports_the_unmatched) {
     TempDir dir;
     const std::string a = dir.write("A.c", ""), b = dir.write("b.c", "");
     FileQueue queue;
@@ -31,7 +31,7 @@ TEST(OnCommandLine, queues_every_argument_in_order_with_duplicates_and_reports_t
     EXPECT_EQ(added, 1);
 }
 
-TEST(OnCommandLine, announces_additions_whenever_there_were_arguments) {
+TEST(QueueArguments, announces_additions_whenever_there_were_arguments) {
     TempDir dir;
     struct Case {
         std::vector<std::string> arguments;

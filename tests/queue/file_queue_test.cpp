@@ -80,7 +80,7 @@ TEST(FileQueue, appends_in_order_keeping_duplicates_and_mirrors_the_list) {
     EXPECT_EQ(view.log, std::vector<std::string>{"delete 1"});
 }
 
-TEST(DeselectFile, removes_the_selection_unless_none_or_the_head_being_printed) {
+TEST(RemoveSelectedFile, removes_the_selection_unless_none_or_the_head_being_printed) {
     struct Case {
         const char* what;
         int selection;
@@ -120,7 +120,7 @@ TEST(DeselectFile, removes_the_selection_unless_none_or_the_head_being_printed) 
     }
 }
 
-TEST(DeselectFile, beeps_when_the_queue_has_no_list) {
+TEST(RemoveSelectedFile, beeps_when_the_queue_has_no_list) {
     FileQueue queue;
     queue.addToQueue({"/a"});
     int beeps = 0;
