@@ -22,20 +22,22 @@ std::size_t characterLength(const char* text, std::size_t n) {
 }
 
 // Appends to a fixed buffer, cutting what does not fit between two characters: once a
-// character does not fit whole, nothing more is added.
+// character does not fit whole, nothing more is added. Characters are told apart in what is
+// written, not in each piece handed over, so a character whose bytes come in two pieces (a
+// lead byte of the format, then the rest after a conversion that gave nothing) is cut whole
+// too.
 class Output {
   public:
     Output(char* out, std::size_t size) : m_out(out), m_limit(size ? size - 1 : 0) {}
 
     void put(const char* text, std::size_t n) {
-        for (std::size_t i = 0; i < n && !m_full;) {
-            const std::size_t length = characterLength(text + i, n - i);
-            if (m_len + length > m_limit) {
+        for (std::size_t i = 0; i < n && !m_full; ++i) {
+            if (m_len == m_limit) {
                 m_full = true;
+                dropUnfinishedCharacter();
                 break;
             }
-            for (std::size_t k = 0; k < length; ++k) m_out[m_len++] = text[i + k];
-            i += length;
+            m_out[m_len++] = text[i];
         }
     }
     void put(const char* text) { put(text, std::strlen(text)); }
@@ -47,6 +49,19 @@ class Output {
     std::size_t length() const { return m_len; }
 
   private:
+    // Takes back the last character written when its lead byte wants more bytes than follow.
+    void dropUnfinishedCharacter() {
+        std::size_t start = m_len;  // back over at most three continuation bytes
+        while (start > 0 && m_len - start < 3 &&
+               (static_cast<unsigned char>(m_out[start - 1]) & 0xC0) == 0x80)
+            --start;
+        if (start == 0) return;
+        const auto lead = static_cast<unsigned char>(m_out[start - 1]);
+        if (lead < 0xC0) return;  // ASCII, or a continuation byte with no lead
+        const std::size_t wanted = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        if (m_len - (start - 1) < wanted) m_len = start - 1;
+    }
+
     char* m_out;
     std::size_t m_limit;
     std::size_t m_len = 0;

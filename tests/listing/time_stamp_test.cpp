@@ -141,6 +141,11 @@ TEST(FormatStamp, never_splits_a_character) {
         {std::string(126, 'a') + e + "b", std::string(126, 'a'), fixedTime()},
         {std::string(124, 'a') + "%z", std::string(124, 'a') + "\xC3\x84S", zoned},
         {std::string(126, 'a') + "%zb", std::string(126, 'a'), zoned},
+        // A character made of a lead byte of the format and the rest after a conversion
+        // that gave nothing is cut whole as well.
+        {std::string(126, 'a') + "\xD9%\xB9\xB9", std::string(126, 'a'), fixedTime()},
+        {std::string(125, 'a') + "\xD9%\xB9\xB9", std::string(125, 'a') + "\xD9\xB9",
+         fixedTime()},
     };
     for (const Case& c : cases) EXPECT_EQ(stamp(c.format, c.time), c.expected) << c.format;
 }
