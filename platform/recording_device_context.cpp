@@ -96,4 +96,20 @@ int RecordingDeviceContext::count(DeviceOp op) const {
     return n;
 }
 
+std::vector<std::string> RecordingDeviceContext::lineTexts() const {
+    std::vector<std::string> out;
+    for (const Call& c : callsOf(DeviceOp::DrawTextClipped)) out.push_back(c.text);
+    return out;
+}
+
+std::vector<int> RecordingDeviceContext::pageOfEachLine() const {
+    std::vector<int> out;
+    int page = 0;
+    for (const Call& c : calls) {
+        if (c.op == DeviceOp::StartPage) ++page;
+        if (c.op == DeviceOp::DrawTextClipped) out.push_back(page);
+    }
+    return out;
+}
+
 }  // namespace platform

@@ -81,6 +81,10 @@ class RecordingDeviceContext : public DeviceContext {
     std::vector<Call> callsOf(DeviceOp op) const;
     /// The number of recorded calls named `op`.
     int count(DeviceOp op) const;
+    /// The text of each listing line drawn (drawTextClipped), in order.
+    std::vector<std::string> lineTexts() const;
+    /// The 1-based page each listing line was drawn on, in order.
+    std::vector<int> pageOfEachLine() const;
 
   private:
     FontId m_selected = 0;

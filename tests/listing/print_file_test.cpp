@@ -61,21 +61,8 @@ class PrintFileTest : public ::testing::Test {
     std::vector<RecordingDeviceContext::Call> lines() const {
         return dc.callsOf(DeviceOp::DrawTextClipped);
     }
-    std::vector<std::string> lineTexts() const {
-        std::vector<std::string> out;
-        for (const auto& c : lines()) out.push_back(c.text);
-        return out;
-    }
-    // The 1-based page each drawn line is on.
-    std::vector<int> pageOfEachLine() const {
-        std::vector<int> out;
-        int page = 0;
-        for (const auto& c : dc.calls) {
-            if (c.op == DeviceOp::StartPage) ++page;
-            if (c.op == DeviceOp::DrawTextClipped) out.push_back(page);
-        }
-        return out;
-    }
+    std::vector<std::string> lineTexts() const { return dc.lineTexts(); }
+    std::vector<int> pageOfEachLine() const { return dc.pageOfEachLine(); }
 };
 
 TEST_F(PrintFileTest, columns_hold_the_lines_below_the_heading_or_from_the_top) {

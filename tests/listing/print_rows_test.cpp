@@ -42,20 +42,8 @@ class PrintRowsTest : public ::testing::Test {
         const std::string path = dir.write("a.txt", contents);
         return printFile(dc, kFont, path, path, context);
     }
-    std::vector<std::string> lineTexts() const {
-        std::vector<std::string> out;
-        for (const auto& c : dc.callsOf(DeviceOp::DrawTextClipped)) out.push_back(c.text);
-        return out;
-    }
-    std::vector<int> pageOfEachLine() const {
-        std::vector<int> out;
-        int page = 0;
-        for (const auto& c : dc.calls) {
-            if (c.op == DeviceOp::StartPage) ++page;
-            if (c.op == DeviceOp::DrawTextClipped) out.push_back(page);
-        }
-        return out;
-    }
+    std::vector<std::string> lineTexts() const { return dc.lineTexts(); }
+    std::vector<int> pageOfEachLine() const { return dc.pageOfEachLine(); }
 };
 
 TEST_F(PrintRowsTest, utf8_prints_the_characters_and_counts_what_is_not_utf8) {
