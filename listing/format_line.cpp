@@ -1,8 +1,22 @@
 #include "listing/format_line.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+std::size_t lineNumberField(char* out, int number) {
+    char digits[12];
+    std::size_t n = 0;
+    unsigned value = number < 0 ? 0u - unsigned(number) : unsigned(number);
+    do digits[n++] = char('0' + value % 10);
+    while ((value /= 10) != 0);
+    if (number < 0) digits[n++] = '-';
+    std::size_t length = 0;
+    for (std::size_t pad = n; pad < 4; ++pad) out[length++] = ' ';
+    while (n > 0) out[length++] = digits[--n];
+    out[length++] = ':';
+    out[length++] = ' ';
+    return length;
+}
 
 int formatLine(const char* text, char* output, int size, int lineNumber,
                const ListingSettings& settings) {
@@ -11,8 +25,8 @@ int formatLine(const char* text, char* output, int size, int lineNumber,
     const int limit = size - 1;
     int count = 0;
     if (settings.lineNumbers) {
-        char prefix[24];
-        int n = std::snprintf(prefix, sizeof prefix, "%4d: ", lineNumber);
+        char prefix[16];
+        const int n = int(lineNumberField(prefix, lineNumber));
         count = n < limit ? n : limit;
         std::memcpy(output, prefix, size_t(count));
     }

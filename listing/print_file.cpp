@@ -140,23 +140,6 @@ class LeftOutCounter {
     std::uint64_t m_count = 0;
 };
 
-// Writes the "%4d: " field of line `number` to `out` (room for 24); returns its length.
-// Written out by hand: it is made for every line.
-std::size_t numberField(char* out, int number) {
-    char digits[12];
-    std::size_t n = 0;
-    unsigned value = number < 0 ? 0u - unsigned(number) : unsigned(number);
-    do digits[n++] = char('0' + value % 10);
-    while ((value /= 10) != 0);
-    if (number < 0) digits[n++] = '-';
-    std::size_t length = 0;
-    for (std::size_t pad = n; pad < 4; ++pad) out[length++] = ' ';
-    while (n > 0) out[length++] = digits[--n];
-    out[length++] = ':';
-    out[length++] = ' ';
-    return length;
-}
-
 // Puts the rows of the listing on the pages: the line number in front of a line's first
 // row, a continuation mark in front of the others, and the cancel check after each row.
 class ListingRows : public RowSink {
@@ -173,7 +156,7 @@ class ListingRows : public RowSink {
         if (firstOfLine && m_lineNumber < INT_MAX) ++m_lineNumber;
         if (m_numbers) {
             if (firstOfLine) {
-                m_fieldLength = numberField(m_field, m_lineNumber);
+                m_fieldLength = lineNumberField(m_field, m_lineNumber);
                 m_text.append(m_field, m_fieldLength);
             } else {  // as wide as the line's number, so the text lines up under it
                 m_text.append(m_fieldLength - 3, ' ').append("+  ");
@@ -200,7 +183,7 @@ class ListingRows : public RowSink {
     ListingContext& m_context;
     const platform::TextFile& m_file;
     const bool m_numbers;
-    char m_field[24] = {};
+    char m_field[16] = {};
     std::size_t m_fieldLength = 0;
     std::string m_text;
     int m_lineNumber = 0;  // counts on to INT_MAX and stays there
@@ -247,6 +230,28 @@ bool printRows(platform::TextFile& file, PageWriter& pages, const ListingLayout&
     return true;
 }
 
+// Prints the lines of `file` as the default listing does: printable ASCII, tabs expanded,
+// pieces of at most 258 characters each a numbered line. False when it stopped early (a page
+// could not be ended, or the user cancelled).
+bool printLines(platform::TextFile& file, PageWriter& pages, ListingContext& context,
+                TextNotes& notes) {
+    const ListingSettings& settings = context.settings();
+    char text[kLineBuffer];
+    char formatted[kLineBuffer];
+    int lineNumber = 0;  // counts on to INT_MAX and stays there
+    LeftOutCounter leftOut;
+    while (std::size_t length = file.readLinePart(text, kLineLimit)) {
+        if (lineNumber < INT_MAX) ++lineNumber;
+        leftOut.count(text, length);
+        const int n = formatLine(text, formatted, kLineBuffer, lineNumber, settings);
+        if (!pages.drawLine(std::string_view(formatted, size_t(n)))) return false;
+        context.setProgress(file.position(), file.size());
+        if (cancelRequested(context)) return false;
+    }
+    notes.leftOut = leftOut.total();
+    return true;
+}
+
 }  // namespace
 
 bool cancelRequested(ListingContext& context) {
@@ -275,24 +280,11 @@ bool printFile(platform::DeviceContext& dc, platform::DeviceContext::FontId font
     PageWriter pages(dc, font, layout, dc.textMetrics().aveCharWidth, shownPath,
                      std::move(heading));
     TextNotes notes;
-    if (settings.utf8 || settings.wrap || settings.formFeed) {
-        if (!printRows(file, pages, layout, dc.textMetrics().aveCharWidth, context, notes))
-            return false;
-    } else {
-        char text[kLineBuffer];
-        char formatted[kLineBuffer];
-        int lineNumber = 0;  // counts on to INT_MAX and stays there
-        LeftOutCounter leftOut;
-        while (std::size_t length = file.readLinePart(text, kLineLimit)) {
-            if (lineNumber < INT_MAX) ++lineNumber;
-            leftOut.count(text, length);
-            const int n = formatLine(text, formatted, kLineBuffer, lineNumber, settings);
-            if (!pages.drawLine(std::string_view(formatted, size_t(n)))) return false;
-            context.setProgress(file.position(), file.size());
-            if (cancelRequested(context)) return false;
-        }
-        notes.leftOut = leftOut.total();
-    }
+    const bool printed =
+        settings.utf8 || settings.wrap || settings.formFeed
+            ? printRows(file, pages, layout, dc.textMetrics().aveCharWidth, context, notes)
+            : printLines(file, pages, context, notes);
+    if (!printed) return false;
     // A document that cannot be finished (written out, delivered) is a file not printed.
     if (!pages.finish() || dc.endDoc() < 0) return false;
     notes.noGlyph = dc.missingGlyphs();

@@ -23,13 +23,13 @@ std::optional<platform::DeviceNames> choosePrinter(const std::optional<std::stri
         error = "there is no printer called " + quotedText(*named) + "; " + printersThereAre();
         return std::nullopt;
     }
-    if (!platform::defaultPrinterIsStored()) {
-        if (auto variable = platform::printerNamedByEnvironment()) {
-            if (auto printer = platform::findPrinter(variable->second)) return printer;
-            error = "$" + variable->first + " names " + quotedText(variable->second) +
-                    ", which is no printer; " + printersThereAre();
-            return std::nullopt;
-        }
+    // The environment counts only where win.ini names no printer.
+    if (auto variable = platform::printerNamedByEnvironment();
+        variable && !platform::defaultPrinterIsStored()) {
+        if (auto printer = platform::findPrinter(variable->second)) return printer;
+        error = "$" + variable->first + " names " + quotedText(variable->second) +
+                ", which is no printer; " + printersThereAre();
+        return std::nullopt;
     }
     if (auto printer = platform::defaultPrinter()) return printer;
     error = "no default printer: set one in the \"Device\" entry of section [windows] of " +

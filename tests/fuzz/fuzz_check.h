@@ -1,5 +1,8 @@
 #pragma once
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -22,4 +25,14 @@ inline std::string textMode(const std::string& bytes) {
         out += bytes[i];
     }
     return out;
+}
+
+/// `bytes` as the contents of a file in memory that the fuzz targets list: the path that
+/// opens it. The one file is written over for each input.
+inline std::string listedFile(const std::string& bytes) {
+    static const int file = ::memfd_create("listed-file", MFD_CLOEXEC);
+    FUZZ_CHECK(file >= 0);
+    FUZZ_CHECK(::ftruncate(file, 0) == 0);
+    FUZZ_CHECK(::pwrite(file, bytes.data(), bytes.size(), 0) == ssize_t(bytes.size()));
+    return "/proc/self/fd/" + std::to_string(file);
 }

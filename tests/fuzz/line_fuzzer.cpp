@@ -2,8 +2,6 @@
 // buffer, the lines together are the file in text mode, and every formatted line is printable
 // ASCII that fits its buffer and keeps the line's printable characters.
 #include <fuzzer/FuzzedDataProvider.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -16,8 +14,6 @@
 #include "platform/text_file.h"
 
 namespace {
-
-int g_file = -1;
 
 std::string printable(const char* text, bool keepSpaces) {
     std::string out;
@@ -73,11 +69,6 @@ void checkFormatting(const char* line, FuzzedDataProvider& in) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    g_file = ::memfd_create("listed-file", MFD_CLOEXEC);
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider in(data, size);
     const size_t limit = in.ConsumeIntegralInRange<size_t>(2, 300);
@@ -85,9 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<uint8_t> settingsData = in.ConsumeBytes<uint8_t>(settingsBytes);
     const std::string bytes = in.ConsumeRemainingBytesAsString();
 
-    FUZZ_CHECK(::ftruncate(g_file, 0) == 0);
-    FUZZ_CHECK(::pwrite(g_file, bytes.data(), bytes.size(), 0) == ssize_t(bytes.size()));
-    platform::TextFile file("/proc/self/fd/" + std::to_string(g_file));
+    platform::TextFile file(listedFile(bytes));
     FUZZ_CHECK(file.size() == bytes.size());
 
     const bool hasNul = bytes.find('\0') != std::string::npos;

@@ -1,12 +1,9 @@
 // The UTF-8 line path on arbitrary file contents: the file read in parts of any size is the
 // file in text mode; the decoder gives only Unicode scalar values, the same ones whatever
 // pieces the bytes come in and the same as a reference reading, and gives valid text back as
-// it was; the row
-// builder gives every line of the file exactly one first row, rows of valid UTF-8 within their
-// cells and bounded in size, and, wrapping, loses no character.
+// it was; the row builder gives every line of the file exactly one first row, rows of valid UTF-8
+// within their cells and bounded in size, and, wrapping, loses no character.
 #include <fuzzer/FuzzedDataProvider.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -20,8 +17,6 @@
 #include "platform/text_file.h"
 
 namespace {
-
-int g_file = -1;
 
 // The characters of `bytes` as the well-formed sequences of Unicode's table 3-7 read them, one
 // U+FFFD for each maximal part of an ill-formed one, all at once; a mark at the start stays.
@@ -107,11 +102,6 @@ class CheckedRows : public RowSink {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    g_file = ::memfd_create("listed-file", MFD_CLOEXEC);
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider in(data, size);
     RowBuilder::Options options;
@@ -123,10 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string fileBytes = in.ConsumeRemainingBytesAsString();
 
     // The file as the listing reads it: in parts of `pieceSize` bytes, in text mode.
-    FUZZ_CHECK(::ftruncate(g_file, 0) == 0);
-    FUZZ_CHECK(::pwrite(g_file, fileBytes.data(), fileBytes.size(), 0) ==
-               ssize_t(fileBytes.size()));
-    platform::TextFile file("/proc/self/fd/" + std::to_string(g_file));
+    platform::TextFile file(listedFile(fileBytes));
     std::string bytes;
     std::vector<char> part(pieceSize);
     while (const size_t n = file.readText(part.data(), pieceSize)) {
