@@ -58,9 +58,6 @@ bool storeOptions(platform::Profile& profile, const ListingSettings& settings);
 TextHandling textHandlingOf(const ListingSettings& settings);
 void applyTextHandling(ListingSettings& settings, const TextHandling& values);
 
-/// The Encoding value the dialog writes when UTF-8 is switched off.
-constexpr std::string_view kEncodingAscii = "ascii";
-
 /// Writes Encoding ("utf-8" or "ascii"), Wrap and FormFeed, each only when its value differs
 /// between `before` and `after`, so that a profile that never had them stays without them.
 /// Every changed key is tried; false when any could not be written.

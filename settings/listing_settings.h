@@ -29,8 +29,10 @@ struct ListingSettings {
     bool formFeed = false;  ///< FormFeed: a form feed starts a new page
 };
 
-/// The Encoding value that turns on UTF-8 decoding (in any case).
+/// The Encoding value that turns on UTF-8 decoding (in any case), and the one written to
+/// turn it off (any other value does too).
 constexpr std::string_view kEncodingUtf8 = "utf-8";
+constexpr std::string_view kEncodingAscii = "ascii";
 
 /// The profile file and section the settings live in.
 constexpr const char* kSettingsFile = "quill.ini";

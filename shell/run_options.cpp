@@ -180,12 +180,14 @@ std::string takeOption(RunOptions& o, int code, const std::string& name, const c
                 return {};
             }
             return name + " takes a4, letter, legal, a3 or a5, not '" + value + "'";
-        case kEncoding:
-            if (lower(value) == kEncodingUtf8 || lower(value) == "ascii") {
-                o.utf8 = lower(value) == kEncodingUtf8;
+        case kEncoding: {
+            const std::string encoding = lower(value);
+            if (encoding == kEncodingUtf8 || encoding == kEncodingAscii) {
+                o.utf8 = encoding == kEncodingUtf8;
                 return {};
             }
             return name + " takes utf-8 or ascii, not '" + value + "'";
+        }
         case kWrap:
         case kNoWrap:
             o.wrap = code == kWrap;
