@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "platform/files.h"
+#include "platform/paths.h"
 
 namespace platform {
 
@@ -19,12 +20,12 @@ std::string folderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string nameOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 }  // namespace
+
+std::string NamedFileSink::hiddenStem() const {
+    return folderOf(m_path) + "/." + std::string(fileTitle(m_path)) + "." +
+           std::to_string(::getpid());
+}
 
 bool NamedFileSink::open(std::string_view /*title*/, std::string& tempPath, std::string& error) {
     const std::string folder = folderOf(m_path);
@@ -34,7 +35,7 @@ bool NamedFileSink::open(std::string_view /*title*/, std::string& tempPath, std:
     }
     // The mode follows the umask, as for any file the user makes.
     return openTemporary(folder, 0666, tempPath, error, [&](std::string& path, std::string& why) {
-        const std::string stem = folder + "/." + nameOf(m_path) + "." + std::to_string(::getpid());
+        const std::string stem = hiddenStem();
         for (int n = 0; n < 1000; ++n) {
             std::string name = stem + "." + std::to_string(n) + ".part";
             int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -56,8 +57,7 @@ bool NamedFileSink::deliver(const std::string& tempPath, std::string_view /*titl
     if (unnamedFile() >= 0) {
         // The unnamed file gets a hidden name beside the target first, then takes the
         // target's place in one step, so that a reader sees the old file or the new one.
-        const std::string stem =
-            folderOf(m_path) + "/." + nameOf(m_path) + "." + std::to_string(::getpid());
+        const std::string stem = hiddenStem();
         for (int n = 0;; ++n) {
             named = stem + "." + std::to_string(n) + ".part";
             if (::linkat(AT_FDCWD, tempPath.c_str(), AT_FDCWD, named.c_str(), AT_SYMLINK_FOLLOW) ==

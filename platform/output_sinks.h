@@ -23,6 +23,10 @@ class NamedFileSink : public TemporaryFileSink {
     std::string shownName(std::string_view, const std::string&) const override { return m_path; }
 
   private:
+    /// ".<name>.<pid>" beside the target, where its document gets a name before it takes
+    /// the target's place.
+    std::string hiddenStem() const;
+
     std::string m_path;
 };
 
