@@ -26,7 +26,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/profile.h"
+#include "platform/system/profile.h"
 #include "preview/preview_window.h"
 #include "resources/reamwise/command_ids.h"
 #include "resources/reamwise/string_table.h"

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/profile.h"
+#include "platform/system/profile.h"
 #include "resources/reamwise/string_table.h"
 #include "shell/listing_frame.h"
 

@@ -14,7 +14,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/profile.h"
+#include "platform/system/profile.h"
 #include "resources/reamwise/string_table.h"
 #include "shell/listing_frame.h"
 

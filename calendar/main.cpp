@@ -9,8 +9,8 @@
 #include "calendar/calendar_window.h"
 #include "calendar/command_line.h"
 #include "calendar/month_model.h"
-#include "platform/display_check.h"
-#include "platform/standard_output.h"
+#include "platform/display/display_check.h"
+#include "platform/system/standard_output.h"
 
 int main(int argc, char** argv) {
     using lunard::CommandLine;

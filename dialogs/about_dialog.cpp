@@ -5,8 +5,8 @@
 #include <QPushButton>
 
 #include "dialogs/about_text.h"
-#include "platform/clock.h"
-#include "platform/files.h"
+#include "platform/system/clock.h"
+#include "platform/system/files.h"
 #include "resources/reamwise/command_ids.h"
 #include "resources/reamwise/resource_widgets.h"
 

@@ -1,7 +1,7 @@
 #include "dialogs/about_text.h"
 
 #include "listing/time_stamp.h"
-#include "platform/paths.h"
+#include "platform/system/paths.h"
 
 std::string formatBuildLine(std::string_view programPath, const std::optional<std::tm>& modified) {
     std::string title(platform::fileTitle(programPath));

@@ -10,7 +10,7 @@
 #include <cmath>
 
 #include "dialogs/font_selection.h"
-#include "platform/font_program.h"
+#include "platform/devices/font_program.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ ListingFontDialog::ListingFontDialog(const QFont& initial, QWidget* parent) : QF
     offerOnlyEmbeddableFamilies(*this);
 }
 
-QFont dialogFontOf(const platform::LogFont& lf, const QString& styleName) {
+QFont dialogFontOf(const platform::FontRequest& lf, const QString& styleName) {
     // The dialog lists real families: start it on the one the face resolves to, which is
     // the one printed ("Courier New" is often another metric-compatible family).
     QFont font(QFontInfo(QFont(QString::fromUtf8(lf.faceName))).family());
@@ -54,14 +54,14 @@ QFont dialogFontOf(const platform::LogFont& lf, const QString& styleName) {
     return font;
 }
 
-platform::LogFont logFontOf(const QFont& font, int dpi) {
-    platform::LogFont lf;
+platform::FontRequest fontRequestOf(const QFont& font, int dpi) {
+    platform::FontRequest lf;
     int pixels = font.pixelSize();
     if (pixels <= 0) pixels = int(std::lround(font.pointSizeF() * dpi / 72.0));
     lf.height = -pixels;
     lf.weight = font.weight();
     lf.italic = font.italic() ? 1 : 0;
-    if (QFontInfo(font).fixedPitch()) lf.pitchAndFamily = platform::kFixedPitch;
+    if (QFontInfo(font).fixedPitch()) lf.fixedPitch = true;
     lf.setFaceName(font.family().toStdString());
     return lf;
 }

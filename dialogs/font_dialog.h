@@ -1,4 +1,4 @@
-// The listing font in the font dialog: the dialog itself, and the logical-font record
+// The listing font in the font dialog: the dialog itself, and the font request
 // (height in display pixels) as a QFont and back.
 #pragma once
 
@@ -6,18 +6,18 @@
 #include <QFontDialog>
 #include <QString>
 
-#include "platform/log_font.h"
+#include "platform/printing/font_request.h"
 
 class QFontDialog;
 
 /// The font the dialog starts on: `font`'s face, its height in display pixels (a negative
 /// height is the character height, a positive one the cell height), and the style
 /// `styleName` ("Bold Italic") when the record has no weight of its own.
-QFont dialogFontOf(const platform::LogFont& font, const QString& styleName);
+QFont dialogFontOf(const platform::FontRequest& font, const QString& styleName);
 
 /// The record of the font chosen, with its height in pixels of a display of `dpi`, negative
 /// (character height), and weight, slant, pitch and face (cut to 31 characters).
-platform::LogFont logFontOf(const QFont& font, int dpi);
+platform::FontRequest fontRequestOf(const QFont& font, int dpi);
 
 /// The font-type bits of the font chosen: bold, italic, regular.
 unsigned fontTypeOf(const QFont& font);

@@ -33,8 +33,8 @@ unsigned fontTypeOf(int weight, bool italic) {
     return type;
 }
 
-void acceptChosenFont(ListingSettings& settings, const platform::LogFont& chosen, unsigned fontType,
-                      int dpi) {
+void acceptChosenFont(ListingSettings& settings, const platform::FontRequest& chosen,
+                      unsigned fontType, int dpi) {
     settings.font = chosen;
     settings.font.height = toPointsHeight(chosen.height, dpi);
     settings.fontType = fontType & kFontTypeMask;

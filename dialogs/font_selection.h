@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/log_font.h"
-#include "platform/profile.h"
+#include "platform/printing/font_request.h"
+#include "platform/system/profile.h"
 #include "settings/listing_settings.h"
 
 /// `a` × `b` / `c` with a 64-bit product, rounded to the nearest integer, halves away from
@@ -28,8 +28,8 @@ unsigned fontTypeOf(int weight, bool italic);
 
 /// Takes the font chosen in the dialog (`chosen`, height in display pixels) as the listing
 /// font: the whole record with its height back in points, and the type masked to 0x0700.
-void acceptChosenFont(ListingSettings& settings, const platform::LogFont& chosen, unsigned fontType,
-                      int dpi);
+void acceptChosenFont(ListingSettings& settings, const platform::FontRequest& chosen,
+                      unsigned fontType, int dpi);
 
 /// Writes FontSize, FontFace and FontType. Every key is tried; false when any failed.
 bool storeFont(platform::Profile& profile, const ListingSettings& settings);

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/profile.h"
+#include "platform/system/profile.h"
 #include "settings/listing_settings.h"
 
 /// The five settings the Options dialog edits.

@@ -2,14 +2,7 @@
 
 #include "resources/reamwise/string_table.h"
 
-void applyOrientation(PrinterSelection& selection, int landscape) {
-    if (!selection.mode || landscape < 0) return;
-    if (!(selection.mode->fields & platform::kDmOrientation)) return;
-    selection.mode->orientation =
-        landscape ? platform::kOrientLandscape : platform::kOrientPortrait;
-}
-
-bool readBackOrientation(const PrinterSelection& selection, ListingSettings& settings,
+bool readBackOrientation(const platform::PrinterSelection& selection, ListingSettings& settings,
                          platform::Profile& profile) {
     if (!selection.mode) return true;
     int read = selection.mode->orientation == platform::kOrientLandscape ? 1 : 0;

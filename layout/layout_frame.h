@@ -9,7 +9,7 @@
 
 #include "layout/layout_table.h"
 #include "layout/window_position.h"
-#include "platform/profile.h"
+#include "platform/system/profile.h"
 
 class LayoutFrame : public QMainWindow {
   public:

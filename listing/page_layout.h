@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/device_context.h"
+#include "platform/printing/device_context.h"
 #include "settings/listing_settings.h"
 
 /// Where the lines of a listing go on a page. Every length is in device units, measured from

@@ -13,9 +13,9 @@
 #include "listing/row_builder.h"
 #include "listing/time_stamp.h"
 #include "listing/utf8_decoder.h"
-#include "platform/clock.h"
-#include "platform/paths.h"
-#include "platform/text_file.h"
+#include "platform/system/clock.h"
+#include "platform/system/paths.h"
+#include "platform/system/text_file.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "listing/listing_context.h"
 #include "listing/page_layout.h"
-#include "platform/device_context.h"
+#include "platform/printing/device_context.h"
 
 /// The cancel check between two printed lines: runs the program's message pump and returns
 /// true (stop printing) when the pump reports a cancel or a message handler throws; false

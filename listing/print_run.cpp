@@ -32,7 +32,7 @@ std::optional<RunPrinter> beginRun(PrintRunHost& host) {
         host.setPrinting(false);
         return std::nullopt;
     }
-    platform::LogFont font = host.settings().font;
+    platform::FontRequest font = host.settings().font;
     font.height = scaleFontHeight(font.height, printer.dc->dotsPerInchY());
     printer.font = printer.dc->createFont(font);
     printer.previousFont = printer.dc->selectFont(printer.font);

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "listing/listing_context.h"
-#include "platform/device_context.h"
-#include "platform/file_error.h"
+#include "platform/printing/device_context.h"
+#include "platform/system/file_error.h"
 #include "queue/file_queue.h"
 
 /// How a print run ended.

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "listing/utf8_decoder.h"
-#include "platform/display_width.h"
+#include "platform/text/display_width.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "orientation/command_line.h"
 
-#include "platform/qt_arguments.h"
+#include "platform/display/qt_arguments.h"
 
 namespace orientation {
 

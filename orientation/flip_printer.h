@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/printer_drivers.h"
+#include "platform/printing/printer_driver.h"
 
 namespace orientation {
 

@@ -9,9 +9,9 @@
 
 #include "orientation/command_line.h"
 #include "orientation/flip_printer.h"
-#include "platform/display_check.h"
-#include "platform/printer_drivers.h"
-#include "platform/standard_output.h"
+#include "platform/display/display_check.h"
+#include "platform/drivers/printer_drivers.h"
+#include "platform/system/standard_output.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/files.h"
+#include "platform/system/files.h"
 
 /// What became of a watched file since it was last looked at.
 enum class FileChange {

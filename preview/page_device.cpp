@@ -3,7 +3,7 @@
 PageDevice::PageDevice(const PageGeometry& page, int wantedPage, platform::DeviceContext* target)
     : m_page(page), m_wanted(wantedPage), m_target(target) {}
 
-platform::DeviceContext::FontId PageDevice::createFont(const platform::LogFont& font) {
+platform::DeviceContext::FontId PageDevice::createFont(const platform::FontRequest& font) {
     m_targetFonts.push_back(m_target ? m_target->createFont(font) : 0);
     return FontId(m_targetFonts.size());
 }

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/device_context.h"
+#include "platform/printing/device_context.h"
 #include "preview/page_geometry.h"
 
 /// A device context with a measured printer page: it answers the listing's questions (size,
@@ -25,7 +25,7 @@ class PageDevice : public platform::DeviceContext {
     int dotsPerInchY() const override { return m_page.dpi; }
 
     /// Makes the font on the target too; every font has the measured listing font's metrics.
-    FontId createFont(const platform::LogFont& font) override;
+    FontId createFont(const platform::FontRequest& font) override;
     FontId selectFont(FontId font) override;
     platform::TextMetrics textMetrics() const override { return m_page.metrics; }
 

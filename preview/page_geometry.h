@@ -4,9 +4,9 @@
 
 #include <optional>
 
-#include "platform/device_context.h"
-#include "platform/log_font.h"
-#include "platform/printer_records.h"
+#include "platform/printing/device_context.h"
+#include "platform/printing/font_request.h"
+#include "platform/printing/printer_records.h"
 #include "settings/listing_settings.h"
 
 /// A printer's page for a listing, in the printer's device units: the printable area and
@@ -16,7 +16,7 @@ struct PageGeometry {
     int width = 0;                  ///< printable width
     int height = 0;                 ///< printable height
     int dpi = 1;                    ///< device units per inch
-    platform::LogFont font;         ///< the listing font, its height in device units
+    platform::FontRequest font;     ///< the listing font, its height in device units
     platform::TextMetrics metrics;  ///< the listing font's metrics on the printer
     int paperWidth = 0;             ///< the whole sheet
     int paperHeight = 0;

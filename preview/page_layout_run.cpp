@@ -2,7 +2,7 @@
 
 #include "listing/listing_context.h"
 #include "listing/print_file.h"
-#include "platform/file_error.h"
+#include "platform/system/file_error.h"
 #include "preview/page_device.h"
 
 namespace {

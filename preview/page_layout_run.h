@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/device_context.h"
+#include "platform/printing/device_context.h"
 #include "preview/page_geometry.h"
 #include "settings/listing_settings.h"
 

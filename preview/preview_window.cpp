@@ -19,8 +19,8 @@
 #include <cmath>
 #include <iterator>
 
-#include "platform/paths.h"
-#include "platform/screen_device_context.h"
+#include "platform/devices/screen_device_context.h"
+#include "platform/system/paths.h"
 #include "preview/page_layout_run.h"
 #include "preview/page_view.h"
 

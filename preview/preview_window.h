@@ -9,8 +9,8 @@
 #include <memory>
 #include <optional>
 
-#include "platform/device_context.h"
-#include "platform/printer_drivers.h"
+#include "platform/drivers/printer_drivers.h"
+#include "platform/printing/device_context.h"
 #include "preview/file_watch.h"
 #include "preview/page_counter.h"
 #include "preview/page_geometry.h"

@@ -1,7 +1,7 @@
 #include "queue/path_expander.h"
 
-#include "platform/files.h"
-#include "platform/paths.h"
+#include "platform/system/files.h"
+#include "platform/system/paths.h"
 
 PathExpander::PathExpander() : m_base(platform::currentDirectory()) {}
 

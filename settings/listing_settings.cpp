@@ -45,7 +45,7 @@ bool writeStringSetting(platform::Profile& profile, int keyId, std::string_view 
 ListingSettings loadListingSettings(const platform::Profile& profile) {
     ListingSettings s;
     s.landscape = readIntSetting(profile, IDS_LANDSCAPE, -1);
-    s.font = platform::LogFont{};
+    s.font = platform::FontRequest{};
     s.font.height = readIntSetting(profile, IDS_FONT_SIZE, -10);
     s.font.setFaceName(
         readStringSetting(profile, IDS_FONT_FACE, resourceString(IDS_DEFAULT_FACE), 32));

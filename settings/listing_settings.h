@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/log_font.h"
-#include "platform/profile.h"
+#include "platform/printing/font_request.h"
+#include "platform/system/profile.h"
 
 /// Font-type bits of the font dialog, as kept in FontType.
 constexpr unsigned kFontTypeBold = 0x0100;
@@ -14,7 +14,7 @@ constexpr unsigned kFontTypeRegular = 0x0400;
 /// The listing printer's settings, as read from quill.ini at start-up. Integers are kept in
 /// -32768..32767 (readIntSetting clamps them); a flag is on for any value but 0.
 struct ListingSettings {
-    platform::LogFont font;  ///< height in points, negative for character height
+    platform::FontRequest font;  ///< height in points, negative for character height
     unsigned fontType = kFontTypeRegular;
     int columns = 2;
     bool lineNumbers = true;

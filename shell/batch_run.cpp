@@ -6,19 +6,19 @@
 #include <csignal>
 #include <cstdio>
 
-#include "dialogs/printer_setup.h"
 #include "listing/page_layout.h"
 #include "listing/print_run.h"
 #include "platform/cups/cups_driver.h"
-#include "platform/files.h"
-#include "platform/output_sinks.h"
-#include "platform/paths.h"
-#include "platform/pdf_device_context.h"
-#include "platform/pdf_driver.h"
-#include "platform/printer_drivers.h"
-#include "platform/profile.h"
-#include "platform/standard_input.h"
-#include "platform/standard_output.h"
+#include "platform/devices/pdf_device_context.h"
+#include "platform/devices/pdf_driver.h"
+#include "platform/drivers/printer_drivers.h"
+#include "platform/printing/output_sinks.h"
+#include "platform/printing/printer_selection.h"
+#include "platform/system/files.h"
+#include "platform/system/paths.h"
+#include "platform/system/profile.h"
+#include "platform/system/standard_input.h"
+#include "platform/system/standard_output.h"
 #include "queue/command_line.h"
 #include "settings/listing_settings.h"
 #include "shell/borrowed_device_context.h"
@@ -79,7 +79,7 @@ std::string batchStatus(std::string_view text) {
 class BatchHost : public PrintRunHost {
   public:
     // `joined`, when given, is the one context every file is drawn on, into one document.
-    BatchHost(ListingSettings settings, PrinterSelection printer,
+    BatchHost(ListingSettings settings, platform::PrinterSelection printer,
               std::unique_ptr<platform::PdfDeviceContext> joined)
         : m_settings(std::move(settings)),
           m_printer(std::move(printer)),
@@ -182,7 +182,7 @@ class BatchHost : public PrintRunHost {
     }
 
     ListingSettings m_settings;
-    PrinterSelection m_printer;
+    platform::PrinterSelection m_printer;
     std::unique_ptr<platform::PdfDeviceContext> m_joined;
     std::string m_inputPath;
     FileQueue m_queue;
@@ -269,7 +269,8 @@ std::optional<ListingSettings> runSettings(const RunOptions& options) {
 
 // Puts the run's paper, copies and job attributes into the printer's settings; false, with
 // the reason, when the printer takes none of them.
-bool applyPrinterOptions(const RunOptions& options, PrinterSelection& printer, std::string& error) {
+bool applyPrinterOptions(const RunOptions& options, platform::PrinterSelection& printer,
+                         std::string& error) {
     platform::DeviceMode& mode = *printer.mode;
     if (options.paperSize) {
         mode.paperSize = *options.paperSize;
@@ -354,7 +355,7 @@ int runBatch(const RunOptions& options) {
     if (!options.output) reportUnreadable(platform::profilePath("win.ini"));
 
     std::string error;
-    PrinterSelection printer;
+    platform::PrinterSelection printer;
     printer.names = options.output ? platform::PdfDriver().printers().front()
                                    : choosePrinter(options.printer, error);
     if (!printer.names) {
@@ -367,7 +368,7 @@ int runBatch(const RunOptions& options) {
         report("the printer " + describe(*printer.names) + " is not available");
         return kExitUsage;
     }
-    applyOrientation(printer, settings->landscape);
+    platform::applyOrientation(printer, settings->landscape);
     if (!applyPrinterOptions(options, printer, error)) {
         report(error);
         return kExitUsage;

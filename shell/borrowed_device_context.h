@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/device_context.h"
+#include "platform/printing/device_context.h"
 
 /// A device context that draws on another one, which it does not own: for print runs that
 /// each take a context of their own, when every run is to draw on one and the same.
@@ -11,7 +11,7 @@ class BorrowedDeviceContext : public platform::DeviceContext {
     int printableWidth() const override { return m_dc.printableWidth(); }
     int printableHeight() const override { return m_dc.printableHeight(); }
     int dotsPerInchY() const override { return m_dc.dotsPerInchY(); }
-    FontId createFont(const platform::LogFont& font) override { return m_dc.createFont(font); }
+    FontId createFont(const platform::FontRequest& font) override { return m_dc.createFont(font); }
     FontId selectFont(FontId font) override { return m_dc.selectFont(font); }
     platform::TextMetrics textMetrics() const override { return m_dc.textMetrics(); }
     int startDoc(std::string_view title) override { return m_dc.startDoc(title); }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/profile.h"
+#include "platform/system/profile.h"
 #include "shell/listing_frame.h"
 
 class ListingApp {

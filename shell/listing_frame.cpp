@@ -21,10 +21,10 @@
 #include "dialogs/options_values.h"
 #include "layout/status_pane.h"
 #include "listing/page_layout.h"
-#include "platform/files.h"
-#include "platform/paths.h"
-#include "platform/pdf_driver.h"
-#include "platform/printer_drivers.h"
+#include "platform/devices/pdf_driver.h"
+#include "platform/drivers/printer_drivers.h"
+#include "platform/system/files.h"
+#include "platform/system/paths.h"
 #include "platform/widgets/help_viewer.h"
 #include "platform/widgets/message.h"
 #include "platform/widgets/message_pump.h"
@@ -98,7 +98,7 @@ ListingFrame::ListingFrame(FrameServices services, QWidget* parent)
     fetchDefaultPrinter();
     m_settings = loadListingSettings(*m_services.profile);
     reportUnreadableSettings();
-    applyOrientation(m_printer, m_settings.landscape);
+    platform::applyOrientation(m_printer, m_settings.landscape);
     locateHelpFile();
     m_selectFolder = platform::currentDirectory();
 }
@@ -392,7 +392,7 @@ void ListingFrame::onPrinterSetup() {
 void ListingFrame::onFont() {
     if (!havePrinter(QStringLiteral("font"))) return;
     const int dpi = logicalDpiY();
-    platform::LogFont working = m_settings.font;
+    platform::FontRequest working = m_settings.font;
     working.height = toDialogHeight(working.height, dpi);
     const QString style = Utf8(resourceString(styleNameId(m_settings.fontType & kFontTypeMask)));
 
@@ -400,7 +400,7 @@ void ListingFrame::onFont() {
     if (m_services.execDialog(dialog) != QDialog::Accepted) return;
 
     const QFont chosen = dialog.currentFont();
-    acceptChosenFont(m_settings, logFontOf(chosen, dpi), fontTypeOf(chosen), logicalDpiY());
+    acceptChosenFont(m_settings, fontRequestOf(chosen, dpi), fontTypeOf(chosen), logicalDpiY());
     if (!storeFont(*m_services.profile, m_settings)) reportWriteFailure();
     refreshPreview();
 }
@@ -464,13 +464,13 @@ PreviewPrinter ListingFrame::previewPrinter() const {
         printer.mode = m_printer.mode;
         return printer;
     }
-    PrinterSelection pdf;
+    platform::PrinterSelection pdf;
     pdf.names = platform::DeviceNames{platform::PdfDriver::kDriverName,
                                       platform::PdfDriver::kDeviceName, ""};
     for (const platform::DeviceNames& each : m_services.listPrinters())
         if (each.driver == platform::PdfDriver::kDriverName) pdf.names = each;
     pdf.mode = m_services.printerSettings(*pdf.names);
-    applyOrientation(pdf, m_settings.landscape);
+    platform::applyOrientation(pdf, m_settings.landscape);
     printer.names = *pdf.names;
     printer.mode = pdf.mode;
     printer.pdfFallback = true;

@@ -14,10 +14,10 @@
 #include "dialogs/printer_setup.h"
 #include "layout/layout_frame.h"
 #include "listing/print_run.h"
-#include "platform/device_context.h"
-#include "platform/printer_records.h"
-#include "platform/profile.h"
-#include "platform/pump_budget.h"
+#include "platform/printing/device_context.h"
+#include "platform/printing/printer_records.h"
+#include "platform/system/profile.h"
+#include "platform/system/pump_budget.h"
 #include "platform/widgets/open_files.h"
 #include "queue/file_queue.h"
 #include "settings/listing_settings.h"
@@ -128,7 +128,7 @@ class ListingFrame : public LayoutFrame, public ListingCommands, public PrintRun
     bool printing() const { return m_printing; }
     QListWidget* listBox() const { return m_listBox; }
     ProgressPane* statusPane() const { return m_statusPane; }
-    const PrinterSelection& printerSelection() const { return m_printer; }
+    const platform::PrinterSelection& printerSelection() const { return m_printer; }
     const std::string& helpFile() const { return m_helpFile; }
     platform::HelpEngine* helpEngine() const { return m_help; }
     /// The menu item of command `id`, or null.
@@ -173,7 +173,7 @@ class ListingFrame : public LayoutFrame, public ListingCommands, public PrintRun
     QListWidget* m_listBox = nullptr;
     std::unique_ptr<ListBoxView> m_listView;
     ProgressPane* m_statusPane = nullptr;
-    PrinterSelection m_printer;
+    platform::PrinterSelection m_printer;
     ListingSettings m_settings;
     std::string m_helpFile;
     bool m_printing = false;

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/display_check.h"
-#include "platform/standard_output.h"
+#include "platform/display/display_check.h"
+#include "platform/system/standard_output.h"
 #include "shell/batch_run.h"
 #include "shell/listing_app.h"
 

@@ -1,7 +1,7 @@
 #include "shell/printer_choice.h"
 
-#include "platform/printer_drivers.h"
-#include "platform/profile.h"
+#include "platform/drivers/printer_drivers.h"
+#include "platform/system/profile.h"
 #include "shell/terminal_text.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/printer_records.h"
+#include "platform/printing/printer_records.h"
 
 /// The printer a batch run prints on: the one `named` (-P), else the default printer of
 /// win.ini when it names one, else the one $LPDEST or $PRINTER names, else the system's

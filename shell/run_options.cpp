@@ -6,8 +6,8 @@
 #include <charconv>
 #include <sstream>
 
-#include "platform/log_font.h"
-#include "platform/printer_records.h"
+#include "platform/printing/font_request.h"
+#include "platform/printing/printer_records.h"
 
 namespace {
 

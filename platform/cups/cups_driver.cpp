@@ -10,8 +10,8 @@
 #include "platform/cups/cups_connection.h"
 #include "platform/cups/cups_sink.h"
 #include "platform/cups/lpoptions.h"
-#include "platform/pdf_device_context.h"
-#include "platform/pdf_driver.h"
+#include "platform/devices/pdf_device_context.h"
+#include "platform/devices/pdf_driver.h"
 
 namespace platform {
 

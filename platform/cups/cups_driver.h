@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/printer_drivers.h"
+#include "platform/printing/printer_driver.h"
 
 namespace platform {
 

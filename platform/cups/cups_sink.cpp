@@ -9,7 +9,7 @@
 
 #include "platform/cups/cups_connection.h"
 #include "platform/cups/cups_driver.h"
-#include "platform/files.h"
+#include "platform/system/files.h"
 
 namespace platform {
 

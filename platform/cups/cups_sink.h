@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/print_sink.h"
-#include "platform/printer_records.h"
+#include "platform/printing/print_sink.h"
+#include "platform/printing/printer_records.h"
 
 namespace platform {
 

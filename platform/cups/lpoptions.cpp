@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "platform/files.h"
+#include "platform/system/files.h"
 
 namespace platform::cups {
 

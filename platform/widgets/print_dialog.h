@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/printer_records.h"
+#include "platform/printing/printer_records.h"
 
 class QComboBox;
 class QFormLayout;

@@ -7,7 +7,7 @@
 #include <QPushButton>
 
 #include "dialogs/about_text.h"
-#include "platform/clock.h"
+#include "platform/system/clock.h"
 #include "resources/reamwise/command_ids.h"
 #include "support/temp_dir.h"
 

@@ -27,7 +27,7 @@ class OtherLanguage : public QTranslator {
 }  // namespace
 
 TEST(FontDialog, the_dialog_starts_on_an_installed_family_at_the_pixel_height_in_the_style) {
-    platform::LogFont lf;
+    platform::FontRequest lf;
     lf.height = -13;
     lf.setFaceName("Courier New");
     const QFont font = dialogFontOf(lf, QStringLiteral("Bold Italic"));
@@ -47,21 +47,21 @@ TEST(FontDialog, the_chosen_font_comes_back_as_a_record_in_display_pixels) {
     chosen.setPointSize(10);
     chosen.setWeight(QFont::Bold);
     chosen.setItalic(true);
-    const platform::LogFont lf = logFontOf(chosen, 96);
+    const platform::FontRequest lf = fontRequestOf(chosen, 96);
     EXPECT_EQ(lf.height, -13);
     EXPECT_EQ(lf.weight, 700);
     EXPECT_EQ(lf.italic, 1);
     EXPECT_STREQ(lf.faceName, "Liberation Mono");
-    EXPECT_EQ(lf.pitchAndFamily & platform::kFixedPitch, platform::kFixedPitch);
+    EXPECT_EQ(lf.fixedPitch, true);
     EXPECT_EQ(fontTypeOf(chosen), 0x0300u);
 
     QFont pixels(QStringLiteral("Liberation Sans"));
     pixels.setPixelSize(20);
-    EXPECT_EQ(logFontOf(pixels, 120).height, -20);
+    EXPECT_EQ(fontRequestOf(pixels, 120).height, -20);
     EXPECT_EQ(fontTypeOf(pixels), 0x0400u);
 
     QFont longName(QString(40, QLatin1Char('x')));
-    EXPECT_EQ(std::string(logFontOf(longName, 96).faceName).size(), 31u);
+    EXPECT_EQ(std::string(fontRequestOf(longName, 96).faceName).size(), 31u);
 }
 
 TEST(FontDialog, the_listing_font_dialog_leaves_out_the_effects_in_any_language) {

@@ -51,7 +51,7 @@ TEST(FontSelection, font_type_bits_follow_weight_and_slant) {
 
 TEST(FontSelection, an_accepted_font_is_kept_whole_with_its_height_in_points_and_stored) {
     ListingSettings settings;
-    platform::LogFont chosen;
+    platform::FontRequest chosen;
     chosen.height = -16;  // display pixels at 96 dpi
     chosen.weight = 700;
     chosen.italic = 1;

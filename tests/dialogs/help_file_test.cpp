@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "platform/paths.h"
+#include "platform/system/paths.h"
 
 TEST(HelpFile, the_document_is_looked_for_in_the_data_folders_then_beside_the_program) {
     using platform::dataDirectories;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/profile.h"
+#include "platform/system/profile.h"
 
 /// A profile in memory that keeps the order of its writes and can refuse them.
 class MemoryProfile : public platform::Profile {

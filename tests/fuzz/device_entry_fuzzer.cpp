@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz_check.h"
-#include "platform/printer_records.h"
+#include "platform/printing/printer_records.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view entry(reinterpret_cast<const char*>(data), size);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
-#include "platform/profile.h"
+#include "platform/system/profile.h"
 
 namespace {
 

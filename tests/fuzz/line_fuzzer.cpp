@@ -11,7 +11,7 @@
 
 #include "fuzz/fuzz_check.h"
 #include "listing/format_line.h"
-#include "platform/text_file.h"
+#include "platform/system/text_file.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
-#include "platform/paths.h"
+#include "platform/system/paths.h"
 #include "queue/path_expander.h"
 
 namespace {

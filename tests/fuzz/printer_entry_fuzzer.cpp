@@ -8,7 +8,7 @@
 
 #include "fuzz/fuzz_check.h"
 #include "orientation/flip_printer.h"
-#include "platform/printer_records.h"
+#include "platform/printing/printer_records.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "fuzz/fuzz_check.h"
 #include "listing/time_stamp.h"
-#include "platform/clock.h"
+#include "platform/system/clock.h"
 
 namespace {
 

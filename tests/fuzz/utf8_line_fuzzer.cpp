@@ -13,8 +13,8 @@
 #include "fuzz/fuzz_check.h"
 #include "listing/row_builder.h"
 #include "listing/utf8_decoder.h"
-#include "platform/display_width.h"
-#include "platform/text_file.h"
+#include "platform/system/text_file.h"
+#include "platform/text/display_width.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "listing/print_run.h"
-#include "platform/pdf_driver.h"
+#include "platform/devices/pdf_driver.h"
 #include "support/pdf_text.h"
 #include "support/reporting_host.h"
 #include "support/temp_dir.h"

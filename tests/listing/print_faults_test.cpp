@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "listing/print_run.h"
-#include "platform/pdf_driver.h"
-#include "platform/printer_records.h"
+#include "platform/devices/pdf_driver.h"
+#include "platform/printing/printer_records.h"
 #include "support/pdf_text.h"
 #include "support/reporting_host.h"
 #include "support/temp_dir.h"

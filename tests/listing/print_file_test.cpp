@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/file_error.h"
-#include "platform/recording_device_context.h"
+#include "doubles/recording_device_context.h"
+#include "platform/system/file_error.h"
 #include "support/scripted_pump.h"
 #include "support/temp_dir.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "doubles/recording_device_context.h"
 #include "listing/print_file.h"
-#include "platform/recording_device_context.h"
 #include "support/scripted_pump.h"
 #include "support/temp_dir.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/recording_device_context.h"
+#include "doubles/recording_device_context.h"
 #include "support/scripted_pump.h"
 #include "support/temp_dir.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "listing/time_stamp.h"
-#include "platform/clock.h"
+#include "platform/system/clock.h"
 
 namespace {
 

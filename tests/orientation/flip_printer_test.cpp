@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/recording_device_context.h"
+#include "doubles/recording_device_context.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/recording_device_context.h"
+#include "doubles/recording_device_context.h"
 #include "preview/page_geometry.h"
 #include "settings/listing_settings.h"
 

@@ -68,7 +68,7 @@ TEST(PageDevice, answers_with_the_measured_page_and_passes_fonts_on_under_the_ta
     EXPECT_EQ(device.printableHeight(), 600);
     EXPECT_EQ(device.dotsPerInchY(), 300);
 
-    platform::LogFont second = page.font;
+    platform::FontRequest second = page.font;
     second.height = -20;
     const auto a = device.createFont(page.font);
     const auto b = device.createFont(second);

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/recording_device_context.h"
+#include "doubles/recording_device_context.h"
 
 namespace {
 

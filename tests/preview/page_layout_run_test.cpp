@@ -59,7 +59,7 @@ class LayoutRun : public ::testing::Test {
     // The listing of `path` as a print run prints it on the recording printer.
     std::vector<std::vector<TextRun>> printed(const std::string& path) {
         RecordingDeviceContext printer;
-        platform::LogFont font = settings.font;
+        platform::FontRequest font = settings.font;
         font.height = page.font.height;
         const auto id = printer.createFont(font);
         QuietContext context(settings);

@@ -12,11 +12,11 @@
 #include <tuple>
 #include <vector>
 
+#include "doubles/recording_layer.h"
 #include "listing/print_file.h"
 #include "listing/print_run.h"
 #include "listing_fixture.h"
-#include "platform/recording_layer.h"
-#include "platform/screen_device_context.h"
+#include "platform/devices/screen_device_context.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -170,7 +170,7 @@ TEST_F(PreviewWindowTest, draws_the_same_texts_at_the_same_places_as_the_pdf_of_
             auto pdf = platform::createPrinterContext(printer.names, &*printer.mode);
             ASSERT_TRUE(pdf);
             platform::RecordingLayer layer(*pdf);
-            platform::LogFont font = settings.font;
+            platform::FontRequest font = settings.font;
             font.height = scaleFontHeight(font.height, layer.dotsPerInchY());
             const auto id = layer.createFont(font);
             QuietContext context(settings);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/printer_records.h"
+#include "platform/printing/printer_records.h"
 
 namespace {
 

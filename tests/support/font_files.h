@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/font_subset.h"
+#include "platform/pdf/font_subset.h"
 
 /// Font files for tests, made from the installed Liberation Mono and Nimbus Mono PS faces:
 /// read, taken apart into tables, changed and put together again.

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "listing/print_run.h"
-#include "platform/printer_drivers.h"
+#include "platform/drivers/printer_drivers.h"
 
 /// The program around a print run on a real printer, for fault tests: it prints on
 /// `printer` with 10-point Courier New and keeps, for each file, what the batch mode would

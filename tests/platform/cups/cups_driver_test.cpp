@@ -10,7 +10,8 @@
 #include <iterator>
 
 #include "platform/cups/private_cupsd.h"
-#include "platform/pdf_driver.h"
+#include "platform/devices/pdf_driver.h"
+#include "platform/drivers/printer_drivers.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 
 #include "listing/print_run.h"
 #include "platform/cups/private_cupsd.h"
-#include "platform/printer_drivers.h"
+#include "platform/drivers/printer_drivers.h"
 #include "support/child_process.h"
 #include "support/reporting_host.h"
 #include "support/temp_dir.h"

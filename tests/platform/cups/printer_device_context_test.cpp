@@ -5,9 +5,9 @@
 #include <cstdint>
 
 #include "platform/cups/private_cupsd.h"
-#include "platform/pdf_driver.h"
-#include "platform/printer_drivers.h"
-#include "platform/profile.h"
+#include "platform/devices/pdf_driver.h"
+#include "platform/drivers/printer_drivers.h"
+#include "platform/system/profile.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -40,7 +40,7 @@ TEST_F(PdfPrinterTest, orientation_escape_reads_and_changes_the_documents_that_f
     auto dc = printerDC();
     ASSERT_TRUE(dc);
     EXPECT_EQ(dc->escape(kEscGetSetPaperOrient, nullptr, 0), kOrientPortrait);
-    LogFont lf;
+    FontRequest lf;
     lf.height = -83;
     lf.setFaceName("Courier New");
     const DeviceContext::FontId font = dc->createFont(lf);

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/printer_drivers.h"
+#include "platform/drivers/printer_drivers.h"
 #include "support/temp_dir.h"
 
 using namespace platform;

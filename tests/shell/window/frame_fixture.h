@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "dialogs/memory_profile.h"
-#include "platform/recording_device_context.h"
+#include "doubles/recording_device_context.h"
 #include "platform/widgets/help_viewer.h"
 #include "shell/listing_frame.h"
 #include "support/temp_dir.h"

@@ -15,7 +15,7 @@
 #include "dialogs/options_dialog.h"
 #include "frame_fixture.h"
 #include "layout/status_pane.h"
-#include "platform/pump_budget.h"
+#include "platform/system/pump_budget.h"
 #include "platform/widgets/print_dialog.h"
 #include "resources/reamwise/command_ids.h"
 

@@ -1,0 +1,401 @@
+#include "platform/devices/pdf_device_context.h"
+
+#include <QString>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/devices/device_font.h"
+#include "platform/devices/font_program.h"
+#include "platform/text/display_width.h"
+
+namespace platform {
+
+namespace {
+
+constexpr double kMmPerInch = 25.4;
+constexpr double kPointsPerMm = 72.0 / kMmPerInch;
+
+bool isPlainAscii(std::string_view text) {
+    for (char c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E)
+            return false;
+    return true;
+}
+
+}  // namespace
+
+PdfDeviceContext::PdfDeviceContext(std::unique_ptr<PrintSink> sink, const DeviceMode& mode,
+                                   Documents documents)
+    : m_sink(std::move(sink)), m_mode(mode), m_joined(documents == Documents::Joined) {
+    double w, h;
+    paperDimensions((mode.fields & kDmPaperSize) ? mode.paperSize : kPaperA4, w, h);
+    if ((mode.fields & kDmOrientation) && mode.orientation == kOrientLandscape) std::swap(w, h);
+    m_pageWidthPt = w * kPointsPerMm;
+    m_pageHeightPt = h * kPointsPerMm;
+    m_width = int(std::floor((w - 2 * kMarginMm) / kMmPerInch * kResolution));
+    m_height = int(std::floor((h - 2 * kMarginMm) / kMmPerInch * kResolution));
+    FontRequest system;
+    system.height = -10 * kResolution / 72;
+    system.setFaceName("Liberation Mono");
+    createFont(system);
+    m_fonts.insert(m_fonts.begin(), std::move(m_fonts.back()));
+    m_fonts.pop_back();
+    m_characters.resize(512);
+}
+
+PdfDeviceContext::~PdfDeviceContext() {
+    abandon();
+}
+
+DeviceContext::FontId PdfDeviceContext::createFont(const FontRequest& lf) {
+    // A negative height is the character (em) height; a positive one the whole cell.
+    const int em = deviceEmSize(lf, kResolution);
+    EmbeddableFace face = embeddableFace(deviceQFont(lf, em));
+    QRawFont raw = face.raw;
+    if (lf.height > 0 && raw.isValid()) {
+        double cell = raw.ascent() + raw.descent();
+        if (cell > 0) raw.setPixelSize(std::max(1, int(std::lround(em * em / cell))));
+    }
+    Font f;
+    f.program = std::move(face.font);
+    f.problem = std::move(face.problem);
+    f.raw = raw;
+    f.size = raw.pixelSize();
+
+    QString printable;
+    for (int c = 0x20; c < 0x7F; ++c) printable += QChar(c);
+    const QList<quint32> glyphs = raw.glyphIndexesForString(printable);
+    const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
+    for (int c = 0x20; c < 0x7F && c - 0x20 < glyphs.size(); ++c) {
+        f.glyph[c] = std::uint16_t(glyphs[c - 0x20]);
+        f.advance[c] = advances[c - 0x20].x();
+        f.width[c] = f.size > 0 ? int(std::lround(f.advance[c] * 1000 / f.size)) : 0;
+    }
+    f.monoAdvance = f.advance[0x20];
+    for (int c = 0x21; c < 0x7F; ++c)
+        if (f.advance[c] != f.monoAdvance) f.monoAdvance = 0;
+    f.ascent = raw.ascent();
+    f.metrics = deviceFontMetrics(raw);
+    m_fonts.push_back(std::move(f));
+    return FontId(m_fonts.size() - 1);
+}
+
+DeviceContext::FontId PdfDeviceContext::selectFont(FontId font) {
+    FontId previous = m_selected;
+    if (font >= 0 && size_t(font) < m_fonts.size()) m_selected = font;
+    return previous;
+}
+
+PdfDeviceContext::Font& PdfDeviceContext::current() {
+    return m_fonts[size_t(m_selected)];
+}
+
+TextMetrics PdfDeviceContext::textMetrics() const {
+    return m_fonts[size_t(m_selected)].metrics;
+}
+
+int PdfDeviceContext::startDoc(std::string_view title) {
+    if (m_joined && m_writer)
+        abandonPart();
+    else
+        abandon();
+    m_error.clear();
+    m_destination.clear();
+    m_title = std::string(title);
+    m_pages = 0;
+    m_fontFailed = false;
+    m_missing = 0;
+    if (!m_writer && !openWriter()) return -1;
+    m_partOpen = m_joined;
+    m_partFirstPage = m_writer->pages();
+    return 1;
+}
+
+bool PdfDeviceContext::openWriter() {
+    if (!m_sink->open(m_title, m_tempPath, m_error)) return false;
+    m_shownName = m_sink->shownName(m_title, m_tempPath);
+    m_writer = std::make_unique<PdfWriter>(m_tempPath, m_shownName);
+    if (!m_writer->begin(m_error)) {
+        m_writer.reset();
+        m_sink->discard(m_tempPath);
+        return false;
+    }
+    for (Font& f : m_fonts) f.documentFont = -1;
+    for (Fallback& b : m_fallbacks) b.documentFont = -1;
+    m_joinedTitles.clear();
+    return true;
+}
+
+int PdfDeviceContext::startPage() {
+    if (!m_writer || m_pageOpen) return -1;
+    const double margin = kMarginMm * kPointsPerMm;
+    m_writer->beginPage(m_pageWidthPt, m_pageHeightPt, kResolution, margin, margin);
+    m_pageOpen = true;
+    return 1;
+}
+
+int PdfDeviceContext::endPage() {
+    if (!m_writer || !m_pageOpen) return -1;
+    m_pageOpen = false;
+    if (m_fontFailed || !m_writer->endPage(m_error)) return -1;
+    ++m_pages;
+    return 1;
+}
+
+int PdfDeviceContext::endDoc() {
+    if (!m_writer || (m_joined && !m_partOpen)) return -1;
+    if (m_pageOpen && endPage() < 0) {
+        if (m_joined)
+            abandonPart();
+        else
+            abandon();
+        return -1;
+    }
+    if (m_joined) {
+        // The document stays in the file, which endJoined() hands on.
+        m_partOpen = false;
+        if (m_pages > 0) {
+            m_joinedTitles.push_back(m_title);
+            m_destination = m_shownName;
+        }
+        return 1;
+    }
+    const bool empty = m_writer->pages() == 0;
+    const bool written = m_writer->finish(m_title, m_error);
+    m_writer.reset();
+    if (!written || empty) {  // an empty document prints nothing
+        m_sink->discard(m_tempPath);
+        return written ? 1 : -1;
+    }
+    return m_sink->deliver(m_tempPath, m_title, m_pages, m_destination, m_error) ? 1 : -1;
+}
+
+int PdfDeviceContext::endJoined() {
+    if (!m_writer) return 0;
+    abandonPart();
+    const int pages = m_writer->pages();
+    if (pages == 0) {
+        abandon();
+        return 0;
+    }
+    const std::string title = joinedTitle();
+    const bool written = m_writer->finish(title, m_error);
+    m_writer.reset();
+    if (!written) {
+        m_sink->discard(m_tempPath);
+        return -1;
+    }
+    return m_sink->deliver(m_tempPath, title, pages, m_destination, m_error) ? pages : -1;
+}
+
+std::string PdfDeviceContext::joinedTitle() const {
+    if (m_joinedTitles.empty()) return m_title;
+    if (m_joinedTitles.size() == 1) return m_joinedTitles.front();
+    const size_t more = m_joinedTitles.size() - 1;
+    return m_joinedTitles.front() + " and " + std::to_string(more) +
+           (more == 1 ? " more listing" : " more listings");
+}
+
+void PdfDeviceContext::abandon() {
+    if (!m_writer) return;
+    m_writer.reset();
+    m_pageOpen = false;
+    m_partOpen = false;
+    m_sink->discard(m_tempPath);
+}
+
+void PdfDeviceContext::abandonPart() {
+    if (!m_writer || !m_partOpen) return;
+    if (m_pageOpen) {
+        std::string ignored;  // the page is left out whether or not it could be written
+        m_writer->endPage(ignored);
+        m_pageOpen = false;
+    }
+    m_writer->dropPagesFrom(m_partFirstPage);
+    m_partOpen = false;
+    m_pages = 0;
+}
+
+int PdfDeviceContext::documentFont(Font& f) {
+    if (f.documentFont >= 0) return f.documentFont;
+    f.documentFont = m_writer->addFont(f.program);
+    m_writer->setAsciiGlyphs(f.documentFont, f.glyph, f.width);
+    f.otherNumbers.clear();
+    f.cellNumbers.clear();
+    return f.documentFont;
+}
+
+int PdfDeviceContext::characterNumber(Font& f, int font, char32_t c, bool cells) {
+    if (c >= 0x20 && c < 0x7F) return m_writer->asciiCharacter(font, c);
+    auto& numbers = cells ? f.cellNumbers : f.otherNumbers;
+    auto found = numbers.find(c);
+    if (found != numbers.end()) return found->second;
+    const Placement& place = otherGlyph(f, c, cells);
+    const int width = f.size > 0 ? int(std::lround(place.advance * 1000 / f.size)) : 0;
+    const int number = m_writer->addCharacter(font, c, place.glyph, width);
+    numbers.emplace(c, number);
+    return number;
+}
+
+std::pair<int, int> PdfDeviceContext::placeCharacter(Font& f, int font, char32_t c,
+                                                     const Placement& place) {
+    if (place.fallback < 0) return {font, characterNumber(f, font, c, true)};
+    Fallback& b = m_fallbacks[size_t(place.fallback)];
+    if (b.documentFont < 0) {
+        b.documentFont = m_writer->addFont(b.program);
+        b.numbers.clear();
+    }
+    const int width = f.size > 0 ? int(std::lround(place.advance * 1000 / f.size)) : 0;
+    const std::uint64_t key = std::uint64_t(c) << 32 | std::uint32_t(width);
+    auto found = b.numbers.find(key);
+    if (found != b.numbers.end()) return {b.documentFont, found->second};
+    const int number = m_writer->addCharacter(b.documentFont, c, place.glyph, width);
+    b.numbers.emplace(key, number);
+    return {b.documentFont, number};
+}
+
+int PdfDeviceContext::fallbackFor(char32_t c, double pixelSize) {
+    auto known = m_fallbackOf.find(c);
+    if (known != m_fallbackOf.end()) return known->second;
+    int index = -1;
+    if (const std::optional<FaceFile> file = faceFileFor(c)) {
+        const auto key = std::make_pair(file->path, file->index);
+        auto face = m_fallbackFaces.find(key);
+        if (face == m_fallbackFaces.end()) {
+            EmbeddableFace loaded = embeddableFace(*file, std::max(1.0, pixelSize));
+            int added = -1;
+            if (loaded.font) {
+                m_fallbacks.push_back({loaded.raw, std::move(loaded.font), -1, {}});
+                added = int(m_fallbacks.size()) - 1;
+            }
+            face = m_fallbackFaces.emplace(key, added).first;
+        }
+        index = face->second;
+    }
+    m_fallbackOf.emplace(c, index);
+    return index;
+}
+
+const PdfDeviceContext::Placement& PdfDeviceContext::otherGlyph(Font& f, char32_t c, bool cells) {
+    auto& known = cells ? f.cellOthers : f.others;
+    auto found = known.find(c);
+    if (found != known.end()) return found->second;
+    const QString text = QString::fromUcs4(&c, 1);
+    QList<quint32> glyphs = f.raw.glyphIndexesForString(text);
+    Placement place;
+    place.glyph = std::uint16_t(glyphs.isEmpty() ? 0 : glyphs.front());
+    QList<QPointF> advances = f.raw.advancesForGlyphIndexes(QList<quint32>{place.glyph});
+    double own = advances.isEmpty() ? 0 : advances.front().x();
+    // A control or other character no font draws is no missing glyph.
+    if (cells && place.glyph == 0 && displayWidth(c) > 0) {
+        const int fallback = fallbackFor(c, f.size);
+        if (fallback >= 0) {
+            const QRawFont& raw = m_fallbacks[size_t(fallback)].raw;
+            glyphs = raw.glyphIndexesForString(text);
+            const quint32 glyph = glyphs.isEmpty() ? 0 : glyphs.front();
+            if (glyph != 0) {
+                place.glyph = std::uint16_t(glyph);
+                place.fallback = fallback;
+                advances = raw.advancesForGlyphIndexes(QList<quint32>{glyph});
+                const double scale = raw.pixelSize() > 0 ? f.size / raw.pixelSize() : 1;
+                own = advances.isEmpty() ? 0 : advances.front().x() * scale;
+            }
+        }
+        place.missing = place.fallback < 0;
+    }
+    place.advance = cells && f.monoAdvance > 0 ? displayWidth(c) * f.monoAdvance : own;
+    return known.emplace(c, place).first->second;
+}
+
+double PdfDeviceContext::textWidth(std::string_view text) {
+    Font& f = current();
+    double width = 0;
+    if (isPlainAscii(text)) {
+        for (char c : text) width += f.advance[static_cast<unsigned char>(c)];
+        return width;
+    }
+    for (char32_t c : QString::fromUtf8(text.data(), qsizetype(text.size())).toUcs4())
+        width += c >= 0x20 && c < 0x7F ? f.advance[c] : otherGlyph(f, c, false).advance;
+    return width;
+}
+
+void PdfDeviceContext::drawLine(double x, double y, std::string_view text, const Rect* clip) {
+    if (!m_pageOpen || text.empty()) return;
+    Font& f = current();
+    if (!f.program) {
+        m_error = m_shownName + ": " + f.problem;
+        m_fontFailed = true;
+        return;
+    }
+    const int font = documentFont(f);
+    const double right = clip ? clip->right : 1e12;
+    const double baseline = y + f.ascent;
+    PdfWriter::Box box;
+    if (clip)
+        box = {double(clip->left), double(clip->top), double(clip->right), double(clip->bottom)};
+    if (isPlainAscii(text)) {
+        size_t n = text.size();
+        if (f.monoAdvance > 0) {
+            if (clip)
+                n = right <= x ? 0 : std::min(n, size_t(std::ceil((right - x) / f.monoAdvance)));
+        } else {
+            double pen = x;
+            for (n = 0; n < text.size() && pen < right; ++n)
+                pen += f.advance[static_cast<unsigned char>(text[n])];
+        }
+        if (n > 0)
+            m_writer->text(font, f.size, x, baseline, text.substr(0, n), clip ? &box : nullptr);
+        return;
+    }
+    // Runs of characters drawn from one face, each starting where the last one ended.
+    const bool cells = clip != nullptr;
+    size_t n = 0;
+    double pen = x;
+    double runX = x;
+    int runFont = font;
+    auto drawRun = [&] {
+        if (n > 0)
+            m_writer->text(runFont, f.size, runX, baseline, m_characters.data(), n,
+                           clip ? &box : nullptr);
+        n = 0;
+    };
+    for (char32_t c : QString::fromUtf8(text.data(), qsizetype(text.size())).toUcs4()) {
+        if (pen >= right) break;
+        std::pair<int, int> placed;
+        double advance;
+        if (c >= 0x20 && c < 0x7F) {
+            placed = {font, characterNumber(f, font, c, cells)};
+            advance = f.advance[c];
+        } else {
+            const Placement& place = otherGlyph(f, c, cells);
+            placed = cells ? placeCharacter(f, font, c, place)
+                           : std::pair<int, int>{font, characterNumber(f, font, c, false)};
+            advance = place.advance;
+            if (place.missing) ++m_missing;
+        }
+        if (placed.first != runFont) {
+            drawRun();
+            runFont = placed.first;
+            runX = pen;
+        }
+        if (n == m_characters.size()) m_characters.resize(n * 2);
+        m_characters[n++] = placed.second;
+        pen += advance;
+    }
+    drawRun();
+}
+
+void PdfDeviceContext::drawTextAt(int x, int y, std::string_view text) {
+    drawLine(x, y, text, nullptr);
+}
+
+void PdfDeviceContext::drawTextRight(std::string_view text, const Rect& rect) {
+    drawLine(rect.right - textWidth(text), rect.top, text, nullptr);
+}
+
+void PdfDeviceContext::drawTextClipped(int x, int y, const Rect& clip, std::string_view text) {
+    if (clip.right <= clip.left || clip.bottom <= clip.top) return;
+    drawLine(x, y, text, &clip);
+}
+
+}  // namespace platform

@@ -1,0 +1,169 @@
+#pragma once
+
+#include <QFont>
+#include <QRawFont>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/pdf/pdf_writer.h"
+#include "platform/printing/device_context.h"
+#include "platform/printing/print_sink.h"
+#include "platform/printing/printer_records.h"
+
+namespace platform {
+
+/// A device context that writes each document as a PDF file with embedded fonts and hands
+/// the finished file to a PrintSink; or, joined, writes every document of the context into
+/// one PDF file, each from a new page, handed to the sink by endJoined(). Glyphs of the
+/// printable ASCII range are looked up once per font, so a line costs no shaping and no
+/// allocation. In a listing line (text drawn with a clip), a character the selected font has
+/// no glyph for is drawn from a fallback face that fontconfig finds for it, embedded the same
+/// way; one that no installed face has is drawn as the font's box and counted. Text in a face
+/// that cannot be embedded fails its document with a message that names the face. An
+/// unfinished document is discarded with the context.
+class PdfDeviceContext : public DeviceContext {
+  public:
+    /// Dots per inch of the device units.
+    static constexpr int kResolution = 600;
+    /// The margin around the printable area, in millimetres.
+    static constexpr double kMarginMm = 12.7;
+
+    /// Whether each document is a file of its own or all are joined into one.
+    enum class Documents { Separate, Joined };
+
+    PdfDeviceContext(std::unique_ptr<PrintSink> sink, const DeviceMode& mode,
+                     Documents documents = Documents::Separate);
+    ~PdfDeviceContext() override;
+
+    int printableWidth() const override { return m_width; }
+    int printableHeight() const override { return m_height; }
+    int dotsPerInchY() const override { return kResolution; }
+
+    FontId createFont(const FontRequest& font) override;
+    FontId selectFont(FontId font) override;
+    TextMetrics textMetrics() const override;
+
+    int startDoc(std::string_view title) override;
+    int startPage() override;
+    int endPage() override;
+    int endDoc() override;
+
+    void drawTextAt(int x, int y, std::string_view text) override;
+    void drawTextRight(std::string_view text, const Rect& rect) override;
+    void drawTextClipped(int x, int y, const Rect& clip, std::string_view text) override;
+
+    std::string destination() const override { return m_destination; }
+    std::string lastError() const override { return m_error; }
+    int lastDocumentPages() const override { return m_pages; }
+    std::uint64_t missingGlyphs() const override { return m_missing; }
+
+    /// Joined: finishes the file of every document ended so far and hands it to the sink (a
+    /// document still open is left out). Returns its pages: 0 when no document had any, in
+    /// which case nothing is written; -1 with lastError() when it could not be written or
+    /// delivered.
+    int endJoined();
+
+  private:
+    /// How a character outside printable ASCII is drawn: its glyph, in the font itself or in
+    /// a fallback face, and its advance in device units. Listing lines are drawn on cells: a
+    /// character the font lacks comes from a fallback face, and in a fixed-pitch font every
+    /// character advances by its cells times the font's own advance. Other text (the heading)
+    /// takes the font's own glyph, its box where it has none, at its own advance.
+    struct Placement {
+        std::uint16_t glyph = 0;
+        double advance = 0;
+        int fallback = -1;     ///< index in m_fallbacks; -1 for the font itself
+        bool missing = false;  ///< no installed face has it: the font's .notdef box
+    };
+    /// A face characters come from when the selected font has no glyph for them.
+    struct Fallback {
+        QRawFont raw;
+        std::shared_ptr<const PdfWriter::Font> program;
+        // In the open document: the font's number, -1 before its first use, and the numbers
+        // of its characters by character << 32 | width.
+        int documentFont = -1;
+        std::unordered_map<std::uint64_t, int> numbers;
+    };
+    struct Font {
+        QRawFont raw;
+        double size = 0;  ///< em size in device units
+        TextMetrics metrics;
+        double ascent = 0;
+        std::uint16_t glyph[128] = {};
+        double advance[128] = {};
+        int width[128] = {};     ///< advance in thousandths of an em
+        double monoAdvance = 0;  ///< the advance of every printable ASCII character, or 0
+        std::shared_ptr<const PdfWriter::Font> program;  ///< null when it cannot be embedded
+        std::string problem;  ///< why it cannot be embedded, naming the face
+        std::unordered_map<char32_t, Placement> others;      // outside listing lines
+        std::unordered_map<char32_t, Placement> cellOthers;  // in listing lines
+        // The font and its characters in the open document: -1 before their first use.
+        int documentFont = -1;
+        std::unordered_map<char32_t, int> otherNumbers;
+        std::unordered_map<char32_t, int> cellNumbers;
+    };
+
+    Font& current();
+    /// The open document's number for the current font, adding the font on its first use.
+    int documentFont(Font& f);
+    /// The open document's number for character `c` of `f`, declared on its first use;
+    /// `cells` for a listing line.
+    int characterNumber(Font& f, int font, char32_t c, bool cells);
+    /// The document font and number character `c` of `f` (document font `font`) is drawn
+    /// with: its own, or a fallback face's.
+    std::pair<int, int> placeCharacter(Font& f, int font, char32_t c, const Placement& place);
+    /// How a character outside the printable ASCII range is drawn in `f`; `cells` for a
+    /// listing line.
+    const Placement& otherGlyph(Font& f, char32_t c, bool cells);
+    /// The fallback face for `c` (an index in m_fallbacks), found on its first use; -1 when
+    /// no installed face that can be embedded has it.
+    int fallbackFor(char32_t c, double pixelSize);
+    /// Width of `text` in the current font, in device units.
+    double textWidth(std::string_view text);
+    /// Draws `text` with its top left at (x, y); glyphs that start right of `clip` are left
+    /// out and one that straddles its right edge is cut off there. Text with a clip is a
+    /// listing line, drawn on cells.
+    void drawLine(double x, double y, std::string_view text, const Rect* clip);
+    void abandon();
+    /// Creates the file through the sink and starts writing it. False with m_error.
+    bool openWriter();
+    /// Joined: ends the open document, if any, and leaves its pages out of the file.
+    void abandonPart();
+    /// Joined: the title of the file, made of the titles of the documents in it.
+    std::string joinedTitle() const;
+
+    std::unique_ptr<PrintSink> m_sink;
+    DeviceMode m_mode;
+    double m_pageWidthPt = 0;
+    double m_pageHeightPt = 0;
+    int m_width = 0;
+    int m_height = 0;
+    std::vector<Font> m_fonts;  // [0] is the device's own font
+    FontId m_selected = 0;
+
+    std::string m_title;
+    std::string m_shownName;  // the document in messages
+    std::string m_tempPath;
+    std::unique_ptr<PdfWriter> m_writer;
+    bool m_pageOpen = false;
+    bool m_fontFailed = false;  // text was drawn in a face that cannot be embedded
+    int m_pages = 0;
+    std::string m_destination;
+    std::string m_error;
+    std::vector<int> m_characters;
+    std::vector<Fallback> m_fallbacks;
+    std::unordered_map<char32_t, int> m_fallbackOf;                   // by character; -1: none
+    std::map<std::pair<std::string, unsigned>, int> m_fallbackFaces;  // by file; -1: unusable
+    std::uint64_t m_missing = 0;  // characters drawn as a box in the open or last document
+
+    // Joined documents: the open one starts at page m_partFirstPage of the file.
+    bool m_joined = false;
+    bool m_partOpen = false;
+    int m_partFirstPage = 0;
+    std::vector<std::string> m_joinedTitles;  // of the documents in the file, in order
+};
+
+}  // namespace platform

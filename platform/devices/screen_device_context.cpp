@@ -1,0 +1,116 @@
+#include "platform/devices/screen_device_context.h"
+
+#include <QGlyphRun>
+#include <QPainter>
+#include <QString>
+
+#include "platform/devices/device_font.h"
+
+namespace platform {
+
+namespace {
+
+QString textOf(std::string_view text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+}  // namespace
+
+ScreenDeviceContext::ScreenDeviceContext(QPainter& painter, int width, int height, int dpi,
+                                         double scale, QPointF origin)
+    : m_painter(painter), m_width(width), m_height(height), m_dpi(std::max(1, dpi)) {
+    m_painter.save();
+    m_painter.translate(origin);
+    m_painter.scale(scale, scale);
+    m_painter.setPen(Qt::black);
+    m_painter.setRenderHint(QPainter::TextAntialiasing);
+    FontRequest system;
+    system.height = -10 * m_dpi / 72;
+    system.setFaceName("Liberation Mono");
+    createFont(system);
+}
+
+ScreenDeviceContext::~ScreenDeviceContext() {
+    m_painter.restore();
+}
+
+DeviceContext::FontId ScreenDeviceContext::createFont(const FontRequest& lf) {
+    Font f;
+    f.raw = deviceFont(lf, m_dpi);
+    f.metrics = deviceFontMetrics(f.raw);
+    m_fonts.push_back(std::move(f));
+    return FontId(m_fonts.size() - 1);
+}
+
+DeviceContext::FontId ScreenDeviceContext::selectFont(FontId font) {
+    const FontId previous = m_selected;
+    if (font >= 0 && size_t(font) < m_fonts.size()) m_selected = font;
+    return previous;
+}
+
+TextMetrics ScreenDeviceContext::textMetrics() const {
+    return current().metrics;
+}
+
+int ScreenDeviceContext::startDoc(std::string_view /*title*/) {
+    m_pages = 0;
+    return 1;
+}
+
+int ScreenDeviceContext::startPage() {
+    return 1;
+}
+
+int ScreenDeviceContext::endPage() {
+    ++m_pages;
+    return 1;
+}
+
+int ScreenDeviceContext::endDoc() {
+    return 1;
+}
+
+double ScreenDeviceContext::layOut(std::string_view text) {
+    const QRawFont& raw = current().raw;
+    m_glyphs = raw.glyphIndexesForString(textOf(text));
+    const QList<QPointF> advances = raw.advancesForGlyphIndexes(m_glyphs);
+    m_positions.resize(m_glyphs.size());
+    double pen = 0;
+    for (qsizetype i = 0; i < m_glyphs.size(); ++i) {
+        m_positions[i] = QPointF(pen, 0);
+        pen += i < advances.size() ? advances[i].x() : 0;
+    }
+    return pen;
+}
+
+void ScreenDeviceContext::drawLaidOut(double x, double y) {
+    if (m_glyphs.isEmpty()) return;
+    QGlyphRun run;
+    run.setRawFont(current().raw);
+    run.setGlyphIndexes(m_glyphs);
+    run.setPositions(m_positions);
+    m_painter.drawGlyphRun(QPointF(x, y + current().raw.ascent()), run);
+}
+
+void ScreenDeviceContext::drawTextAt(int x, int y, std::string_view text) {
+    layOut(text);
+    drawLaidOut(x, y);
+}
+
+void ScreenDeviceContext::drawTextRight(std::string_view text, const Rect& rect) {
+    const double width = layOut(text);
+    drawLaidOut(rect.right - width, rect.top);
+}
+
+void ScreenDeviceContext::drawTextClipped(int x, int y, const Rect& clip, std::string_view text) {
+    if (clip.right <= clip.left || clip.bottom <= clip.top) return;
+    layOut(text);
+    m_painter.save();
+    m_painter.setClipRect(
+        QRectF(clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top),
+        Qt::IntersectClip);
+    drawLaidOut(x, y);
+    m_painter.restore();
+}
+
+}  // namespace platform

@@ -1,0 +1,72 @@
+// Printer pages drawn on the screen.
+#pragma once
+
+#include <QPointF>
+#include <QRawFont>
+#include <string>
+#include <vector>
+
+#include "platform/printing/device_context.h"
+
+class QPainter;
+
+namespace platform {
+
+/// A device context that draws a printer's pages with a QPainter (on an image or a widget) at
+/// a scale: device unit (x, y) lands on pixel origin + (x, y) × scale. Fonts are made as the
+/// PDF printer makes them, at the same size in device units, so text stands where it stands
+/// on paper. Documents and pages cost nothing and always succeed; the painter is not cleared
+/// between pages.
+class ScreenDeviceContext : public DeviceContext {
+  public:
+    /// A printable area `width` × `height` device units at `dpi`, drawn on `painter`.
+    ScreenDeviceContext(QPainter& painter, int width, int height, int dpi, double scale,
+                        QPointF origin);
+    ~ScreenDeviceContext() override;
+
+    int printableWidth() const override { return m_width; }
+    int printableHeight() const override { return m_height; }
+    int dotsPerInchY() const override { return m_dpi; }
+
+    FontId createFont(const FontRequest& font) override;
+    FontId selectFont(FontId font) override;
+    TextMetrics textMetrics() const override;
+
+    int startDoc(std::string_view title) override;
+    int startPage() override;
+    int endPage() override;
+    int endDoc() override;
+
+    void drawTextAt(int x, int y, std::string_view text) override;
+    void drawTextRight(std::string_view text, const Rect& rect) override;
+    void drawTextClipped(int x, int y, const Rect& clip, std::string_view text) override;
+
+    std::string destination() const override { return {}; }
+    std::string lastError() const override { return {}; }
+    int lastDocumentPages() const override { return m_pages; }
+
+  private:
+    struct Font {
+        QRawFont raw;
+        TextMetrics metrics;
+    };
+
+    const Font& current() const { return m_fonts[size_t(m_selected)]; }
+    /// Lays `text` out in the current font: its glyphs and their pen positions from 0, and
+    /// the width of the whole, in device units.
+    double layOut(std::string_view text);
+    /// Draws the text laid out last with its top left at (x, y) device units.
+    void drawLaidOut(double x, double y);
+
+    QPainter& m_painter;
+    int m_width;
+    int m_height;
+    int m_dpi;
+    std::vector<Font> m_fonts;  // [0] is the device's own font
+    FontId m_selected = 0;
+    int m_pages = 0;
+    QList<quint32> m_glyphs;
+    QList<QPointF> m_positions;
+};
+
+}  // namespace platform

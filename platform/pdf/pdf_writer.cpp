@@ -1,0 +1,635 @@
+#include "platform/pdf/pdf_writer.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <map>
+
+#include "platform/system/files.h"
+
+namespace platform {
+
+namespace {
+
+// Compression levels of libdeflate: page contents, the bulk of a long document, are packed
+// fast; the fonts and maps, written once at the end, at the usual level (higher levels take
+// longer than the few bytes they save are worth on a short listing).
+constexpr int kPageLevel = 1;
+constexpr int kFontLevel = 6;
+
+// The order in which codes are handed to characters outside printable ASCII: the upper half
+// first, then the control range, printable ASCII's own codes last, so that ASCII characters
+// find their own code free.
+constexpr std::array<std::uint8_t, 256> kCodeOrder = [] {
+    std::array<std::uint8_t, 256> order{};
+    int n = 0;
+    for (int c = 0x80; c < 0x100; ++c) order[size_t(n++)] = std::uint8_t(c);
+    for (int c = 0; c < 0x20; ++c) order[size_t(n++)] = std::uint8_t(c);
+    for (int c = 0x7F; c >= 0x20; --c) order[size_t(n++)] = std::uint8_t(c);
+    return order;
+}();
+
+void appendInteger(std::string& out, long long value) {
+    char buf[24];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    out.append(buf, end);
+}
+
+// A number given in thousandths as PDF wants it: no exponent, no trailing zeros.
+void appendThousandths(std::string& out, long long value) {
+    if (value < 0) {
+        out += '-';
+        value = -value;
+    }
+    appendInteger(out, value / 1000);
+    int fraction = int(value % 1000);
+    if (fraction == 0) return;
+    char digits[4] = {'.', char('0' + fraction / 100), char('0' + fraction / 10 % 10),
+                      char('0' + fraction % 10)};
+    int n = 4;
+    while (digits[n - 1] == '0') --n;
+    out.append(digits, size_t(n));
+}
+
+long long thousandths(double value) {
+    return (long long)(value * 1000 + (value < 0 ? -0.5 : 0.5));
+}
+
+void appendNumber(std::string& out, double value) {
+    appendThousandths(out, thousandths(value));
+}
+
+void appendHex(std::string& out, unsigned value, int digits) {
+    static const char hex[] = "0123456789ABCDEF";
+    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) out += hex[(value >> shift) & 15];
+}
+
+// A character in UTF-16BE hex.
+void appendUtf16(std::string& out, char32_t c) {
+    if (c >= 0x10000) {
+        c -= 0x10000;
+        appendHex(out, 0xD800 + (c >> 10), 4);
+        appendHex(out, 0xDC00 + (c & 0x3FF), 4);
+    } else {
+        appendHex(out, unsigned(c), 4);
+    }
+}
+
+// The characters of UTF-8 text; a byte that starts no valid sequence reads as U+FFFD.
+std::u32string decodeUtf8(std::string_view text) {
+    std::u32string out;
+    for (size_t i = 0; i < text.size();) {
+        const auto b = std::uint8_t(text[i]);
+        const int length = b < 0x80         ? 1
+                           : (b >> 5) == 6  ? 2
+                           : (b >> 4) == 14 ? 3
+                           : (b >> 3) == 30 ? 4
+                                            : 0;
+        char32_t c = length == 1 ? b : length == 2 ? b & 0x1F : length == 3 ? b & 0x0F : b & 0x07;
+        bool valid = length > 0 && i + size_t(length) <= text.size();
+        for (int k = 1; valid && k < length; ++k) {
+            const auto next = std::uint8_t(text[i + size_t(k)]);
+            valid = (next >> 6) == 2;
+            c = (c << 6) | (next & 0x3F);
+        }
+        valid = valid && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF) &&
+                !(length == 2 && c < 0x80) && !(length == 3 && c < 0x800) &&
+                !(length == 4 && c < 0x10000);
+        out += valid ? c : char32_t(0xFFFD);
+        i += valid ? size_t(length) : 1;
+    }
+    return out;
+}
+
+// A PDF text string: UTF-16BE with its byte-order mark, in hex.
+std::string textString(std::string_view utf8) {
+    std::string out = "<FEFF";
+    for (char32_t c : decodeUtf8(utf8)) appendUtf16(out, c);
+    return out + ">";
+}
+
+// A PDF date: D:YYYYMMDDHHmmSS+HH'mm' in local time.
+std::string pdfDate(std::time_t when) {
+    std::tm local{};
+    if (!localtime_r(&when, &local)) return "(D:19700101000000Z)";
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d%H%M%S", &local);
+    std::string out = std::string("(D:") + stamp;
+    const long offset = local.tm_gmtoff / 60;
+    if (offset == 0) return out + "Z)";
+    const long magnitude = offset < 0 ? -offset : offset;
+    char zone[40];
+    std::snprintf(zone, sizeof zone, "%c%02ld'%02ld'", offset < 0 ? '-' : '+', magnitude / 60,
+                  magnitude % 60);
+    return out + zone + ")";
+}
+
+// Six capital letters that tell one subset of a font from another, as a subset's name needs.
+std::string subsetTag(int resource, const std::vector<std::uint16_t>& glyphs) {
+    std::uint64_t hash = 1469598103934665603ull ^ std::uint64_t(resource);
+    for (std::uint16_t g : glyphs) hash = (hash ^ g) * 1099511628211ull;
+    std::string tag;
+    for (int i = 0; i < 6; ++i, hash /= 26) tag += char('A' + hash % 26);
+    return tag + "+";
+}
+
+const char* const kIdentitySystem =
+    "/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>";
+
+// A CMap program over one-byte codes: `body` holds its mappings.
+std::string cmapProgram(std::string_view name, std::string_view systemInfo, int type,
+                        std::string_view body) {
+    std::string out = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n";
+    out += systemInfo;
+    out += " def\n/CMapName /";
+    out += name;
+    out += " def\n/CMapType ";
+    appendInteger(out, type);
+    out += " def\n1 begincodespacerange\n<00> <FF>\nendcodespacerange\n";
+    out += body;
+    out += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+    return out;
+}
+
+// Mappings of a CMap, at most 100 in a block: "<code> value" lines under `keyword`.
+std::string cmapBlocks(const std::vector<std::string>& lines, std::string_view keyword) {
+    std::string out;
+    for (size_t start = 0; start < lines.size(); start += 100) {
+        const size_t n = std::min<size_t>(100, lines.size() - start);
+        appendInteger(out, (long long)n);
+        out += " begin";
+        out += keyword;
+        out += '\n';
+        for (size_t i = start; i < start + n; ++i) out += lines[i];
+        out += "end";
+        out += keyword;
+        out += '\n';
+    }
+    return out;
+}
+
+}  // namespace
+
+PdfWriter::PdfWriter(std::string path, std::string shownName)
+    : m_path(std::move(path)),
+      m_shownName(shownName.empty() ? m_path : std::move(shownName)),
+      m_deflater(kFontLevel),
+      m_pageDeflater(kPageLevel) {}
+
+PdfWriter::~PdfWriter() {
+    if (m_file) std::fclose(m_file);
+}
+
+bool PdfWriter::failed(std::string& error, const std::string& what) {
+    error = m_shownName + ": " + what;
+    return false;
+}
+
+bool PdfWriter::begin(std::string& error) {
+    m_file = std::fopen(m_path.c_str(), "wbe");
+    if (!m_file) return failed(error, errorText(errno));
+    std::setvbuf(m_file, nullptr, _IOFBF, 1 << 16);
+    // 1.6 for the OpenType font programs.
+    write("%PDF-1.6\n%\xE2\xE3\xCF\xD3\n");
+    m_pagesObject = newObject();
+    m_resourcesObject = newObject();
+    m_content.reserve(1 << 16);
+    return std::ferror(m_file) == 0 || failed(error, errorText(errno));
+}
+
+int PdfWriter::newObject() {
+    m_objectOffsets.push_back(0);
+    return int(m_objectOffsets.size());
+}
+
+void PdfWriter::startObject(int object) {
+    m_objectOffsets[size_t(object - 1)] = m_offset;
+    std::string line;
+    appendInteger(line, object);
+    line += " 0 obj\n";
+    write(line);
+}
+
+void PdfWriter::write(std::string_view text) {
+    if (!m_file) return;
+    std::fwrite(text.data(), 1, text.size(), m_file);
+    m_offset += text.size();
+}
+
+void PdfWriter::writeStream(int object, std::string_view data, std::string_view extraKeys) {
+    const std::string_view packed = m_deflater.compress(data);
+    startObject(object);
+    std::string dict = "<< /Length ";
+    appendInteger(dict, (long long)packed.size());
+    dict += " /Filter /FlateDecode";
+    dict += extraKeys;
+    dict += " >>\nstream\n";
+    write(dict);
+    write(packed);
+    write("\nendstream\nendobj\n");
+}
+
+int PdfWriter::addFont(std::shared_ptr<const Font> font) {
+    FontState state;
+    state.font = std::move(font);
+    state.asciiNumber.fill(-1);
+    state.asciiCode.fill(0);
+    m_fonts.push_back(std::move(state));
+    return int(m_fonts.size()) - 1;
+}
+
+PdfWriter::Subset& PdfWriter::newSubset(FontState& state) {
+    Subset subset;
+    subset.object = newObject();
+    subset.resource = ++m_resources;
+    subset.characterOf.fill(-1);
+    state.subsets.push_back(subset);
+    return state.subsets.back();
+}
+
+int PdfWriter::addCharacter(int font, char32_t character, std::uint16_t glyph, int width) {
+    FontState& state = m_fonts[size_t(font)];
+    if (state.subsets.empty() || state.subsets.back().used == 256) newSubset(state);
+    Subset& subset = state.subsets.back();
+    int code = -1;
+    if (character < 0x80 && subset.characterOf[character] < 0) {
+        code = int(character);
+    } else {
+        while (subset.characterOf[kCodeOrder[size_t(subset.nextCode)]] >= 0) ++subset.nextCode;
+        code = kCodeOrder[size_t(subset.nextCode)];
+    }
+    const int number = int(state.characters.size());
+    subset.characterOf[size_t(code)] = number;
+    ++subset.used;
+    state.characters.push_back(
+        {glyph, width, character, int(state.subsets.size()) - 1, std::uint8_t(code)});
+    return number;
+}
+
+void PdfWriter::beginPage(double width, double height, double unitsPerInch, double originX,
+                          double originY) {
+    m_pageWidth = width;
+    m_pageHeight = height;
+    m_content.clear();
+    m_inText = false;
+    m_haveLine = false;
+    m_textResource = -1;
+    m_textSize = 0;
+    m_leading = -1;
+    m_clipOpen = false;
+    const double scale = 72.0 / unitsPerInch;
+    m_pageDepth = (height - originY) / scale;
+    appendNumber(m_content, scale);
+    m_content += " 0 0 ";
+    appendNumber(m_content, -scale);
+    m_content += ' ';
+    appendNumber(m_content, originX);
+    m_content += ' ';
+    appendNumber(m_content, height - originY);
+    m_content += " cm\n";
+}
+
+void PdfWriter::endText() {
+    if (!m_inText) return;
+    m_content += "ET\n";
+    m_inText = false;
+    m_haveLine = false;
+}
+
+void PdfWriter::moveTo(long long x, long long baseline) {
+    // A line below the last one at the same left edge moves down with T*, through the
+    // operator ' that shows it; the page's y axis points down, so the text matrix turns the
+    // glyphs upright again.
+    if (m_haveLine && x == m_lineX && baseline > m_lineY) {
+        if (baseline - m_lineY != m_leading) {
+            m_leading = baseline - m_lineY;
+            appendThousandths(m_content, m_leading);
+            m_content += " TL\n";
+        }
+    } else {
+        m_content += "1 0 0 -1 ";
+        appendThousandths(m_content, x);
+        m_content += ' ';
+        appendThousandths(m_content, baseline);
+        m_content += " Tm\n";
+        m_haveLine = false;
+    }
+}
+
+void PdfWriter::selectSubset(const Subset& subset, double size) {
+    m_content += "/F";
+    appendInteger(m_content, subset.resource);
+    m_content += ' ';
+    appendNumber(m_content, size);
+    m_content += " Tf\n";
+    m_textResource = subset.resource;
+    m_textSize = size;
+}
+
+bool PdfWriter::startLine(double x, double baseline, const Box* clip) {
+    if (!clip) {
+        closeClip();
+    } else if (!m_clipOpen || clip->left != m_clip.left || clip->right != m_clip.right ||
+               clip->top < m_clip.top) {
+        // A clip path is set outside text objects; the state q saves comes back with Q.
+        closeClip();
+        endText();
+        m_clip = *clip;
+        m_clipOpen = true;
+        m_beforeClip = {m_textResource, m_textSize, m_leading};
+        m_content += "q ";
+        appendNumber(m_content, clip->left);
+        m_content += ' ';
+        appendNumber(m_content, clip->top);
+        m_content += ' ';
+        appendNumber(m_content, clip->right - clip->left);
+        m_content += ' ';
+        appendNumber(m_content, m_pageDepth - clip->top);
+        m_content += " re W n\n";
+    }
+    if (!m_inText) {
+        m_content += "BT\n";
+        m_inText = true;
+        m_haveLine = false;
+    }
+    const long long x1000 = thousandths(x);
+    const long long y1000 = thousandths(baseline);
+    moveTo(x1000, y1000);
+    const bool nextLine = m_haveLine;
+    m_haveLine = true;
+    m_lineX = x1000;
+    m_lineY = y1000;
+    return nextLine;
+}
+
+void PdfWriter::closeClip() {
+    if (!m_clipOpen) return;
+    endText();
+    m_content += "Q\n";
+    m_clipOpen = false;
+    m_textResource = m_beforeClip.resource;
+    m_textSize = m_beforeClip.size;
+    m_leading = m_beforeClip.leading;
+}
+
+template <typename CodeAt>
+void PdfWriter::showText(int font, double size, std::size_t count, bool nextLine, CodeAt codeAt) {
+    // Runs of characters in one subset, each as one string of its codes; the first goes with
+    // ', which moves to the line.
+    const char* const ends[2] = {")Tj\n", ")'\n"};
+    int subset = -1;
+    char* out = nullptr;
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto [inSubset, code] = codeAt(i);
+        if (inSubset != subset) {
+            if (subset >= 0) {
+                m_content.resize(size_t(out - m_content.data()));
+                m_content += ends[nextLine];
+                nextLine = false;
+            }
+            subset = inSubset;
+            const Subset& s = m_fonts[size_t(font)].subsets[size_t(subset)];
+            if (s.resource != m_textResource || size != m_textSize) selectSubset(s, size);
+            const size_t at = m_content.size();
+            m_content.resize(at + 2 * (count - i) + 1);  // room for every code escaped
+            out = m_content.data() + at;
+            *out++ = '(';
+        }
+        switch (code) {
+            case '(':
+            case ')':
+            case '\\':
+                *out++ = '\\';
+                *out++ = char(code);
+                break;
+            case '\r':
+                *out++ = '\\';
+                *out++ = 'r';
+                break;
+            case '\n':
+                *out++ = '\\';
+                *out++ = 'n';
+                break;
+            default:
+                *out++ = char(code);
+        }
+    }
+    m_content.resize(size_t(out - m_content.data()));
+    m_content += ends[nextLine];
+}
+
+void PdfWriter::text(int font, double size, double x, double baseline, const int* characters,
+                     std::size_t count, const Box* clip) {
+    if (count == 0) return;
+    const bool nextLine = startLine(x, baseline, clip);
+    const FontState& state = m_fonts[size_t(font)];
+    showText(font, size, count, nextLine, [&](std::size_t i) {
+        const Character& c = state.characters[size_t(characters[i])];
+        return std::pair<int, std::uint8_t>(c.subset, c.code);
+    });
+}
+
+void PdfWriter::setAsciiGlyphs(int font, const std::uint16_t* glyphs, const int* widths) {
+    FontState& state = m_fonts[size_t(font)];
+    std::copy(glyphs, glyphs + 128, state.asciiGlyph.begin());
+    std::copy(widths, widths + 128, state.asciiWidth.begin());
+}
+
+int PdfWriter::asciiCharacter(int font, char32_t c) {
+    FontState& state = m_fonts[size_t(font)];
+    c &= 0x7F;
+    if (state.asciiNumber[c] < 0) {
+        const int number = addCharacter(font, c, state.asciiGlyph[c], state.asciiWidth[c]);
+        const Character& added = state.characters[size_t(number)];
+        state.asciiNumber[c] = number;
+        state.asciiCode[c] = added.subset << 8 | added.code;
+    }
+    return state.asciiNumber[c];
+}
+
+void PdfWriter::text(int font, double size, double x, double baseline, std::string_view ascii,
+                     const Box* clip) {
+    if (ascii.empty()) return;
+    const bool nextLine = startLine(x, baseline, clip);
+    const FontState& state = m_fonts[size_t(font)];
+    showText(font, size, ascii.size(), nextLine, [&](std::size_t i) {
+        const unsigned c = static_cast<unsigned char>(ascii[i]) & 0x7F;
+        if (state.asciiNumber[c] < 0) asciiCharacter(font, c);
+        const int known = state.asciiCode[c];
+        return std::pair<int, std::uint8_t>(known >> 8, std::uint8_t(known));
+    });
+}
+
+bool PdfWriter::endPage(std::string& error) {
+    closeClip();
+    endText();
+    writeCompressedPage();
+    m_pending = {newObject(), newObject(), m_pageWidth, m_pageHeight};
+    m_pageObjects.push_back(m_pending.page);
+    m_pageDeflater.start(m_content);
+    if (std::fflush(m_file) != 0 || std::ferror(m_file)) return failed(error, errorText(errno));
+    return true;
+}
+
+void PdfWriter::writeCompressedPage() {
+    if (!m_pageDeflater.busy()) return;
+    const std::string_view packed = m_pageDeflater.collect();
+    startObject(m_pending.contents);
+    std::string dict = "<< /Length ";
+    appendInteger(dict, (long long)packed.size());
+    dict += " /Filter /FlateDecode >>\nstream\n";
+    write(dict);
+    write(packed);
+    write("\nendstream\nendobj\n");
+
+    startObject(m_pending.page);
+    dict = "<< /Type /Page /Parent ";
+    appendInteger(dict, m_pagesObject);
+    dict += " 0 R /Resources ";
+    appendInteger(dict, m_resourcesObject);
+    dict += " 0 R /MediaBox [0 0 ";
+    appendNumber(dict, m_pending.width);
+    dict += ' ';
+    appendNumber(dict, m_pending.height);
+    dict += "] /Contents ";
+    appendInteger(dict, m_pending.contents);
+    dict += " 0 R >>\nendobj\n";
+    write(dict);
+}
+
+bool PdfWriter::writeSubset(const FontState& state, const Subset& subset, std::string& error) {
+    const Font& font = *state.font;
+    const FontFacts& f = font.facts;
+    std::vector<int> codes;
+    std::vector<std::uint16_t> glyphs;
+    for (int code = 0; code < 256; ++code) {
+        const int number = subset.characterOf[size_t(code)];
+        if (number < 0) continue;
+        codes.push_back(code);
+        glyphs.push_back(state.characters[size_t(number)].glyph);
+    }
+    std::string why;
+    const std::optional<FontSubset> cut = subsetFont(font.program, glyphs, !f.subsettable, why);
+    if (!cut) return failed(error, "the font " + font.shownName + " cannot be embedded: " + why);
+
+    const std::string name = subsetTag(subset.resource, glyphs) + font.name;
+    const int descendant = newObject();
+    const int descriptor = newObject();
+    const int program = newObject();
+    const int encoding = newObject();
+    const int toUnicode = newObject();
+    auto ref = [](int object) { return std::to_string(object) + " 0 R"; };
+    auto em = [&](int units) { return std::to_string(units * 1000 / std::max(1, f.unitsPerEm)); };
+
+    startObject(subset.object);
+    write("<< /Type /Font /Subtype /Type0 /BaseFont /" + name + " /Encoding " + ref(encoding) +
+          " /DescendantFonts [" + ref(descendant) + "] /ToUnicode " + ref(toUnicode) +
+          " >>\nendobj\n");
+
+    // Widths by glyph of the subset: the most common one as the default, the others listed.
+    std::map<std::uint16_t, int> widthOf;
+    std::string cidLines, unicodeLines;
+    std::vector<std::string> cids, unicodes;
+    for (size_t i = 0; i < codes.size(); ++i) {
+        const Character& c = state.characters[size_t(subset.characterOf[size_t(codes[i])])];
+        widthOf[cut->glyphs[i]] = c.width;
+        std::string line = "<";
+        appendHex(line, unsigned(codes[i]), 2);
+        line += "> ";
+        cids.push_back(line + std::to_string(cut->glyphs[i]) + "\n");
+        if (c.character) {
+            line += '<';
+            appendUtf16(line, c.character);
+            unicodes.push_back(line + ">\n");
+        }
+    }
+    std::map<int, int> widthCounts;
+    for (const auto& [glyph, width] : widthOf) ++widthCounts[width];
+    int common = 0, most = -1;
+    for (const auto& [width, n] : widthCounts)
+        if (n > most) common = width, most = n;
+    std::string widths;
+    for (const auto& [glyph, width] : widthOf)
+        if (width != common) widths += std::to_string(glyph) + " [" + std::to_string(width) + "] ";
+
+    startObject(descendant);
+    write(std::string("<< /Type /Font /Subtype /") + (f.cff ? "CIDFontType0" : "CIDFontType2") +
+          " /BaseFont /" + name + " " + kIdentitySystem + " /FontDescriptor " + ref(descriptor) +
+          " /DW " + std::to_string(common) + " /W [" + widths + "]" +
+          (f.cff ? "" : " /CIDToGIDMap /Identity") + " >>\nendobj\n");
+
+    startObject(descriptor);
+    const int flags = 4 | (f.fixedPitch ? 1 : 0) | (f.italic ? 64 : 0);  // symbolic: by glyph
+    write("<< /Type /FontDescriptor /FontName /" + name + " /Flags " + std::to_string(flags) +
+          " /FontBBox [" + em(f.bbox[0]) + " " + em(f.bbox[1]) + " " + em(f.bbox[2]) + " " +
+          em(f.bbox[3]) + "] /ItalicAngle " + std::to_string(f.italicAngle) + " /Ascent " +
+          em(f.ascent) + " /Descent " + em(f.descent) + " /CapHeight " + em(f.capHeight) +
+          " /StemV 80 " + (f.cff ? "/FontFile3 " : "/FontFile2 ") + ref(program) + " >>\nendobj\n");
+
+    writeStream(program, cut->program,
+                f.cff ? " /Subtype /OpenType" : " /Length1 " + std::to_string(cut->program.size()));
+    const std::string codesName = name.substr(0, 6) + "-Codes";
+    writeStream(encoding, cmapProgram(codesName, kIdentitySystem, 1, cmapBlocks(cids, "cidchar")),
+                " /Type /CMap /CMapName /" + codesName + " " + kIdentitySystem);
+    writeStream(toUnicode,
+                cmapProgram("Adobe-Identity-UCS",
+                            "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >>",
+                            2, cmapBlocks(unicodes, "bfchar")),
+                "");
+    return true;
+}
+
+bool PdfWriter::finish(std::string_view title, std::string& error, std::time_t created) {
+    if (!m_file) return failed(error, "not open");
+    writeCompressedPage();
+    std::string fonts;
+    for (const FontState& state : m_fonts) {
+        for (const Subset& subset : state.subsets) {
+            if (!writeSubset(state, subset, error)) return false;
+            fonts += "/F" + std::to_string(subset.resource) + " " + std::to_string(subset.object) +
+                     " 0 R ";
+        }
+    }
+
+    startObject(m_resourcesObject);
+    write("<< /Font << " + fonts + ">> /ProcSet [/PDF /Text] >>\nendobj\n");
+    startObject(m_pagesObject);
+    std::string kids;
+    for (int page : m_pageObjects) kids += std::to_string(page) + " 0 R ";
+    write("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(m_pageObjects.size()) +
+          " >>\nendobj\n");
+    const int info = newObject();
+    startObject(info);
+    write("<< /Title " + textString(title) +
+          " /Creator (reamwise) /Producer (reamwise) /CreationDate " + pdfDate(created) +
+          " >>\nendobj\n");
+    const int catalog = newObject();
+    startObject(catalog);
+    write("<< /Type /Catalog /Pages " + std::to_string(m_pagesObject) + " 0 R >>\nendobj\n");
+
+    const std::uint64_t xref = m_offset;
+    std::string table =
+        "xref\n0 " + std::to_string(m_objectOffsets.size() + 1) + "\n0000000000 65535 f \n";
+    for (std::uint64_t offset : m_objectOffsets) {
+        char entry[20];
+        auto [end, ec] = std::to_chars(entry, entry + sizeof entry, offset);
+        table.append(size_t(10 - std::min<ptrdiff_t>(10, end - entry)), '0');
+        table.append(entry, end);
+        table += " 00000 n \n";
+    }
+    write(table);
+    write("trailer\n<< /Size " + std::to_string(m_objectOffsets.size() + 1) + " /Root " +
+          std::to_string(catalog) + " 0 R /Info " + std::to_string(info) + " 0 R >>\nstartxref\n" +
+          std::to_string(xref) + "\n%%EOF\n");
+    bool ok = std::fflush(m_file) == 0 && !std::ferror(m_file) && ::fsync(fileno(m_file)) == 0;
+    int code = errno;
+    ok = std::fclose(m_file) == 0 && ok;
+    m_file = nullptr;
+    if (!ok) return failed(error, errorText(code ? code : errno));
+    return true;
+}
+
+}  // namespace platform

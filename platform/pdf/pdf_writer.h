@@ -1,0 +1,190 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/pdf/deflate.h"
+#include "platform/pdf/font_subset.h"
+
+namespace platform {
+
+/// Writes a PDF file page by page: text only, in embedded fonts, one compressed content stream
+/// per page written as soon as the page ends, so memory stays flat however long the document.
+/// Lines of text are kept as whole strings, so the text of the document reads back exactly
+/// (copy, search, pdftotext). A page is compressed on a second thread while the next one is
+/// drawn, and written out when that one ends (or the document does).
+///
+/// Each font goes in as a subset of the glyphs the document uses, cut when the document is
+/// finished. Since the pages are written before that, every character drawn gets a one-byte
+/// code of its font at its first use: printable ASCII keeps its own code where it can, the
+/// others take the free ones. A font whose characters outgrow the 256 codes goes on in a
+/// second subset of the same face, and so on.
+class PdfWriter {
+  public:
+    /// An embedded font: its program (a TrueType or OpenType file) and its facts.
+    struct Font {
+        std::string program;
+        FontFacts facts;
+        std::string name;       ///< PostScript-style name, no blanks
+        std::string shownName;  ///< the face as the user knows it, for messages
+    };
+
+    /// A rectangle in the page's drawing units (see beginPage).
+    struct Box {
+        double left, top, right, bottom;
+    };
+
+    /// Writes to `path`; errors name the document `shownName` (the path when empty).
+    explicit PdfWriter(std::string path, std::string shownName = {});
+    ~PdfWriter();
+    PdfWriter(const PdfWriter&) = delete;
+    PdfWriter& operator=(const PdfWriter&) = delete;
+
+    /// Creates the file and writes the header. False, with the reason, when it cannot.
+    bool begin(std::string& error);
+
+    /// Adds a font to the document; returns its number for addCharacter() and text().
+    int addFont(std::shared_ptr<const Font> font);
+    /// Declares `character` of `font`, drawn with glyph `glyph` and advancing `width`
+    /// thousandths of an em; returns its number for text().
+    int addCharacter(int font, char32_t character, std::uint16_t glyph, int width);
+
+    /// Starts a page `width` × `height` points. Drawing units are 1/`unitsPerInch` inch with
+    /// the origin `originX`, `originY` points from the top left, y growing downwards.
+    void beginPage(double width, double height, double unitsPerInch, double originX,
+                   double originY);
+    /// Draws `characters` (numbers from addCharacter) of `font` at `size` units with the
+    /// baseline starting at (`x`, `baseline`), each advancing by its declared width. With
+    /// `clip`, cut off outside it; lines below one another with clips of the same left and
+    /// right edges share one clip, from the top of the first down, so a glyph that reaches
+    /// below its own box is cut only at the page's edge.
+    void text(int font, double size, double x, double baseline, const int* characters,
+              std::size_t count, const Box* clip = nullptr);
+    /// Declares the glyphs of `font` for the ASCII characters (by code, 128 of each) and their
+    /// advances in thousandths of an em, for text() with ASCII.
+    void setAsciiGlyphs(int font, const std::uint16_t* glyphs, const int* widths);
+    /// The number of ASCII character `c` of `font` for text(), declared on its first use with
+    /// the glyph given by setAsciiGlyphs().
+    int asciiCharacter(int font, char32_t c);
+    /// Draws printable ASCII `ascii` of `font` as text() does, each character declared on its
+    /// first use with the glyph given by setAsciiGlyphs().
+    void text(int font, double size, double x, double baseline, std::string_view ascii,
+              const Box* clip = nullptr);
+    /// Ends the page: it is written out once the next one ends, or the document does. False,
+    /// with the reason, when the file cannot be written.
+    bool endPage(std::string& error);
+
+    /// Cuts and writes the fonts, then the page tree, the document information (`title`, the
+    /// creator, `created` as the creation date) and the cross-reference table, and closes the
+    /// file. False, with the reason, when a font cannot be cut (naming the font) or the file
+    /// cannot be written.
+    bool finish(std::string_view title, std::string& error,
+                std::time_t created = std::time(nullptr));
+
+    int pages() const { return int(m_pageObjects.size()); }
+    /// Leaves pages `first` (0-based) and after out of the document: what they wrote stays in
+    /// the file, unreferenced.
+    void dropPagesFrom(int first) {
+        if (first >= 0 && first < pages()) m_pageObjects.resize(size_t(first));
+    }
+
+  private:
+    struct Character {
+        std::uint16_t glyph;
+        int width;
+        char32_t character;
+        int subset;  // index into FontState::subsets
+        std::uint8_t code;
+    };
+    struct Subset {
+        int object = 0;                    // the Type 0 font
+        int resource = 0;                  // n of its resource name /Fn
+        std::array<int, 256> characterOf;  // by code: a Character index, -1 when free
+        int used = 0;
+        int nextCode = 0;  // the index in the code order where the search for a free code starts
+    };
+    struct FontState {
+        std::shared_ptr<const Font> font;
+        std::vector<Character> characters;
+        std::vector<Subset> subsets;
+        std::array<int, 128> asciiNumber;  // by character: its number, -1 before its use
+        std::array<int, 128> asciiCode;    // by character: its subset << 8 | its code
+        std::array<std::uint16_t, 128> asciiGlyph{};
+        std::array<int, 128> asciiWidth{};
+    };
+
+    /// Writes out the page whose content is being compressed, if any.
+    void writeCompressedPage();
+    int newObject();
+    void startObject(int object);
+    void write(std::string_view text);
+    void writeStream(int object, std::string_view data, std::string_view extraKeys);
+    bool failed(std::string& error, const std::string& what);
+    Subset& newSubset(FontState& state);
+    bool writeSubset(const FontState& state, const Subset& subset, std::string& error);
+    void endText();
+    /// Starts a line of text at (`x`, `baseline`), within `clip`; true when it is the line
+    /// below the last one, which the first string moves to with '.
+    bool startLine(double x, double baseline, const Box* clip);
+    /// Ends the clip the lines are drawn in, if any.
+    void closeClip();
+    /// Shows `count` characters of `font`; `codeAt(i)` gives the subset and code of the i-th.
+    template <typename CodeAt>
+    void showText(int font, double size, std::size_t count, bool nextLine, CodeAt codeAt);
+    void moveTo(long long x, long long baseline);
+    void selectSubset(const Subset& subset, double size);
+
+    std::string m_path;
+    std::string m_shownName;
+    std::FILE* m_file = nullptr;
+    std::uint64_t m_offset = 0;
+    std::vector<std::uint64_t> m_objectOffsets;  // index = object number - 1
+    std::vector<int> m_pageObjects;
+    std::vector<FontState> m_fonts;
+    int m_resources = 0;  // font resources named so far
+    int m_pagesObject = 0;
+    int m_resourcesObject = 0;
+    Deflater m_deflater;  // fonts and maps
+    // Page contents are compressed on a thread of their own while the next page is drawn;
+    // the page in hand is written once it is done.
+    struct PendingPage {
+        int contents = 0;
+        int page = 0;
+        double width = 0;
+        double height = 0;
+    };
+    BackgroundDeflater m_pageDeflater;
+    PendingPage m_pending;
+
+    std::string m_content;  // the current page's content stream
+    double m_pageWidth = 0;
+    double m_pageHeight = 0;
+    // The text state of the page: inside BT, the font resource and size set with Tf, the
+    // start of the last line and the leading set with TL (thousandths of drawing units).
+    bool m_inText = false;
+    int m_textResource = -1;
+    double m_textSize = 0;
+    bool m_haveLine = false;
+    long long m_lineX = 0;
+    long long m_lineY = 0;
+    long long m_leading = -1;
+    // The clip the lines are drawn in (its top, left and right edges; it reaches down to the
+    // bottom of the page), and the text state from before it, which Q brings back.
+    bool m_clipOpen = false;
+    Box m_clip{};
+    double m_pageDepth = 0;  // the page's bottom edge, in drawing units
+    struct TextState {
+        int resource;
+        double size;
+        long long leading;
+    };
+    TextState m_beforeClip{};
+};
+
+}  // namespace platform

@@ -1,0 +1,123 @@
+#include "platform/devices/screen_device_context.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+
+#include "platform/devices/pdf_device_context.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using namespace platform;
+
+FontRequest font(int height, const char* face = "Courier New") {
+    FontRequest lf;
+    lf.height = height;
+    lf.setFaceName(face);
+    return lf;
+}
+
+// The smallest rectangle around every pixel that is not white; null when there is none.
+QRect inkOf(const QImage& image) {
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != qRgb(255, 255, 255)) ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+// A white image with one drawing call made on a screen device context of a 600 dpi page at
+// a tenth of its size, its printable area starting at (10, 20).
+class ScreenDrawing : public ::testing::Test {
+  protected:
+    static constexpr double kScale = 0.1;
+    QImage image{500, 700, QImage::Format_RGB32};
+
+    template <typename Draw>
+    QRect ink(Draw draw) {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        {
+            ScreenDeviceContext dc(painter, 4360, 6415, 600, kScale, QPointF(10, 20));
+            dc.selectFont(dc.createFont(font(-83)));
+            draw(dc);
+        }
+        EXPECT_TRUE(painter.transform().isIdentity()) << "the painter is left as it was";
+        return inkOf(image);
+    }
+};
+
+TEST(ScreenDeviceContext, fonts_have_the_pdf_printers_metrics_for_the_same_record) {
+    TempDir dir;
+    DeviceMode mode;
+    PdfDeviceContext pdf(std::make_unique<FolderSink>(dir.path()), mode);
+    QImage image(10, 10, QImage::Format_RGB32);
+    QPainter painter(&image);
+    ScreenDeviceContext screen(painter, pdf.printableWidth(), pdf.printableHeight(),
+                               pdf.dotsPerInchY(), 0.1, QPointF());
+    for (const FontRequest& lf :
+         {font(-83), font(-50, "Liberation Mono"), font(120), font(0), font(-1), font(-200000)}) {
+        SCOPED_TRACE(lf.height);
+        pdf.selectFont(pdf.createFont(lf));
+        screen.selectFont(screen.createFont(lf));
+        const TextMetrics a = pdf.textMetrics(), b = screen.textMetrics();
+        EXPECT_EQ(a.height, b.height);
+        EXPECT_EQ(a.internalLeading, b.internalLeading);
+        EXPECT_EQ(a.externalLeading, b.externalLeading);
+        EXPECT_EQ(a.aveCharWidth, b.aveCharWidth);
+    }
+}
+
+TEST_F(ScreenDrawing, text_lands_at_its_device_units_times_the_scale_from_the_origin) {
+    const QRect at = ink([](DeviceContext& dc) { dc.drawTextAt(1000, 2000, "HHHH"); });
+    ASSERT_FALSE(at.isNull());
+    // (1000, 2000) device units: pixel (110, 220); the font's cell is about 9 pixels high.
+    EXPECT_NEAR(at.left(), 110, 2);
+    EXPECT_GE(at.top(), 220);
+    EXPECT_LE(at.bottom(), 220 + 10);
+    // Four cells of 0.6 em: about 4 × 50 device units, 20 pixels.
+    EXPECT_NEAR(at.width(), 20, 3);
+}
+
+TEST_F(ScreenDrawing, text_drawn_from_the_right_ends_at_the_rectangles_right_edge) {
+    const QRect at = ink([](DeviceContext& dc) {
+        dc.drawTextRight("Page  1", Rect{0, 0, 4360, 6415});
+    });
+    ASSERT_FALSE(at.isNull());
+    EXPECT_NEAR(at.right(), 10 + 436, 2);
+    EXPECT_GE(at.top(), 20);
+}
+
+TEST_F(ScreenDrawing, a_clipped_line_leaves_no_ink_right_of_its_clip) {
+    const QRect whole = ink([](DeviceContext& dc) {
+        dc.drawTextClipped(0, 0, Rect{0, 0, 4360, 100}, "HHHHHHHHHHHHHHHHHHHH");
+    });
+    const QRect clipped = ink([](DeviceContext& dc) {
+        dc.drawTextClipped(0, 0, Rect{0, 0, 500, 100}, "HHHHHHHHHHHHHHHHHHHH");
+    });
+    ASSERT_FALSE(whole.isNull());
+    ASSERT_FALSE(clipped.isNull());
+    EXPECT_GT(whole.right(), 10 + 90);
+    EXPECT_LE(clipped.right(), 10 + 50);
+    EXPECT_NEAR(clipped.left(), whole.left(), 1);
+    EXPECT_TRUE(ink([](DeviceContext& dc) {
+                    dc.drawTextClipped(0, 0, Rect{0, 0, 0, 100}, "HHHH");
+                }).isNull())
+        << "an empty clip draws nothing";
+}
+
+TEST_F(ScreenDrawing, pages_and_documents_always_succeed_and_are_counted) {
+    ink([](DeviceContext& dc) {
+        EXPECT_GE(dc.startDoc("a.c"), 0);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_GE(dc.startPage(), 0);
+            EXPECT_GE(dc.endPage(), 0);
+        }
+        EXPECT_GE(dc.endDoc(), 0);
+        EXPECT_EQ(dc.lastDocumentPages(), 3);
+    });
+}
+
+}  // namespace
