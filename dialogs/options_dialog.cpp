@@ -1,6 +1,7 @@
 #include "dialogs/options_dialog.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -42,21 +43,28 @@ QCheckBox* OptionsDialog::checkBox(int id) const {
     return static_cast<QCheckBox*>(control(id));
 }
 
+QComboBox* OptionsDialog::encodingBox() const {
+    return static_cast<QComboBox*>(control(IDC_ENCODING));
+}
+
 void OptionsDialog::onInitDialog() {
     columnsEdit()->setText(QString::fromStdString(dialogNumberText(*m_columns)));
     tabsEdit()->setText(QString::fromStdString(dialogNumberText(*m_tabs)));
     checkBox(IDC_HEADER)->setChecked(*m_header);
     checkBox(IDC_LINE_NUMBERS)->setChecked(*m_lineNumbers);
     checkBox(IDC_AUTO_START)->setChecked(*m_autoStart);
-    for (int id : {IDC_UTF8, IDC_WRAP, IDC_FORM_FEED}) checkBox(id)->setEnabled(false);
+    for (int id : {IDC_WRAP, IDC_FORM_FEED}) checkBox(id)->setEnabled(false);
+    encodingBox()->setEnabled(false);
     columnsEdit()->setFocus();
 }
 
 void OptionsDialog::editTextHandling(TextHandling* values) {
     m_text = values;
     if (!m_text) return;
-    const std::pair<int, bool> boxes[] = {
-        {IDC_UTF8, m_text->utf8}, {IDC_WRAP, m_text->wrap}, {IDC_FORM_FEED, m_text->formFeed}};
+    encodingBox()->setEnabled(true);
+    encodingBox()->setCurrentText(QString::fromStdString(dialogEncodingText(m_text->encoding)));
+    const std::pair<int, bool> boxes[] = {{IDC_WRAP, m_text->wrap},
+                                          {IDC_FORM_FEED, m_text->formFeed}};
     for (const auto& [id, on] : boxes) {
         checkBox(id)->setEnabled(true);
         checkBox(id)->setChecked(on);
@@ -68,7 +76,9 @@ void OptionsDialog::accept() {
         validateOptions(columnsEdit()->text().toStdString(), tabsEdit()->text().toStdString(),
                         checkBox(IDC_HEADER)->isChecked(), checkBox(IDC_LINE_NUMBERS)->isChecked(),
                         checkBox(IDC_AUTO_START)->isChecked());
-    if (!values) {
+    std::optional<std::string> encoding;
+    if (m_text) encoding = readDialogEncoding(encodingBox()->currentText().toStdString());
+    if (!values || (m_text && !encoding)) {
         if (m_beep) m_beep();
         return;
     }
@@ -78,7 +88,7 @@ void OptionsDialog::accept() {
     *m_lineNumbers = values->lineNumbers;
     *m_autoStart = values->autoStart;
     if (m_text)
-        *m_text = {checkBox(IDC_UTF8)->isChecked(), checkBox(IDC_WRAP)->isChecked(),
+        *m_text = {*encoding, checkBox(IDC_WRAP)->isChecked(),
                    checkBox(IDC_FORM_FEED)->isChecked()};
     QDialog::accept();
 }

@@ -8,6 +8,7 @@
 #include <map>
 
 class QCheckBox;
+class QComboBox;
 class QLineEdit;
 struct TextHandling;
 
@@ -17,7 +18,7 @@ class OptionsDialog : public QDialog {
     OptionsDialog(int* columns, int* tabs, bool* header, bool* lineNumbers, bool* autoStart,
                   std::function<void()> beep, QWidget* parent = nullptr);
 
-    /// Edits the text handling through `values` too; until then its check boxes are greyed.
+    /// Edits the text handling through `values` too; until then its controls are greyed.
     void editTextHandling(TextHandling* values);
 
     /// The control with template identifier `id`, or null.
@@ -25,9 +26,11 @@ class OptionsDialog : public QDialog {
     QLineEdit* columnsEdit() const;
     QLineEdit* tabsEdit() const;
     QCheckBox* checkBox(int id) const;
+    QComboBox* encodingBox() const;
 
-    /// Validates; on success stores the values through the pointers and ends with OK.
-    /// Otherwise beeps and stays open with the text as the user left it.
+    /// Validates the numbers and the encoding (one iconv knows); on success stores the values
+    /// through the pointers and ends with OK. Otherwise beeps and stays open with the text as the
+    /// user left it.
     void accept() override;
 
   private:

@@ -61,12 +61,22 @@ bool storeOptions(platform::Profile& profile, const ListingSettings& s) {
     return ok;
 }
 
+std::optional<std::string> readDialogEncoding(std::string_view text) {
+    std::string encoding = normalEncoding(text);
+    if (!encodingUsable(encoding)) return std::nullopt;
+    return encoding;
+}
+
+std::string dialogEncodingText(std::string_view encoding) {
+    return encoding.empty() ? std::string(kEncodingAscii) : std::string(encoding);
+}
+
 TextHandling textHandlingOf(const ListingSettings& s) {
-    return {s.utf8, s.wrap, s.formFeed};
+    return {s.encoding, s.wrap, s.formFeed};
 }
 
 void applyTextHandling(ListingSettings& s, const TextHandling& v) {
-    s.utf8 = v.utf8;
+    s.encoding = v.encoding;
     s.wrap = v.wrap;
     s.formFeed = v.formFeed;
 }
@@ -74,8 +84,8 @@ void applyTextHandling(ListingSettings& s, const TextHandling& v) {
 bool storeTextHandling(platform::Profile& profile, const TextHandling& before,
                        const TextHandling& after) {
     bool ok = true;
-    if (after.utf8 != before.utf8)
-        ok = writeStringSetting(profile, IDS_ENCODING, after.utf8 ? kEncodingUtf8 : kEncodingAscii);
+    if (after.encoding != before.encoding)
+        ok = writeStringSetting(profile, IDS_ENCODING, dialogEncodingText(after.encoding));
     if (after.wrap != before.wrap)
         ok = writeIntSetting(profile, IDS_WRAP, after.wrap ? 1 : 0) && ok;
     if (after.formFeed != before.formFeed)

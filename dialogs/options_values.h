@@ -17,10 +17,10 @@ struct OptionsValues {
     bool operator==(const OptionsValues&) const = default;
 };
 
-/// The text handling the Options dialog's lower check boxes edit: Encoding (UTF-8 or not),
-/// Wrap and FormFeed.
+/// The text handling the Options dialog's lower controls edit: Encoding (as normalEncoding
+/// gives it, empty for printable ASCII), Wrap and FormFeed.
 struct TextHandling {
-    bool utf8 = false;
+    std::string encoding;
     bool wrap = false;
     bool formFeed = false;
     bool operator==(const TextHandling&) const = default;
@@ -58,8 +58,14 @@ bool storeOptions(platform::Profile& profile, const ListingSettings& settings);
 TextHandling textHandlingOf(const ListingSettings& settings);
 void applyTextHandling(ListingSettings& settings, const TextHandling& values);
 
-/// Writes Encoding ("utf-8" or "ascii"), Wrap and FormFeed, each only when its value differs
-/// between `before` and `after`, so that a profile that never had them stays without them.
-/// Every changed key is tried; false when any could not be written.
+/// The Encoding a text typed or chosen in the dialog stands for, or nothing when no file can
+/// be read in it (iconv does not know it).
+std::optional<std::string> readDialogEncoding(std::string_view text);
+/// The text the dialog shows for an Encoding of the settings.
+std::string dialogEncodingText(std::string_view encoding);
+
+/// Writes Encoding ("ascii" for the default listing, or the name), Wrap and FormFeed, each only
+/// when its value differs between `before` and `after`, so that a profile that never had them stays
+/// without them. Every changed key is tried; false when any could not be written.
 bool storeTextHandling(platform::Profile& profile, const TextHandling& before,
                        const TextHandling& after);

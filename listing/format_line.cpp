@@ -18,7 +18,7 @@ std::size_t lineNumberField(char* out, int number) {
     return length;
 }
 
-int formatLine(const char* text, char* output, int size, int lineNumber,
+int formatLine(std::string_view text, char* output, int size, int lineNumber,
                const ListingSettings& settings) {
     if (size <= 0) return 0;
     std::memset(output, 0, size_t(size));
@@ -32,11 +32,11 @@ int formatLine(const char* text, char* output, int size, int lineNumber,
     }
     const int textStart = count;
     const long long tabs = settings.tabs == 0 ? 1 : std::llabs(settings.tabs);
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p && count < limit;
-         ++p) {
-        if (*p >= 0x20 && *p <= 0x7E) {
-            output[count++] = char(*p);
-        } else if (*p == '\t') {
+    for (auto at = text.begin(); at != text.end() && count < limit; ++at) {
+        const unsigned char c = static_cast<unsigned char>(*at);
+        if (c >= 0x20 && c <= 0x7E) {
+            output[count++] = char(c);
+        } else if (c == '\t') {
             do {
                 output[count++] = ' ';
             } while ((count - textStart) % tabs != 0 && count < limit);

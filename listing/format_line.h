@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 #include "settings/listing_settings.h"
 
@@ -14,7 +15,7 @@ std::size_t lineNumberField(char* out, int number);
 /// Formats one line as read from a listed file into `output` (`size` bytes, always
 /// NUL-terminated): the "%4d: " line number when LineNumbers is on, the printable ASCII
 /// characters, tabs expanded to the next multiple of Tabs counted from after the number;
-/// other bytes are dropped and a NUL ends the input. Returns the characters written, at most
+/// other bytes (NUL among them) are dropped. Returns the characters written, at most
 /// size - 1. A Tabs of 0 counts as 1, a negative one as its magnitude.
-int formatLine(const char* text, char* output, int size, int lineNumber,
+int formatLine(std::string_view text, char* output, int size, int lineNumber,
                const ListingSettings& settings);

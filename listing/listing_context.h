@@ -16,9 +16,12 @@ enum class PumpResult {
 
 /// What became of the characters of a listed file that were not printed as they stand.
 struct TextNotes {
-    std::uint64_t leftOut = 0;   ///< characters outside ASCII left out (files not read as UTF-8)
-    std::uint64_t replaced = 0;  ///< byte sequences that are not UTF-8, printed as U+FFFD
-    std::uint64_t noGlyph = 0;   ///< characters no installed font has, printed as a box
+    std::uint64_t leftOut = 0;    ///< characters outside ASCII left out (files not decoded)
+    std::uint64_t replaced = 0;   ///< byte sequences not valid in the encoding, printed as U+FFFD
+    std::uint64_t noGlyph = 0;    ///< characters no installed font has, printed as a box
+    std::uint64_t cut = 0;        ///< lines cut at the column's edge (not wrapped)
+    std::uint64_t controls = 0;   ///< control characters printed as their pictures
+    std::string guessedEncoding;  ///< the encoding the file was read in, when it was a guess
 
     bool operator==(const TextNotes&) const = default;
 };

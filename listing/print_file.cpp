@@ -4,10 +4,12 @@
 #include <climits>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "listing/file_characters.h"
 #include "listing/format_line.h"
 #include "listing/heading_path.h"
 #include "listing/row_builder.h"
@@ -16,6 +18,8 @@
 #include "platform/system/clock.h"
 #include "platform/system/paths.h"
 #include "platform/system/text_file.h"
+#include "platform/text/binary_check.h"
+#include "platform/text/encoding.h"
 
 namespace {
 
@@ -198,23 +202,26 @@ int rowCells(const ListingLayout& layout, int charWidth, bool lineNumbers) {
     return std::max(1, cells);
 }
 
-// Prints the lines of `file` in rows, as the Encoding, Wrap and FormFeed settings ask. False
-// when it stopped early (a page could not be ended, or the user cancelled).
-bool printRows(platform::TextFile& file, PageWriter& pages, const ListingLayout& layout,
-               int charWidth, ListingContext& context, TextNotes& notes) {
+// Prints the lines of `file` in rows, as the Encoding, Wrap and FormFeed settings ask; a file
+// is decoded in `encoding` unless it is empty. False when it stopped early (a page could not be
+// ended, or the user cancelled).
+bool printRows(platform::TextFile& file, const std::string& encoding, PageWriter& pages,
+               const ListingLayout& layout, int charWidth, ListingContext& context,
+               TextNotes& notes) {
     const ListingSettings& settings = context.settings();
     ListingRows rows(pages, context, file);
     RowBuilder builder(rows, {rowCells(layout, charWidth, settings.lineNumbers), settings.tabs,
                               settings.wrap, settings.formFeed});
     auto put = [&builder](char32_t c) { builder.put(c); };
-    Utf8Decoder decoder;
+    std::optional<FileCharacters> characters;
+    if (!encoding.empty()) characters.emplace(encoding, settings.formFeed);
     LeftOutCounter leftOut;
     const std::unique_ptr<char[]> piece(new char[kPieceSize]);
     while (!rows.stopped()) {
         const std::size_t n = file.readText(piece.get(), kPieceSize);
         if (n == 0) break;
-        if (settings.utf8) {
-            decoder.decode(piece.get(), n, put);
+        if (characters) {
+            characters->decode(piece.get(), n, put);
         } else {
             leftOut.count(piece.get(), n);
             for (std::size_t i = 0; i < n; ++i)
@@ -222,34 +229,69 @@ bool printRows(platform::TextFile& file, PageWriter& pages, const ListingLayout&
         }
     }
     if (rows.stopped()) return false;
-    decoder.finish(put);
+    if (characters) characters->finish(put);
     builder.finish();
     if (rows.stopped()) return false;
-    notes.replaced = decoder.replacements();
-    notes.leftOut = settings.utf8 ? 0 : leftOut.total();
+    if (characters) {
+        notes.replaced = characters->replacements();
+        notes.controls = characters->controls();
+    } else {
+        notes.leftOut = leftOut.total();
+    }
+    notes.cut = builder.cutLines();
     return true;
 }
 
 // Prints the lines of `file` as the default listing does: printable ASCII, tabs expanded,
 // pieces of at most 258 characters each a numbered line. False when it stopped early (a page
 // could not be ended, or the user cancelled).
-bool printLines(platform::TextFile& file, PageWriter& pages, ListingContext& context,
-                TextNotes& notes) {
+bool printLines(platform::TextFile& file, PageWriter& pages, const ListingLayout& layout,
+                int charWidth, ListingContext& context, TextNotes& notes) {
     const ListingSettings& settings = context.settings();
     char text[kLineBuffer];
     char formatted[kLineBuffer];
     int lineNumber = 0;  // counts on to INT_MAX and stays there
     LeftOutCounter leftOut;
+    // A line drawn wider than this is cut by its column's edge.
+    const long long room = std::max(0, layout.columnWidth - layout.columnGap);
     while (std::size_t length = file.readLinePart(text, kLineLimit)) {
         if (lineNumber < INT_MAX) ++lineNumber;
         leftOut.count(text, length);
-        const int n = formatLine(text, formatted, kLineBuffer, lineNumber, settings);
+        const int n = formatLine(std::string_view(text, length), formatted, kLineBuffer, lineNumber,
+                                 settings);
+        notes.cut += (long long)n * charWidth > room;
         if (!pages.drawLine(std::string_view(formatted, size_t(n)))) return false;
         context.setProgress(file.position(), file.size());
         if (cancelRequested(context)) return false;
     }
     notes.leftOut = leftOut.total();
     return true;
+}
+
+// The encoding `file` is read in: no name for the default listing of printable ASCII. Throws
+// RefusedFile, before anything is printed, when the file looks binary (unless the Force
+// setting is on) or the encoding is one iconv does not know.
+platform::DetectedEncoding checkedEncoding(platform::TextFile& file, const std::string& path,
+                                           const ListingSettings& settings) {
+    if (!encodingUsable(settings.encoding))
+        throw RefusedFile(path, "iconv knows no encoding called '" + settings.encoding +
+                                    "' (iconv --list lists those it knows)");
+    const std::string_view start = file.firstBlock();
+    if (!settings.force) {
+        const bool wide = platform::isWideEncoding(settings.encoding);
+        switch (platform::classifyContent(start, wide)) {
+            case platform::ContentKind::Binary:
+                throw RefusedFile(path, "binary file, not printed; --force prints it");
+            case platform::ContentKind::WideWithoutMark:
+                throw RefusedFile(path,
+                                  "UTF-16 text without a byte-order mark, not printed; "
+                                  "--encoding=utf-16le or --encoding=utf-16be prints it");
+            case platform::ContentKind::Text:
+                break;
+        }
+    }
+    if (!settings.decodes()) return {};
+    return encodingToRead(settings.encoding, start, file.firstBlockIsWhole());
 }
 
 }  // namespace
@@ -268,6 +310,7 @@ bool printFile(platform::DeviceContext& dc, platform::DeviceContext::FontId font
     const int width = dc.printableWidth();
     const int height = dc.printableHeight();
     platform::TextFile file(path);  // throws before anything else has happened
+    const platform::DetectedEncoding encoding = checkedEncoding(file, path, settings);
     std::string heading = settings.header ? headingPrefix(file, settings) : std::string();
 
     dc.selectFont(font);
@@ -280,10 +323,12 @@ bool printFile(platform::DeviceContext& dc, platform::DeviceContext::FontId font
     PageWriter pages(dc, font, layout, dc.textMetrics().aveCharWidth, shownPath,
                      std::move(heading));
     TextNotes notes;
+    if (encoding.guessed) notes.guessedEncoding = encoding.name;
+    const int charWidth = dc.textMetrics().aveCharWidth;
     const bool printed =
-        settings.utf8 || settings.wrap || settings.formFeed
-            ? printRows(file, pages, layout, dc.textMetrics().aveCharWidth, context, notes)
-            : printLines(file, pages, context, notes);
+        settings.decodes() || settings.wrap || settings.formFeed
+            ? printRows(file, encoding.name, pages, layout, charWidth, context, notes)
+            : printLines(file, pages, layout, charWidth, context, notes);
     if (!printed) return false;
     // A document that cannot be finished (written out, delivered) is a file not printed.
     if (!pages.finish() || dc.endDoc() < 0) return false;

@@ -44,16 +44,21 @@ void endRun(PrintRunHost& host, RunPrinter& printer) {
     host.setStatusText("");
 }
 
-// Prints one file; Completed or Stopped by whether it was printed completely, FileError when
-// it could not be opened or read (reported to the host).
-RunResult printOne(PrintRunHost& host, RunPrinter& printer, const QueueEntry& entry) {
+// What became of one file: printed completely or not, refused, or not opened or read.
+enum class FileOutcome { Printed, NotPrinted, Refused, FileError };
+
+// Prints one file; reports a file refused or not read to the host.
+FileOutcome printOne(PrintRunHost& host, RunPrinter& printer, const QueueEntry& entry) {
     try {
         return printFile(*printer.dc, printer.font, entry.path, entry.shown, host)
-                   ? RunResult::Completed
-                   : RunResult::Stopped;
+                   ? FileOutcome::Printed
+                   : FileOutcome::NotPrinted;
+    } catch (const RefusedFile& refused) {
+        host.fileRefused(entry, refused);
+        return FileOutcome::Refused;
     } catch (const platform::FileError& error) {
         host.fileFailed(entry, error);
-        return RunResult::FileError;
+        return FileOutcome::FileError;
     }
 }
 
@@ -67,10 +72,15 @@ RunResult printQueue(PrintRunHost& host) {
     FileQueue& queue = host.queue();
     while (result == RunResult::Completed && !queue.empty()) {
         const QueueEntry entry = queue.at(0);
-        result = printOne(host, *printer, entry);
-        if (result == RunResult::FileError) break;
+        const FileOutcome outcome = printOne(host, *printer, entry);
+        if (outcome == FileOutcome::FileError) {
+            result = RunResult::FileError;
+            break;
+        }
         queue.removeAt(0);
-        host.fileDone(entry, result == RunResult::Completed, *printer->dc);
+        if (outcome == FileOutcome::Refused) continue;
+        if (outcome == FileOutcome::NotPrinted) result = RunResult::Stopped;
+        host.fileDone(entry, outcome == FileOutcome::Printed, *printer->dc);
     }
 
     endRun(host, *printer);
@@ -84,14 +94,18 @@ RunResult printQueuedFile(PrintRunHost& host, const QueueEntry& queued) {
     std::optional<RunPrinter> printer = beginRun(host);
     if (!printer) return RunResult::NoPrinter;
 
-    const RunResult result = printOne(host, *printer, entry);
-    if (result != RunResult::FileError) {
+    const FileOutcome outcome = printOne(host, *printer, entry);
+    const RunResult result = outcome == FileOutcome::Printed     ? RunResult::Completed
+                             : outcome == FileOutcome::FileError ? RunResult::FileError
+                                                                 : RunResult::Stopped;
+    if (outcome != FileOutcome::FileError) {
         // Looked up after the run: files may have been added or removed meanwhile.
         FileQueue& queue = host.queue();
         const auto& entries = queue.entries();
         const auto found = std::find(entries.begin(), entries.end(), entry);
         if (found != entries.end()) queue.removeAt(int(found - entries.begin()));
-        host.fileDone(entry, result == RunResult::Completed, *printer->dc);
+        if (outcome != FileOutcome::Refused)
+            host.fileDone(entry, outcome == FileOutcome::Printed, *printer->dc);
     }
 
     endRun(host, *printer);

@@ -10,7 +10,7 @@
 
 /// How a print run ended.
 enum class RunResult {
-    Completed,  ///< every queued file was printed; the queue is empty
+    Completed,  ///< every queued file was printed or refused (see fileRefused); the queue is empty
     Stopped,    ///< a file was not printed completely (cancelled or failed); it left the queue
     FileError,  ///< a file could not be opened or read; it and the files behind it stay queued
     NoPrinter,  ///< no device context could be made; the queue is untouched
@@ -31,6 +31,9 @@ class PrintRunHost : public ListingContext {
                           const platform::DeviceContext& /*dc*/) {}
     /// Called when a file could not be opened or read.
     virtual void fileFailed(const QueueEntry& /*entry*/, const platform::FileError& /*error*/) {}
+    /// Called when a file was not printed for what it holds (it looks binary) or for the
+    /// encoding it was to be read in; it has left the queue and the run goes on.
+    virtual void fileRefused(const QueueEntry& /*entry*/, const platform::FileError& /*why*/) {}
 };
 
 /// The font height for a device: `points` × `dpi` / 72, rounded to the nearest integer, halves
@@ -39,11 +42,12 @@ int scaleFontHeight(int points, int dpi);
 
 /// Prints the head of the queue again and again on one device context until the queue is
 /// empty or a file is not printed completely. Every file tried leaves the queue (one that
-/// cannot be opened stays, with those behind it). Files added meanwhile are printed too.
+/// cannot be opened stays, with those behind it); a refused one is passed over. Files added
+/// meanwhile are printed too.
 RunResult printQueue(PrintRunHost& host);
 
 /// Prints `queued` alone, as printQueue prints the head of the queue: once it was tried, the
 /// first queued entry equal to it leaves the queue (if it is still queued); when it cannot be
 /// opened, the queue is left as it is. The rest of the queue is not printed. Completed when
-/// the file was printed.
+/// the file was printed, Stopped when it was not (refused among others).
 RunResult printQueuedFile(PrintRunHost& host, const QueueEntry& queued);

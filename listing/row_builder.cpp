@@ -51,6 +51,7 @@ void RowBuilder::append(char32_t c, int width) {
     if (width > 0 && m_used + width > m_cells) {
         if (!m_wrap) {
             m_cut = true;
+            ++m_cutLines;
             return;
         }
         // A character wider than a whole row still goes in a row of its own.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -46,6 +47,8 @@ class RowBuilder {
     }
     /// Ends the file: a last line without a line feed is given out.
     void finish();
+    /// Lines cut at the end of their first row (when not wrapping).
+    std::uint64_t cutLines() const { return m_cutLines; }
 
   private:
     void putOther(char32_t c);
@@ -64,4 +67,5 @@ class RowBuilder {
     bool m_inLine = false;     // characters of the current line were seen
     bool m_lineShown = false;  // the current line has given a row
     bool m_cut = false;        // the rest of the line is cut off
+    std::uint64_t m_cutLines = 0;
 };

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdint>
 
+#include "platform/text/encoding.h"
 #include "resources/reamwise/string_table.h"
 
 namespace {
@@ -20,6 +21,21 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 }  // namespace
+
+std::string normalEncoding(std::string_view value) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!value.empty() && blank(value.front())) value.remove_prefix(1);
+    while (!value.empty() && blank(value.back())) value.remove_suffix(1);
+    if (value.empty() || equalsIgnoringCase(value, kEncodingAscii)) return {};
+    if (equalsIgnoringCase(value, kEncodingAuto)) return std::string(kEncodingAuto);
+    if (platform::isUtf8Name(value)) return std::string(kEncodingUtf8);
+    return std::string(value);
+}
+
+bool encodingUsable(std::string_view encoding) {
+    return encoding.empty() || encoding == kEncodingAuto || encoding == kEncodingUtf8 ||
+           platform::encodingKnown(encoding);
+}
 
 int readIntSetting(const platform::Profile& profile, int keyId, int fallback) {
     int value = profile.readInt(section(), resourceString(keyId), fallback);
@@ -57,8 +73,7 @@ ListingSettings loadListingSettings(const platform::Profile& profile) {
     s.autoStart = readIntSetting(profile, IDS_AUTO_START, 1) != 0;
     s.timeFormat =
         readStringSetting(profile, IDS_TIME_FORMAT, resourceString(IDS_DEFAULT_TIME_FORMAT), 260);
-    const std::string encoding = readStringSetting(profile, IDS_ENCODING, "", 32);
-    s.utf8 = equalsIgnoringCase(encoding, kEncodingUtf8);
+    s.encoding = normalEncoding(readStringSetting(profile, IDS_ENCODING, "", 32));
     s.wrap = readIntSetting(profile, IDS_WRAP, 0) != 0;
     s.formFeed = readIntSetting(profile, IDS_FORM_FEED, 0) != 0;
     return s;

@@ -24,15 +24,30 @@ struct ListingSettings {
     std::string timeFormat;
     bool autoStart = true;
     // Opt-in text handling; all off lists a file exactly as the defaults always have.
-    bool utf8 = false;      ///< Encoding=utf-8: decode the file as UTF-8
+    /// Encoding: empty for the default listing of printable ASCII; "utf-8", "auto" (found
+    /// file by file) or any other name iconv knows reads the file as text in it.
+    std::string encoding;
     bool wrap = false;      ///< Wrap: a long line goes on in the next row, unnumbered
     bool formFeed = false;  ///< FormFeed: a form feed starts a new page
+    bool force = false;     ///< print files that look binary (a run's option, never stored)
+
+    /// True when the file is read as text in an encoding, not as printable ASCII.
+    bool decodes() const { return !encoding.empty(); }
 };
 
-/// The Encoding value that turns on UTF-8 decoding (in any case), and the one written to
-/// turn it off (any other value does too).
+/// The Encoding values with a meaning of their own (in any case): UTF-8, detection file by
+/// file, and the default listing of printable ASCII (what is written to turn decoding off).
 constexpr std::string_view kEncodingUtf8 = "utf-8";
+constexpr std::string_view kEncodingAuto = "auto";
 constexpr std::string_view kEncodingAscii = "ascii";
+
+/// An Encoding value as the settings hold it: blanks around it dropped, "ascii" (in any case)
+/// and an empty value as the empty value of the default listing, "auto" and the spellings of
+/// UTF-8 as kEncodingAuto and kEncodingUtf8; any other name as it is.
+std::string normalEncoding(std::string_view value);
+/// True when files can be read in `encoding` (a value of normalEncoding): the default, "auto"
+/// or a name iconv knows.
+bool encodingUsable(std::string_view encoding);
 
 /// The profile file and section the settings live in.
 constexpr const char* kSettingsFile = "quill.ini";

@@ -152,6 +152,12 @@ class BatchHost : public PrintRunHost {
         m_failed = true;
     }
 
+    void fileRefused(const QueueEntry& entry, const platform::FileError& why) override {
+        clearProgress();
+        report(nameOf(entry) + ": " + why.reason());
+        m_failed = true;
+    }
+
     bool failed() const { return m_failed; }
     void setFailed() { m_failed = true; }
 
@@ -258,6 +264,11 @@ std::optional<ListingSettings> runSettings(const RunOptions& options) {
         if (!fault.empty()) report(fault + "; the defaults are used instead");
     }
     ListingSettings settings = loadListingSettings(stored);
+    if (!options.encoding && !encodingUsable(settings.encoding)) {
+        report("Encoding=" + quotedText(settings.encoding) +
+               " in the settings: iconv knows no such encoding; ascii is used instead");
+        settings.encoding.clear();
+    }
     applyRunOptions(options, settings);
     if (options.font && !fontFamilyInstalled(options.font->face)) {
         report("--font: no font called " + quotedText(options.font->face) +

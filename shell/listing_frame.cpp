@@ -295,6 +295,8 @@ void ListingFrame::runPrint(const std::function<RunResult()>& run) {
     m_cancelled = false;
     m_runProblem.clear();
     m_runNotice.clear();
+    m_refused.clear();
+    m_runCutLines = 0;
     const RunResult result = run();
     showRunOutcome(result);
     if (m_closePending) {
@@ -314,6 +316,13 @@ void ListingFrame::showRunOutcome(RunResult result) {
     // run could not follow says so.
     QStringList said;
     if (!m_runProblem.isEmpty()) said << m_runProblem;
+    said << m_refused;
+    if (m_runCutLines > 0)
+        said << (m_runCutLines == 1 ? QStringLiteral("1 line was cut at the column's edge; Wrap "
+                                                     "Long Lines (Options) prints it whole.")
+                                    : QStringLiteral("%1 lines were cut at the column's edge; "
+                                                     "Wrap Long Lines (Options) prints them whole.")
+                                          .arg(m_runCutLines));
     if (!m_runNotice.isEmpty()) said << m_runNotice;
     if (!said.isEmpty()) setStatusText(said.join(QStringLiteral("  ")).toStdString());
 }
@@ -373,6 +382,18 @@ void ListingFrame::fileDone(const QueueEntry& entry, bool printed,
 void ListingFrame::fileFailed(const QueueEntry& entry, const platform::FileError& error) {
     m_runProblem = QStringLiteral("Could not read %1: %2. It stays queued.")
                        .arg(Utf8(entry.shown), Utf8(error.reason()));
+}
+
+void ListingFrame::fileRefused(const QueueEntry& entry, const platform::FileError& why) {
+    // The reason ends in what the command line can do about it; the window says what it is.
+    std::string reason = why.reason();
+    reason = reason.substr(0, reason.find(';'));
+    m_refused << QStringLiteral("%1: %2.").arg(Utf8(platform::fileTitle(entry.shown)),
+                                               Utf8(reason));
+}
+
+void ListingFrame::textNoted(std::string_view, const TextNotes& notes) {
+    m_runCutLines += notes.cut;
 }
 
 // Setup.

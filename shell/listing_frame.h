@@ -124,6 +124,8 @@ class ListingFrame : public LayoutFrame, public ListingCommands, public PrintRun
     void fileDone(const QueueEntry& entry, bool printed,
                   const platform::DeviceContext& dc) override;
     void fileFailed(const QueueEntry& entry, const platform::FileError& error) override;
+    void fileRefused(const QueueEntry& entry, const platform::FileError& why) override;
+    void textNoted(std::string_view path, const TextNotes& notes) override;
 
     bool printing() const { return m_printing; }
     QListWidget* listBox() const { return m_listBox; }
@@ -190,5 +192,7 @@ class ListingFrame : public LayoutFrame, public ListingCommands, public PrintRun
     QString m_runProblem;                    ///< why the current run stopped, for the status pane
     bool m_filesAddedWhilePrinting = false;  ///< automatic start was due during a run
     PreviewWindow* m_preview = nullptr;      ///< owned as a child window
-    QString m_runNotice;  ///< what the current run changed of the settings, said once
+    QString m_runNotice;    ///< what the current run changed of the settings, said once
+    QStringList m_refused;  ///< the files of the current run not printed for what they hold
+    std::uint64_t m_runCutLines = 0;  ///< lines the current run cut at the column's edge
 };

@@ -35,6 +35,7 @@ enum Option : int {
     kNoWrap,
     kFormFeed,
     kNoFormFeed,
+    kForce,
 };
 
 constexpr struct option kLongOptions[] = {
@@ -63,6 +64,7 @@ constexpr struct option kLongOptions[] = {
     {"no-wrap", no_argument, nullptr, kNoWrap},
     {"form-feed", no_argument, nullptr, kFormFeed},
     {"no-form-feed", no_argument, nullptr, kNoFormFeed},
+    {"force", no_argument, nullptr, kForce},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -181,12 +183,12 @@ std::string takeOption(RunOptions& o, int code, const std::string& name, const c
             }
             return name + " takes a4, letter, legal, a3 or a5, not '" + value + "'";
         case kEncoding: {
-            const std::string encoding = lower(value);
-            if (encoding == kEncodingUtf8 || encoding == kEncodingAscii) {
-                o.utf8 = encoding == kEncodingUtf8;
-                return {};
-            }
-            return name + " takes utf-8 or ascii, not '" + value + "'";
+            std::string encoding = normalEncoding(value);
+            if (value.empty() || !encodingUsable(encoding))
+                return name + ": iconv knows no encoding called '" + value +
+                       "' (iconv --list lists those it knows; auto finds it file by file)";
+            o.encoding = std::move(encoding);
+            return {};
         }
         case kWrap:
         case kNoWrap:
@@ -195,6 +197,9 @@ std::string takeOption(RunOptions& o, int code, const std::string& name, const c
         case kFormFeed:
         case kNoFormFeed:
             o.formFeed = code == kFormFeed;
+            return {};
+        case kForce:
+            o.force = true;
             return {};
         default:
             return "unknown option " + name;
@@ -205,8 +210,8 @@ std::string takeOption(RunOptions& o, int code, const std::string& name, const c
 
 bool RunOptions::printOptionGiven() const {
     return output || printer || !jobOptions.empty() || copies || settingsFile || columns || tabs ||
-           landscape || font || lineNumbers || header || timeFormat || paperSize || utf8 || wrap ||
-           formFeed;
+           landscape || font || lineNumbers || header || timeFormat || paperSize || encoding ||
+           wrap || formFeed || force;
 }
 
 std::optional<FontChoice> parseFontChoice(const std::string& value) {
@@ -281,7 +286,8 @@ void applyRunOptions(const RunOptions& o, ListingSettings& settings) {
     if (o.lineNumbers) settings.lineNumbers = *o.lineNumbers;
     if (o.header) settings.header = *o.header;
     if (o.timeFormat) settings.timeFormat = *o.timeFormat;
-    if (o.utf8) settings.utf8 = *o.utf8;
+    if (o.encoding) settings.encoding = *o.encoding;
+    if (o.force) settings.force = true;
     if (o.wrap) settings.wrap = *o.wrap;
     if (o.formFeed) settings.formFeed = *o.formFeed;
     if (o.font) {

@@ -38,10 +38,11 @@ struct RunOptions {
     std::optional<bool> lineNumbers;
     std::optional<bool> header;
     std::optional<std::string> timeFormat;
-    std::optional<int> paperSize;  ///< a paper code of the printer records
-    std::optional<bool> utf8;
+    std::optional<int> paperSize;         ///< a paper code of the printer records
+    std::optional<std::string> encoding;  ///< as normalEncoding gives it: "" is ASCII
     std::optional<bool> wrap;
     std::optional<bool> formFeed;
+    bool force = false;  ///< print files that look binary
 
     /// True when an option that only a print run uses was given (it implies --batch).
     bool printOptionGiven() const;

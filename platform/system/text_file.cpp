@@ -91,12 +91,7 @@ int TextFile::peek() {
         m_ended = true;
         return -1;
     }
-    unsigned char c = static_cast<unsigned char>(m_buf[m_pos]);
-    if (c == 0x1A) {  // Ctrl+Z: the end of a text file
-        m_ended = true;
-        return -1;
-    }
-    return c;
+    return static_cast<unsigned char>(m_buf[m_pos]);
 }
 
 int TextFile::next() {
@@ -106,6 +101,11 @@ int TextFile::next() {
         ++m_consumed;
     }
     return c;
+}
+
+std::string_view TextFile::firstBlock() {
+    if (m_consumed == 0 && m_pos == 0 && m_len == 0 && !m_ended) peek();
+    return std::string_view(m_buf, m_read <= sizeof m_buf ? m_len : 0);
 }
 
 bool TextFile::readLine(char* buffer, std::size_t limit) {
@@ -128,11 +128,12 @@ std::size_t TextFile::readLinePart(char* buffer, std::size_t limit) {
 std::size_t TextFile::readText(char* buffer, std::size_t size) {
     std::size_t count = 0;
     while (count < size && peek() >= 0) {
-        // Whole runs of the buffer up to the next carriage return or Ctrl+Z go at once.
+        // Whole runs of the buffer up to the next carriage return go at once.
         const char* start = m_buf + m_pos;
         const char* end = start + std::min(m_len - m_pos, size - count);
-        const char* stop = start;
-        while (stop < end && *stop != '\r' && *stop != '\x1A') ++stop;
+        const char* stop =
+            static_cast<const char*>(std::memchr(start, '\r', std::size_t(end - start)));
+        if (stop == nullptr) stop = end;
         const std::size_t n = std::size_t(stop - start);
         std::memcpy(buffer + count, start, n);
         count += n;

@@ -4,13 +4,14 @@
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
 /// A file read as text, line by line, in text mode: a carriage return followed by a line
-/// feed reads as a line feed (so CR LF files list like any other), a Ctrl+Z byte ends the
-/// file, and one read delivers at most `limit - 1` characters. Reads are buffered, so a
-/// line costs no system call and no allocation.
+/// feed reads as a line feed (so CR LF files list like any other), every other byte (NUL and
+/// Ctrl+Z among them) reads as itself, and one read delivers at most `limit - 1` characters. Reads
+/// are buffered, so a line costs no system call and no allocation.
 ///
 /// What is read is the file as it was when it was opened: its size then is where it ends
 /// (a file that was empty is read as empty, whatever is added later), and a file that is cut
@@ -40,6 +41,12 @@ class TextFile {
     /// of the file. Throws FileError when a read fails or the file changed.
     std::size_t readText(char* buffer, std::size_t size);
 
+    /// The file's first block (64 KB at most) as it is on disk, before any text-mode reading;
+    /// call it before reading anything. Throws FileError when it cannot be read.
+    std::string_view firstBlock();
+    /// True when the first block holds the whole file.
+    bool firstBlockIsWhole() const { return m_read >= m_size && m_snapshot; }
+
     /// Bytes of the file consumed so far, and the file's size when it was opened.
     std::uint64_t position() const { return m_consumed; }
     std::uint64_t size() const { return m_size; }
@@ -56,7 +63,7 @@ class TextFile {
 
     std::string m_path;
     int m_fd = -1;
-    bool m_ended = false;  // Ctrl+Z or the end of the file was reached
+    bool m_ended = false;  // the end of the file was reached
     std::uint64_t m_size = 0;
     std::time_t m_modified = 0;
     long m_modifiedNs = 0;

@@ -28,7 +28,7 @@ enum ControlId : int {
     IDC_TABS = 203,
     IDC_LINE_NUMBERS = 204,
     IDC_AUTO_START = 205,
-    IDC_UTF8 = 206,
+    IDC_ENCODING = 206,
     IDC_WRAP = 207,
     IDC_FORM_FEED = 208,
 };

@@ -48,8 +48,11 @@ const DialogTemplate* dialogTemplate(int id) {
             {IDCANCEL, ControlKind::PushButton, "Cancel", 87, 87, 40, 14, kTabStop},
             {IDC_AUTO_START, ControlKind::CheckBox, "Start Printing Automatically", 5, 68, 115, 10,
              kTabStop},
-            {IDC_UTF8, ControlKind::CheckBox, "Read Files as &UTF-8", 5, 108, 148, 10,
-             kGroup | kTabStop},
+            {-1, ControlKind::Label, "&Encoding", 5, 108, 50, 8, kGroup},
+            {IDC_ENCODING, ControlKind::ComboBox,
+             "ascii|auto|utf-8|latin1|cp1252|iso-8859-15|koi8-r|shift_jis|euc-jp|gb18030|big5|"
+             "utf-16",
+             60, 106, 93, 12, kTabStop},
             {IDC_WRAP, ControlKind::CheckBox, "&Wrap Long Lines", 5, 121, 148, 10, kTabStop},
             {IDC_FORM_FEED, ControlKind::CheckBox, "&Form Feed Starts a New Page", 5, 134, 148, 10,
              kTabStop},

@@ -9,6 +9,8 @@ enum class ControlKind {
     centredLabel,  ///< static text, centred
     Edit,          ///< single-line edit, bordered, scrolling horizontally
     CheckBox,      ///< automatic check box
+    ComboBox,      ///< drop-down list whose edit field takes any text; `text` holds the
+                   ///< choices, separated by '|'
     PushButton,
     DefaultButton,
     Icon,  ///< the icon resource whose identifier `text` holds in decimal (IDI_MAIN: "2")

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QIcon>
 #include <QLabel>
@@ -65,6 +66,13 @@ QWidget* makeControl(const ControlTemplate& c, QDialog* dialog) {
             return new QLineEdit(text, dialog);
         case ControlKind::CheckBox:
             return new QCheckBox(text, dialog);
+        case ControlKind::ComboBox: {
+            auto* box = new QComboBox(dialog);
+            box->setEditable(true);
+            box->setInsertPolicy(QComboBox::NoInsert);
+            box->addItems(text.split(QLatin1Char('|')));
+            return box;
+        }
         case ControlKind::PushButton:
         case ControlKind::DefaultButton: {
             auto* button = new QPushButton(text, dialog);

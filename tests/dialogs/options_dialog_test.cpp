@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -98,18 +99,24 @@ TEST(OptionsDialog, ok_with_valid_numbers_writes_through_the_pointers_and_cancel
     EXPECT_FALSE(f.autoStart);
 }
 
-TEST(OptionsDialog, the_text_handling_check_boxes_sit_below_the_other_controls) {
+TEST(OptionsDialog, the_text_handling_controls_sit_below_the_other_controls) {
     Fields f;
-    TextHandling text{true, false, true};
+    TextHandling text{"utf-8", false, true};
     OptionsDialog dialog(&f.columns, &f.tabs, &f.header, &f.lineNumbers, &f.autoStart, nullptr);
-    const std::pair<int, const char*> boxes[] = {{IDC_UTF8, "Read Files as &UTF-8"},
-                                                 {IDC_WRAP, "&Wrap Long Lines"},
+    const std::pair<int, const char*> boxes[] = {{IDC_WRAP, "&Wrap Long Lines"},
                                                  {IDC_FORM_FEED, "&Form Feed Starts a New Page"}};
     int lowestOther = 0;
     for (int id :
          {IDC_COLUMNS, IDC_TABS, IDC_HEADER, IDC_LINE_NUMBERS, IDC_AUTO_START, IDOK, IDCANCEL})
         lowestOther = std::max(lowestOther, dialog.control(id)->geometry().bottom());
-    int above = lowestOther;
+    QComboBox* encoding = dialog.encodingBox();
+    ASSERT_NE(encoding, nullptr);
+    EXPECT_GT(encoding->geometry().top(), lowestOther);
+    EXPECT_FALSE(encoding->isEnabled());
+    EXPECT_TRUE(encoding->isEditable());
+    EXPECT_GE(encoding->findText(QStringLiteral("auto")), 0);
+    EXPECT_GE(encoding->findText(QStringLiteral("latin1")), 0);
+    int above = encoding->geometry().bottom();
     for (const auto& [id, label] : boxes) {
         QCheckBox* box = dialog.checkBox(id);
         ASSERT_NE(box, nullptr) << label;
@@ -121,16 +128,36 @@ TEST(OptionsDialog, the_text_handling_check_boxes_sit_below_the_other_controls) 
     }
 
     dialog.editTextHandling(&text);
-    EXPECT_TRUE(dialog.checkBox(IDC_UTF8)->isChecked());
+    EXPECT_EQ(encoding->currentText(), QStringLiteral("utf-8"));
+    EXPECT_TRUE(encoding->isEnabled());
     EXPECT_FALSE(dialog.checkBox(IDC_WRAP)->isChecked());
     EXPECT_TRUE(dialog.checkBox(IDC_FORM_FEED)->isChecked());
     EXPECT_TRUE(dialog.checkBox(IDC_WRAP)->isEnabled());
 
-    dialog.checkBox(IDC_UTF8)->setChecked(false);
+    encoding->setCurrentText(QStringLiteral("ascii"));
     dialog.checkBox(IDC_WRAP)->setChecked(true);
     dialog.reject();
-    EXPECT_EQ(text, (TextHandling{true, false, true})) << "cancel keeps them";
+    EXPECT_EQ(text, (TextHandling{"utf-8", false, true})) << "cancel keeps them";
 
     dialog.accept();
-    EXPECT_EQ(text, (TextHandling{false, true, true}));
+    EXPECT_EQ(text, (TextHandling{"", true, true}));
+}
+
+TEST(OptionsDialog, an_encoding_iconv_does_not_know_beeps_and_keeps_the_dialog_open) {
+    Fields f;
+    TextHandling text{"", false, false};
+    int beeps = 0;
+    OptionsDialog dialog(&f.columns, &f.tabs, &f.header, &f.lineNumbers, &f.autoStart,
+                         [&beeps] { ++beeps; });
+    dialog.editTextHandling(&text);
+    dialog.encodingBox()->setCurrentText(QStringLiteral("latin-2000"));
+    dialog.accept();
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(text.encoding, "");
+
+    dialog.encodingBox()->setCurrentText(QStringLiteral("cp1252"));
+    dialog.accept();
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(text.encoding, "cp1252");
 }

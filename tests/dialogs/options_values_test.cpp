@@ -63,12 +63,13 @@ TEST(OptionsValues, the_text_handling_keys_are_written_only_when_they_change) {
         std::vector<std::string> writes;
     };
     const Case cases[] = {
-        {{false, false, false}, {false, false, false}, {}},
-        {{true, true, true}, {true, true, true}, {}},
-        {{false, false, false}, {true, false, false}, {"Encoding=utf-8"}},
-        {{true, false, false}, {false, false, false}, {"Encoding=ascii"}},
-        {{false, false, false}, {false, true, true}, {"Wrap=1", "FormFeed=1"}},
-        {{true, true, true}, {false, false, false}, {"Encoding=ascii", "Wrap=0", "FormFeed=0"}},
+        {{"", false, false}, {"", false, false}, {}},
+        {{"utf-8", true, true}, {"utf-8", true, true}, {}},
+        {{"", false, false}, {"utf-8", false, false}, {"Encoding=utf-8"}},
+        {{"utf-8", false, false}, {"auto", false, false}, {"Encoding=auto"}},
+        {{"utf-8", false, false}, {"", false, false}, {"Encoding=ascii"}},
+        {{"", false, false}, {"", true, true}, {"Wrap=1", "FormFeed=1"}},
+        {{"cp1252", true, true}, {"", false, false}, {"Encoding=ascii", "Wrap=0", "FormFeed=0"}},
     };
     for (const Case& c : cases) {
         MemoryProfile profile;
@@ -78,15 +79,33 @@ TEST(OptionsValues, the_text_handling_keys_are_written_only_when_they_change) {
     MemoryProfile failing;
     failing.failWrites = true;
     EXPECT_TRUE(storeTextHandling(failing, {}, {}));
-    EXPECT_FALSE(storeTextHandling(failing, {}, {false, false, true}));
+    EXPECT_FALSE(storeTextHandling(failing, {}, {"", false, true}));
+}
+
+TEST(OptionsValues, the_encoding_field_takes_what_iconv_knows_and_the_own_words) {
+    const std::pair<const char*, std::optional<std::string>> cases[] = {
+        {"ascii", ""},
+        {"", ""},
+        {" ASCII ", ""},
+        {"Auto", "auto"},
+        {"UTF8", "utf-8"},
+        {"latin1", "latin1"},
+        {"KOI8-R", "KOI8-R"},
+        {"no-such", std::nullopt},
+        {"latin1//TRANSLIT", std::nullopt},
+    };
+    for (const auto& [text, encoding] : cases)
+        EXPECT_EQ(readDialogEncoding(text), encoding) << text;
+    EXPECT_EQ(dialogEncodingText(""), "ascii");
+    EXPECT_EQ(dialogEncodingText("koi8-r"), "koi8-r");
 }
 
 TEST(OptionsValues, text_handling_goes_between_the_settings_and_the_dialog_unchanged) {
     ListingSettings settings;
-    EXPECT_EQ(textHandlingOf(settings), (TextHandling{false, false, false}));
-    applyTextHandling(settings, {true, false, true});
-    EXPECT_TRUE(settings.utf8);
+    EXPECT_EQ(textHandlingOf(settings), (TextHandling{"", false, false}));
+    applyTextHandling(settings, {"koi8-r", false, true});
+    EXPECT_EQ(settings.encoding, "koi8-r");
     EXPECT_FALSE(settings.wrap);
     EXPECT_TRUE(settings.formFeed);
-    EXPECT_EQ(textHandlingOf(settings), (TextHandling{true, false, true}));
+    EXPECT_EQ(textHandlingOf(settings), (TextHandling{"koi8-r", false, true}));
 }

@@ -18,9 +18,8 @@
 namespace {
 
 constexpr const char* kEncodings[] = {
-    "auto",      "utf-8",  "latin1",     "cp1252",   "koi8-r",  "shift_jis",
-    "euc-jp",    "gb18030", "big5",      "iso-2022-jp", "utf-16", "utf-16le",
-    "utf-32be",  "utf-7",
+    "auto",    "utf-8", "latin1",      "cp1252", "koi8-r",   "shift_jis", "euc-jp",
+    "gb18030", "big5",  "iso-2022-jp", "utf-16", "utf-16le", "utf-32be",  "utf-7",
 };
 constexpr const char* kSingleByte[] = {"latin1", "koi8-r"};
 

@@ -17,10 +17,11 @@
         }                                                                                          \
     } while (0)
 
-/// What the text reader's text mode makes of `bytes`: CR LF reads as LF, Ctrl+Z ends the file.
+/// What the text reader's text mode makes of `bytes`: CR LF reads as LF, every other byte as
+/// itself.
 inline std::string textMode(const std::string& bytes) {
     std::string out;
-    for (size_t i = 0; i < bytes.size() && bytes[i] != '\x1A'; ++i) {
+    for (size_t i = 0; i < bytes.size(); ++i) {
         if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
         out += bytes[i];
     }

@@ -75,7 +75,7 @@ TEST_F(PdfTextModes, utf8_text_reads_back_with_invalid_bytes_as_replacement_char
                       "snow \xE2\x98\x83 man\n"
                       "bad \xFF byte\n");
     NotingHost host(out.path());
-    host.listing.utf8 = true;
+    host.listing.encoding = "utf-8";
     host.listing.tabs = 4;
     host.files.addToQueue({file});
     ASSERT_EQ(printQueue(host), RunResult::Completed);
@@ -107,7 +107,7 @@ TEST_F(PdfTextModes, a_character_no_installed_font_has_prints_as_a_box_and_is_co
     // A character from a private use area that no installed face draws.
     const std::string file = sources.write("box.txt", "a\xEE\x80\x80z \xEE\x80\x80\n");
     NotingHost host(out.path());
-    host.listing.utf8 = true;
+    host.listing.encoding = "utf-8";
     host.files.addToQueue({file});
     ASSERT_EQ(printQueue(host), RunResult::Completed);
     EXPECT_EQ(pdfFaults(out / "box.txt.pdf"), "");
@@ -123,7 +123,7 @@ TEST_F(PdfTextModes, the_heading_keeps_the_listing_fonts_own_glyphs_and_advances
     for (const bool utf8 : {false, true}) {
         SCOPED_TRACE(utf8 ? "utf-8" : "defaults");
         NotingHost host(out.path());
-        host.listing.utf8 = utf8;
+        host.listing.encoding = utf8 ? "utf-8" : "";
         host.files.addToQueue({file});
         ASSERT_EQ(printQueue(host), RunResult::Completed);
         const std::string pdf = out / "snow\xE2\x98\x83\xE4\xB8\xAD.txt.pdf";

@@ -39,6 +39,8 @@ class FakeContext : public ListingContext {
     void setProgress(std::uint64_t, std::uint64_t) override {}
     PumpResult pumpMessages() override { return pump(); }
     void columnsReduced(int stored, int used) override { reducedColumns.push_back({stored, used}); }
+    void textNoted(std::string_view, const TextNotes& n) override { notes = n; }
+    TextNotes notes;                                  // of the last file printed
     std::vector<std::pair<int, int>> reducedColumns;  // (stored, used) as reported
 };
 
@@ -166,11 +168,53 @@ TEST_F(PrintFileTest, long_lines_are_printed_in_numbered_pieces_of_258_character
                                         "   5: ", "   6: next"}));
 }
 
-TEST_F(PrintFileTest, ctrl_z_ends_the_listing) {
-    context.listing.lineNumbers = false;
-    ASSERT_TRUE(print("one\r\ntwo\x1Athree\nfour\n"));
-    EXPECT_EQ(lineTexts(), (std::vector<std::string>{"one", "two"}));
+TEST_F(PrintFileTest, no_byte_ends_the_file_or_the_line) {
+    // Dropped in the default listing, a visible picture in a cell of its own when decoding.
+    struct Case {
+        const char* encoding;
+        bool wrap;
+        std::vector<std::string> lines;
+        std::uint64_t controls;
+    };
+    const Case cases[] = {
+        {"", false, {"abcd", "xy", "onetwo", "last"}, 0},
+        {"", true, {"abcd", "xy", "onetwo", "last"}, 0},
+        {"utf-8", false, {"ab\u2400cd", "x\u241Ay", "one\u2421two\u240D\u2370", "last"}, 5},
+        {"latin1", false, {"ab\u2400cd", "x\u241Ay", "one\u2421two\u240D\u2370", "last"}, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.encoding) + (c.wrap ? " wrap" : ""));
+        dc.calls.clear();
+        context.listing.lineNumbers = false;
+        context.listing.encoding = c.encoding;
+        context.listing.wrap = c.wrap;
+        const std::string c1 = c.encoding == std::string("latin1") ? "\x85" : "\xC2\x85";
+        ASSERT_TRUE(print(std::string("ab\0cd\r\nx\x1Ay\none\x7Ftwo\r", 19) + c1 + "\nlast\n"));
+        EXPECT_EQ(lineTexts(), c.lines);
+        EXPECT_EQ(context.notes.controls, c.controls);
+    }
+}
+
+TEST_F(PrintFileTest, a_file_that_looks_binary_is_refused_before_anything_is_printed) {
+    std::string program(64, '\0');
+    program.replace(0, 4,
+                    "\x7F"
+                    "ELF");
+    program += "text between\0\0\0\0\x01\x02";
+    EXPECT_THROW(print(program), RefusedFile);
+    EXPECT_TRUE(dc.calls.empty());
+    try {
+        print(program);
+    } catch (const RefusedFile& refused) {
+        EXPECT_EQ(refused.reason(), "binary file, not printed; --force prints it");
+    }
+    context.listing.force = true;
+    ASSERT_TRUE(print(program));
     EXPECT_EQ(dc.count(DeviceOp::EndDoc), 1);
+
+    context.listing.force = false;
+    context.listing.encoding = "no-such-encoding";
+    EXPECT_THROW(print("text\n"), RefusedFile);
 }
 
 TEST_F(PrintFileTest, an_empty_file_is_a_document_without_pages) {

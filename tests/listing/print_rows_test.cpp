@@ -47,7 +47,7 @@ class PrintRowsTest : public ::testing::Test {
 };
 
 TEST_F(PrintRowsTest, utf8_prints_the_characters_and_counts_what_is_not_utf8) {
-    context.listing.utf8 = true;
+    context.listing.encoding = "utf-8";
     ASSERT_TRUE(
         print("\xEF\xBB\xBFna\xC3\xAFve caf\xC3\xA9 \xE2\x80\x94 \xC3\xBC\n"
               "\xCE\x95\xCE\xBB\xCE\xBB\xCE\xB7\xCE\xBD\xCE\xB9\xCE\xBA\xCE\xAC\n"
@@ -56,7 +56,7 @@ TEST_F(PrintRowsTest, utf8_prints_the_characters_and_counts_what_is_not_utf8) {
     EXPECT_EQ(lineTexts(), (std::vector<std::string>{"   1: naïve café — ü", "   2: Ελληνικά",
                                                      "   3: 中      x", "   4: bad \uFFFD byte"}));
     ASSERT_EQ(context.notes.size(), 1u);
-    EXPECT_EQ(context.notes[0], (TextNotes{0, 1, 0}));
+    EXPECT_EQ(context.notes[0], (TextNotes{0, 1, 0, 0, 0, {}}));
 }
 
 TEST_F(PrintRowsTest, wrapping_loses_no_character_and_keeps_the_line_numbers) {
@@ -129,18 +129,39 @@ TEST_F(PrintRowsTest, without_utf8_bytes_outside_ascii_are_left_out_and_counted)
     ASSERT_TRUE(print("caf\xC3\xA9 \xE2\x80\x94 \xFF!\n"));
     EXPECT_EQ(lineTexts(), (std::vector<std::string>{"   1: caf  !"}));
     ASSERT_EQ(context.notes.size(), 1u);
-    EXPECT_EQ(context.notes[0], (TextNotes{3, 0, 0}));
+    EXPECT_EQ(context.notes[0], (TextNotes{3, 0, 0, 0, 0, {}}));
 }
 
 TEST_F(PrintRowsTest, the_default_listing_counts_what_it_leaves_out_and_prints_as_before) {
     ASSERT_TRUE(print("na\xC3\xAFve caf\xC3\xA9\n\xCE\x95\xCE\xBB\n"));
     EXPECT_EQ(lineTexts(), (std::vector<std::string>{"   1: nave caf", "   2: "}));
     ASSERT_EQ(context.notes.size(), 1u);
-    EXPECT_EQ(context.notes[0], (TextNotes{4, 0, 0}));
+    EXPECT_EQ(context.notes[0], (TextNotes{4, 0, 0, 0, 0, {}}));
+}
+
+TEST_F(PrintRowsTest, lines_cut_at_the_column_edge_are_counted_unless_they_wrap) {
+    // The default listing prints a long line in numbered pieces of 258 characters, each cut
+    // but the last 42 y, which fit; rows cut a line once; wrapped rows cut nothing.
+    const std::string text =
+        "short\n" + std::string(500, 'x') + "\n" + std::string(300, 'y') + "\n";
+    struct Case {
+        const char* encoding;
+        bool wrap;
+        std::uint64_t cut;
+    };
+    for (const Case& c : {Case{"", false, 3}, Case{"utf-8", false, 2}, Case{"utf-8", true, 0}}) {
+        SCOPED_TRACE(std::string(c.encoding) + (c.wrap ? " wrap" : ""));
+        context.notes.clear();
+        context.listing.encoding = c.encoding;
+        context.listing.wrap = c.wrap;
+        ASSERT_TRUE(print(text));
+        ASSERT_EQ(context.notes.size(), 1u);
+        EXPECT_EQ(context.notes[0].cut, c.cut);
+    }
 }
 
 TEST_F(PrintRowsTest, a_line_longer_than_the_read_pieces_is_one_line) {
-    context.listing.utf8 = true;
+    context.listing.encoding = "utf-8";
     context.listing.wrap = true;
     context.listing.lineNumbers = false;
     const int cells = (400 - 8) / 8;

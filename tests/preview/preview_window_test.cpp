@@ -159,7 +159,8 @@ TEST_F(PreviewWindowTest, draws_the_same_texts_at_the_same_places_as_the_pdf_of_
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        settings.utf8 = settings.wrap = settings.formFeed = c.textModes;
+        settings.encoding = c.textModes ? "utf-8" : "";
+        settings.wrap = settings.formFeed = c.textModes;
         const std::string path = dir.write("main.c", c.contents);
         std::filesystem::remove(dir / "main.c.pdf");
         printer = PreviewPrinter{{"PDF", "Print to PDF", dir.path()}, a4(), false};

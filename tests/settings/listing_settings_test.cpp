@@ -35,7 +35,7 @@ TEST_F(ListingSettingsTest, without_a_file_every_setting_has_its_default) {
     EXPECT_EQ(s.header, 1);
     EXPECT_EQ(s.autoStart, 1);
     EXPECT_EQ(s.timeFormat, "%A %B %d, %Y %I:%M:%S %p %z");
-    EXPECT_FALSE(s.utf8);
+    EXPECT_EQ(s.encoding, "");
     EXPECT_FALSE(s.wrap);
     EXPECT_FALSE(s.formFeed);
 }
@@ -43,17 +43,21 @@ TEST_F(ListingSettingsTest, without_a_file_every_setting_has_its_default) {
 TEST_F(ListingSettingsTest, the_opt_in_text_settings_turn_on_only_for_their_own_values) {
     struct Case {
         const char* stored;
-        bool utf8, wrap, formFeed;
+        const char* encoding;
+        bool wrap, formFeed;
     } cases[] = {
-        {"Encoding=utf-8\nWrap=1\nFormFeed=1\n", true, true, true},
-        {"Encoding=UTF-8\nWrap=2\nFormFeed=-1\n", true, true, true},
-        {"Encoding=latin-1\nWrap=0\nFormFeed=0\n", false, false, false},
-        {"Encoding=utf8\nWrap=yes\nFormFeed=\n", false, false, false},
-        {"Encoding= utf-8 \n", true, false, false},
+        {"Encoding=utf-8\nWrap=1\nFormFeed=1\n", "utf-8", true, true},
+        {"Encoding=UTF-8\nWrap=2\nFormFeed=-1\n", "utf-8", true, true},
+        {"Encoding=latin-1\nWrap=0\nFormFeed=0\n", "latin-1", false, false},
+        {"Encoding=utf8\nWrap=yes\nFormFeed=\n", "utf-8", false, false},
+        {"Encoding= utf-8 \n", "utf-8", false, false},
+        {"Encoding=AUTO\n", "auto", false, false},
+        {"Encoding=Ascii\n", "", false, false},
+        {"Encoding=no-such-thing\n", "no-such-thing", false, false},
     };
     for (const Case& c : cases) {
         const ListingSettings s = loadFrom(c.stored);
-        EXPECT_EQ(s.utf8, c.utf8) << c.stored;
+        EXPECT_EQ(s.encoding, c.encoding) << c.stored;
         EXPECT_EQ(s.wrap, c.wrap) << c.stored;
         EXPECT_EQ(s.formFeed, c.formFeed) << c.stored;
     }

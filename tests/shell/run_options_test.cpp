@@ -62,7 +62,7 @@ TEST(RunOptions, every_layout_option_reaches_the_settings_of_the_run) {
     EXPECT_STREQ(s.font.faceName, "DejaVu Sans Mono");
     EXPECT_EQ(s.font.height, -9);
     EXPECT_EQ(s.font.weight, platform::kFwBold);
-    EXPECT_TRUE(s.utf8);
+    EXPECT_EQ(s.encoding, "utf-8");
     EXPECT_TRUE(s.wrap);
     EXPECT_TRUE(s.formFeed);
     EXPECT_EQ(s.columns, 3);
@@ -80,18 +80,18 @@ TEST(RunOptions, options_not_given_leave_the_stored_settings_alone) {
     EXPECT_FALSE(o.printOptionGiven());
     ListingSettings stored;
     stored.columns = 5;
-    stored.utf8 = true;
+    stored.encoding = "latin1";
     stored.font.setFaceName("Stored Mono");
     stored.font.height = -12;
     ListingSettings s = stored;
     applyRunOptions(o, s);
     EXPECT_EQ(s.columns, 5);
-    EXPECT_TRUE(s.utf8);
+    EXPECT_EQ(s.encoding, "latin1");
     EXPECT_STREQ(s.font.faceName, "Stored Mono");
 
     applyRunOptions(parsed({"--portrait", "--encoding=ascii", "--font=Other Mono"}), s);
     EXPECT_EQ(s.landscape, 0);
-    EXPECT_FALSE(s.utf8);
+    EXPECT_EQ(s.encoding, "");
     EXPECT_STREQ(s.font.faceName, "Other Mono");
     EXPECT_EQ(s.font.height, -12) << "a font without a size keeps the stored size";
 }
@@ -116,7 +116,12 @@ TEST(RunOptions, bad_values_and_unknown_options_are_usage_errors_naming_what_is_
         {{"--font=12"}, "--font takes \"FACE SIZE\""},
         {{"--font=Mono 0"}, "--font takes"},
         {{"--font=Mono 9.5"}, "--font takes"},
-        {{"--encoding=latin-1"}, "--encoding takes utf-8 or ascii, not 'latin-1'"},
+        {{"--encoding=latin-2000"},
+         "--encoding: iconv knows no encoding called 'latin-2000' (iconv --list lists those it "
+         "knows; auto finds it file by file)"},
+        {{"--encoding="},
+         "--encoding: iconv knows no encoding called '' (iconv --list lists those it knows; auto "
+         "finds it file by file)"},
         {{"--option=sides"}, "--option takes KEY=VALUE"},
         {{"--option==x"}, "--option takes KEY=VALUE"},
         {{"--output="}, "--output needs a file name"},

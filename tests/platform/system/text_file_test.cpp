@@ -38,7 +38,9 @@ TEST(TextFile, text_mode_rules) {
     } cases[] = {
         {"crlf becomes lf", "ab\r\ncd\r\n", {"ab\n", "cd\n"}},
         {"lone cr is kept", "a\rb\n", {"a\rb\n"}},
-        {"ctrl+z ends the file", "one\ntw\x1Ao\nthree\n", {"one\n", "tw"}},
+        {"ctrl+z is a byte like others",
+         "one\ntw\x1Ao\nthree\n",
+         {"one\n", "tw\x1Ao\n", "three\n"}},
         {"last line without lf", "x\ny", {"x\n", "y"}},
         {"empty file", "", {}},
         {"cr at the very end", "a\r", {"a\r"}},
@@ -91,9 +93,24 @@ TEST(TextFile, text_read_in_parts_of_any_size_is_what_the_lines_give) {
                 read.append(buffer.data(), n);
             }
             EXPECT_EQ(read, std::string(lines)) << "parts of " << part;
-            EXPECT_EQ(file.position(), std::min(text.size(), text.find('\x1A')));
+            EXPECT_EQ(file.position(), text.size());
         }
     }
+}
+
+TEST(TextFile, the_first_block_is_the_file_as_it_is_on_disk) {
+    TempDir dir;
+    const std::string text = std::string("a\r\n\0\x1A", 5) + std::string(70 * 1024, 'x');
+    platform::TextFile file(dir.write("f.txt", text));
+    EXPECT_EQ(file.firstBlock(), text.substr(0, 64 * 1024));
+    EXPECT_FALSE(file.firstBlockIsWhole());
+    char buffer[8];
+    ASSERT_EQ(file.readText(buffer, 4), 4u);
+    EXPECT_EQ(std::string(buffer, 4), std::string("a\n\0\x1A", 4));
+
+    platform::TextFile small(dir.write("small.txt", "ab\n"));
+    EXPECT_EQ(small.firstBlock(), "ab\n");
+    EXPECT_TRUE(small.firstBlockIsWhole());
 }
 
 // Reads every line of `path`, calling `afterFirst` once the first line has been read.

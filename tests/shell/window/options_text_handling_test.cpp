@@ -1,6 +1,7 @@
 // The Options dialog's text handling boxes in the window: what is ticked holds at once and is
 // stored, and keys the user did not change are not written.
 #include <QCheckBox>
+#include <QComboBox>
 
 #include "dialogs/options_dialog.h"
 #include "frame_fixture.h"
@@ -20,7 +21,7 @@ TEST_F(FrameTest, options_store_only_the_text_handling_keys_that_changed) {
     };
     frame->onCommand(Command::Options);
     EXPECT_TRUE(frame->settings().wrap);
-    EXPECT_FALSE(frame->settings().utf8);
+    EXPECT_EQ(frame->settings().encoding, "");
     EXPECT_EQ(profile.values["Wrap"], "1");
     EXPECT_EQ(profile.values.count("Encoding"), 0u);
     EXPECT_EQ(profile.values.count("FormFeed"), 0u);
@@ -28,13 +29,13 @@ TEST_F(FrameTest, options_store_only_the_text_handling_keys_that_changed) {
     answerDialog = [](QDialog& d) {
         auto& options = dynamic_cast<OptionsDialog&>(d);
         EXPECT_TRUE(options.checkBox(IDC_WRAP)->isChecked()) << "opens on the setting in force";
-        options.checkBox(IDC_UTF8)->setChecked(true);
+        options.encodingBox()->setCurrentText(QStringLiteral("auto"));
         d.accept();
         return d.result();
     };
     frame->onCommand(Command::Options);
-    EXPECT_TRUE(frame->settings().utf8);
-    EXPECT_EQ(profile.values["Encoding"], "utf-8");
+    EXPECT_EQ(frame->settings().encoding, "auto");
+    EXPECT_EQ(profile.values["Encoding"], "auto");
     EXPECT_EQ(profile.values["Wrap"], "1");
     EXPECT_EQ(profile.values.count("FormFeed"), 0u);
 }
