@@ -16,11 +16,12 @@ std::vector<std::string> textNotesText(const TextNotes& notes) {
     if (notes.cut > 0)
         out.push_back(counted(notes.cut, "line was cut at the column's edge",
                               "lines were cut at the column's edge") +
-                      "; --wrap prints them whole");
+                      (notes.cut == 1 ? "; --wrap prints it whole" : "; --wrap prints them whole"));
     if (notes.leftOut > 0)
         out.push_back(counted(notes.leftOut, "character outside ASCII was left out",
                               "characters outside ASCII were left out") +
-                      "; --encoding=auto prints them");
+                      (notes.leftOut == 1 ? "; --encoding=auto prints it"
+                                          : "; --encoding=auto prints them"));
     if (notes.replaced > 0)
         out.push_back(counted(notes.replaced, "byte sequence that is not valid in the encoding was",
                               "byte sequences that are not valid in the encoding were") +

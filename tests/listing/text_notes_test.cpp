@@ -16,7 +16,7 @@ TEST(TextNotesText, says_each_kind_of_character_that_did_not_print_as_it_stands)
     };
     const Case cases[] = {
         {notes(0, 0, 0), {}},
-        {notes(1, 0, 0), {"1 character outside ASCII was left out; --encoding=auto prints them"}},
+        {notes(1, 0, 0), {"1 character outside ASCII was left out; --encoding=auto prints it"}},
         {notes(12, 0, 0),
          {"12 characters outside ASCII were left out; --encoding=auto prints them"}},
         {notes(0, 1, 0),
@@ -25,7 +25,7 @@ TEST(TextNotesText, says_each_kind_of_character_that_did_not_print_as_it_stands)
          {"3 byte sequences that are not valid in the encoding were printed as U+FFFD",
           "2 characters had no glyph in any installed font and printed as a box"}},
         {notes(0, 0, 1), {"1 character had no glyph in any installed font and printed as a box"}},
-        {notes(0, 0, 0, 1), {"1 line was cut at the column's edge; --wrap prints them whole"}},
+        {notes(0, 0, 0, 1), {"1 line was cut at the column's edge; --wrap prints it whole"}},
         {notes(5, 0, 0, 442),
          {"442 lines were cut at the column's edge; --wrap prints them whole",
           "5 characters outside ASCII were left out; --encoding=auto prints them"}},
