@@ -2,6 +2,7 @@
 // every character, and the report says once per file what did not print as it stands.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
@@ -54,8 +55,8 @@ TEST_F(BatchTextModesTest, utf8_prints_every_character_and_reports_what_it_repla
     // (Where the tab stops is checked on the glyph positions with the listing's PDF tests.)
     EXPECT_TRUE(std::regex_search(text, std::regex("4: 中 +x\n"))) << text;
     EXPECT_EQ(
-        occurrences(err, work / "intl.txt" + ": 1 byte sequence that is not UTF-8 was printed as "
-                                             "U+FFFD\n"),
+        occurrences(err, work / "intl.txt" + ": 1 byte sequence that is not valid in the encoding "
+                                             "was printed as U+FFFD\n"),
         1u)
         << err;
     EXPECT_EQ(
@@ -73,7 +74,7 @@ TEST_F(BatchTextModesTest, the_default_leaves_the_characters_out_and_says_once_h
     const std::string text = pdfText(work / "intl.txt.pdf");
     EXPECT_NE(text.find("1: nave caf"), std::string::npos) << text;
     EXPECT_EQ(occurrences(err, work / "intl.txt" + ": 21 characters outside ASCII were left out; "
-                                                   "--encoding=utf-8 prints them\n"),
+                                                   "--encoding=auto prints them\n"),
               1u)
         << err;
     EXPECT_EQ(err.find("plain.txt: 0"), std::string::npos) << err;
@@ -101,6 +102,70 @@ TEST_F(BatchTextModesTest, wrap_and_form_feed_keep_every_character_and_the_line_
         at = text.find_first_not_of(' ', end + 2);
     }
     EXPECT_EQ(joined, line) << text;
+}
+
+TEST_F(BatchTextModesTest, auto_reads_a_latin1_file_and_says_what_it_guessed) {
+    work.write("latin.txt", "Caf\xE9 na\xEFve, \xE0 la cr\xE8me br\xFBl\xE9\x65, gar\xE7on.\n");
+    // A UTF-16 file with its mark is text, and its mark says how it is encoded.
+    work.write("wide.txt", std::string("\xFF\xFE" "d\0\xE9\0j\0\xE0\0\n\0", 12));
+    ASSERT_EQ(run({"--batch", "--encoding=auto", "--columns=1", "latin.txt", "wide.txt"}), 0)
+        << err;
+    EXPECT_NE(pdfText(work / "latin.txt.pdf").find("1: Café naïve, à la crème brûlée, garçon."),
+              std::string::npos)
+        << pdfText(work / "latin.txt.pdf");
+    EXPECT_TRUE(std::regex_search(
+        err, std::regex("latin.txt: read as (ISO-8859-1|WINDOWS-1252), a guess; "
+                        "--encoding=NAME reads it in another encoding\n")))
+        << err;
+    EXPECT_NE(pdfText(work / "wide.txt.pdf").find("1: déjà"), std::string::npos);
+    EXPECT_EQ(err.find("wide.txt: read as"), std::string::npos) << "a mark is no guess: " << err;
+}
+
+TEST_F(BatchTextModesTest, no_byte_ends_the_file_or_a_line) {
+    work.write("bytes.txt", std::string("ab\0cd\nx\x1Ay\nlast\n", 17));
+    ASSERT_EQ(run({"--batch", "bytes.txt"}), 0) << err;
+    std::string text = pdfText(work / "bytes.txt.pdf");
+    EXPECT_TRUE(std::regex_search(text, std::regex("1: abcd\n +2: xy\n +3: last\n"))) << text;
+
+    ASSERT_EQ(run({"--batch", "--encoding=utf-8", "bytes.txt"}), 0) << err;
+    text = pdfText(work / "bytes.txt.pdf");
+    EXPECT_TRUE(std::regex_search(text, std::regex("1: ab\u2400cd\n +2: x\u241Ay\n +3: last\n")))
+        << text;
+    EXPECT_EQ(occurrences(err, "bytes.txt: 2 control characters were printed as a control picture"),
+              1u)
+        << err;
+}
+
+TEST_F(BatchTextModesTest, a_binary_file_is_refused_and_the_rest_of_the_queue_prints) {
+    std::filesystem::copy_file("/usr/bin/true", work / "prog");
+    work.write("a.c", "int a;\n");
+    ASSERT_EQ(run({"--batch", "prog", "a.c"}), 1) << err;
+    EXPECT_EQ(occurrences(err, work / "prog" + ": binary file, not printed; --force prints it\n"),
+              1u)
+        << err;
+    EXPECT_FALSE(std::filesystem::exists(work / "prog.pdf"));
+    EXPECT_TRUE(std::filesystem::exists(work / "a.c.pdf")) << err;
+
+    ASSERT_EQ(run({"--batch", "--force", "prog"}), 0) << err;
+    EXPECT_TRUE(std::filesystem::exists(work / "prog.pdf")) << err;
+}
+
+TEST_F(BatchTextModesTest, an_encoding_iconv_does_not_know_is_a_usage_error_before_anything) {
+    work.write("a.c", "int a;\n");
+    ASSERT_EQ(run({"--batch", "--encoding=latin-2000", "a.c"}), 2) << err;
+    EXPECT_NE(err.find("--encoding: iconv knows no encoding called 'latin-2000'"),
+              std::string::npos)
+        << err;
+    EXPECT_FALSE(std::filesystem::exists(work / "a.c.pdf"));
+
+    // Stored, it is said, and the default listing prints.
+    config.write("quill.ini", "[Reamwise]\nEncoding=latin-2000\n");
+    ASSERT_EQ(run({"--batch", "a.c"}), 0) << err;
+    EXPECT_NE(err.find("Encoding=\"latin-2000\" in the settings: iconv knows no such encoding; "
+                       "ascii is used instead"),
+              std::string::npos)
+        << err;
+    EXPECT_TRUE(std::filesystem::exists(work / "a.c.pdf"));
 }
 
 }  // namespace
