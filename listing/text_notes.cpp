@@ -18,10 +18,10 @@ std::vector<std::string> textNotesText(const TextNotes& notes) {
                               "lines were cut at the column's edge") +
                       (notes.cut == 1 ? "; --wrap prints it whole" : "; --wrap prints them whole"));
     if (notes.leftOut > 0)
-        out.push_back(counted(notes.leftOut, "character outside ASCII was left out",
-                              "characters outside ASCII were left out") +
-                      (notes.leftOut == 1 ? "; --encoding=auto prints it"
-                                          : "; --encoding=auto prints them"));
+        out.push_back(
+            counted(notes.leftOut, "character outside ASCII was left out",
+                    "characters outside ASCII were left out") +
+            (notes.leftOut == 1 ? "; --encoding=auto prints it" : "; --encoding=auto prints them"));
     if (notes.replaced > 0)
         out.push_back(counted(notes.replaced, "byte sequence that is not valid in the encoding was",
                               "byte sequences that are not valid in the encoding were") +

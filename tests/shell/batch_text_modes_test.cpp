@@ -107,26 +107,29 @@ TEST_F(BatchTextModesTest, wrap_and_form_feed_keep_every_character_and_the_line_
 TEST_F(BatchTextModesTest, auto_reads_a_latin1_file_and_says_what_it_guessed) {
     work.write("latin.txt", "Caf\xE9 na\xEFve, \xE0 la cr\xE8me br\xFBl\xE9\x65, gar\xE7on.\n");
     // A UTF-16 file with its mark is text, and its mark says how it is encoded.
-    work.write("wide.txt", std::string("\xFF\xFE" "d\0\xE9\0j\0\xE0\0\n\0", 12));
+    work.write("wide.txt", std::string("\xFF\xFE"
+                                       "d\0\xE9\0j\0\xE0\0\n\0",
+                                       12));
     ASSERT_EQ(run({"--batch", "--encoding=auto", "--columns=1", "latin.txt", "wide.txt"}), 0)
         << err;
     EXPECT_NE(pdfText(work / "latin.txt.pdf").find("1: Café naïve, à la crème brûlée, garçon."),
               std::string::npos)
         << pdfText(work / "latin.txt.pdf");
-    EXPECT_TRUE(std::regex_search(
-        err, std::regex("latin.txt: read as (ISO-8859-1|WINDOWS-1252), a guess; "
-                        "--encoding=NAME reads it in another encoding\n")))
+    EXPECT_TRUE(
+        std::regex_search(err, std::regex("latin.txt: read as (ISO-8859-1|WINDOWS-1252), a guess; "
+                                          "--encoding=NAME reads it in another encoding\n")))
         << err;
     EXPECT_NE(pdfText(work / "wide.txt.pdf").find("1: déjà"), std::string::npos);
     EXPECT_EQ(err.find("wide.txt: read as"), std::string::npos) << "a mark is no guess: " << err;
 }
 
 TEST_F(BatchTextModesTest, no_byte_ends_the_file_or_a_line) {
-    work.write("bytes.txt", std::string("ab\0cd\nx\x1Ay\nlast\n", 17));
+    work.write("bytes.txt", std::string("ab\0cd\nx\x1Ay\nlast\n", 15));
     ASSERT_EQ(run({"--batch", "bytes.txt"}), 0) << err;
     std::string text = pdfText(work / "bytes.txt.pdf");
     EXPECT_TRUE(std::regex_search(text, std::regex("1: abcd\n +2: xy\n +3: last\n"))) << text;
 
+    std::filesystem::remove(work / "bytes.txt.pdf");
     ASSERT_EQ(run({"--batch", "--encoding=utf-8", "bytes.txt"}), 0) << err;
     text = pdfText(work / "bytes.txt.pdf");
     EXPECT_TRUE(std::regex_search(text, std::regex("1: ab\u2400cd\n +2: x\u241Ay\n +3: last\n")))

@@ -24,7 +24,7 @@ TEST(ClassifyContent, TextWithStrayControlsIsText) {
     const std::string cases[] = {
         "",
         "plain text\n",
-        std::string("ab\0cd\nx\x1Ay\nlast\n", 17),
+        std::string("ab\0cd\nx\x1Ay\nlast\n", 15),
         "caf\xE9 in latin1\n",
         "colours \x1B[1mbold\x1B[0m\n",
         std::string("\xFF\xFEh\0i\0\n\0", 8),  // UTF-16 with its mark
