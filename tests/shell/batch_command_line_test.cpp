@@ -214,7 +214,7 @@ TEST_F(BatchCommandLineTest, the_text_options_turn_on_utf8_wrapping_and_form_fee
     // Without them the stored defaults hold: the accents are left out, and that is said.
     ASSERT_EQ(run({"-o", "u.pdf", "u.txt"}), 0) << err;
     EXPECT_NE(pdfText(work / "u.pdf").find("1: nave caf"), std::string::npos);
-    EXPECT_NE(err.find("characters outside ASCII were left out; --encoding=utf-8 prints them"),
+    EXPECT_NE(err.find("characters outside ASCII were left out; --encoding=auto prints them"),
               std::string::npos)
         << err;
 }

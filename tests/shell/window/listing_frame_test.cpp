@@ -592,6 +592,26 @@ TEST_F(FrameTest, a_file_that_cannot_be_read_stops_the_run_says_why_and_stays_qu
     EXPECT_TRUE(frame->action(Command::Print)->isEnabled());
 }
 
+TEST_F(FrameTest, a_binary_file_is_passed_over_and_the_run_says_so_and_what_it_cut) {
+    profile.values["AutoStart"] = "1";
+    make();
+    const std::string program = dir.write("prog", std::string("\x7F"
+                                                              "ELF\0\0\0\0\x02\x01",
+                                                              10));
+    const std::string wide = dir.write("wide.txt", "short\n" + std::string(600, 'w') + "\n");
+    frame->onFilesDropped({program, wide});
+    pump();
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(printed(runs[0]), (std::vector<std::string>{"wide.txt"}));
+    EXPECT_TRUE(frame->queue().empty());
+    const QString said = frame->statusPane()->text();
+    EXPECT_TRUE(said.contains(QStringLiteral("prog: binary file, not printed.")))
+        << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("--force"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("3 lines were cut at the column's edge")))
+        << said.toStdString();
+}
+
 TEST_F(FrameTest, a_run_with_more_columns_than_fit_prints_fewer_and_says_so_once) {
     profile.values["AutoStart"] = "1";
     profile.values["Columns"] = "60";
