@@ -259,7 +259,7 @@ bool printLines(platform::TextFile& file, PageWriter& pages, const ListingLayout
         leftOut.count(text, length);
         const int n = formatLine(std::string_view(text, length), formatted, kLineBuffer, lineNumber,
                                  settings);
-        notes.cut += (long long)n * charWidth > room;
+        notes.cut += static_cast<long long>(n) * charWidth > room;
         if (!pages.drawLine(std::string_view(formatted, size_t(n)))) return false;
         context.setProgress(file.position(), file.size());
         if (cancelRequested(context)) return false;

@@ -118,7 +118,8 @@ DetectedEncoding detectEncoding(std::string_view start, bool whole) {
         return {std::string(marked), false};
     if (validUtf8(start, whole)) return {"UTF-8", false};
     if (std::string guess = uchardetGuess(start); !guess.empty()) return {guess, true};
-    return {localeEncoding(), true};
+    const std::string locale = localeEncoding();
+    return {encodingKnown(locale) ? locale : std::string("UTF-8"), true};
 }
 
 }  // namespace platform
