@@ -79,7 +79,7 @@ plainCost=$(perPage "$plain" "$plainPages")
 utfCost=$(perPage "$autoUtf" "$autoUtfPages")
 latinCost=$(perPage "$autoLatin" "$autoLatinPages")
 echo "100,000 lines (and 10,000 comments), best of $runs:"
-printf '  %-44s %7s s %6s pages %6s ms a page\n' \
+printf '  %-50s %7s s %6s pages %6s ms a page\n' \
     "defaults" "$plain" "$plainPages" "$plainCost" \
     "${auto[*]}, UTF-8 file" "$autoUtf" "$autoUtfPages" "$utfCost" \
     "${auto[*]}, Latin-1 file" "$autoLatin" "$autoLatinPages" "$latinCost"
