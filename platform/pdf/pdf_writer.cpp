@@ -264,8 +264,9 @@ int PdfWriter::addCharacter(int font, char32_t character, std::uint16_t glyph, i
     const int number = int(state.characters.size());
     subset.characterOf[size_t(code)] = number;
     ++subset.used;
+    const int drawnWidth = subset.widthOf.emplace(glyph, width).first->second;
     state.characters.push_back(
-        {glyph, width, character, int(state.subsets.size()) - 1, std::uint8_t(code)});
+        {glyph, drawnWidth, character, int(state.subsets.size()) - 1, std::uint8_t(code)});
     return number;
 }
 
@@ -280,6 +281,7 @@ void PdfWriter::beginPage(double width, double height, double unitsPerInch, doub
     m_textSize = 0;
     m_leading = -1;
     m_clipOpen = false;
+    m_invisible = false;
     const double scale = 72.0 / unitsPerInch;
     m_pageDepth = (height - originY) / scale;
     appendNumber(m_content, scale);
@@ -339,7 +341,7 @@ bool PdfWriter::startLine(double x, double baseline, const Box* clip) {
         endText();
         m_clip = *clip;
         m_clipOpen = true;
-        m_beforeClip = {m_textResource, m_textSize, m_leading};
+        m_beforeClip = {m_textResource, m_textSize, m_leading, m_invisible};
         m_content += "q ";
         appendNumber(m_content, clip->left);
         m_content += ' ';
@@ -373,6 +375,7 @@ void PdfWriter::closeClip() {
     m_textResource = m_beforeClip.resource;
     m_textSize = m_beforeClip.size;
     m_leading = m_beforeClip.leading;
+    m_invisible = m_beforeClip.invisible;
 }
 
 template <typename CodeAt>
@@ -422,14 +425,32 @@ void PdfWriter::showText(int font, double size, std::size_t count, bool nextLine
 }
 
 void PdfWriter::text(int font, double size, double x, double baseline, const int* characters,
-                     std::size_t count, const Box* clip) {
+                     std::size_t count, const Box* clip, bool invisible) {
     if (count == 0) return;
     const bool nextLine = startLine(x, baseline, clip);
+    if (invisible != m_invisible) {
+        m_content += invisible ? "3 Tr\n" : "0 Tr\n";
+        m_invisible = invisible;
+    }
     const FontState& state = m_fonts[size_t(font)];
     showText(font, size, count, nextLine, [&](std::size_t i) {
         const Character& c = state.characters[size_t(characters[i])];
         return std::pair<int, std::uint8_t>(c.subset, c.code);
     });
+}
+
+void PdfWriter::box(const Box& box, double lineWidth) {
+    endText();
+    appendNumber(m_content, lineWidth);
+    m_content += " w ";
+    appendNumber(m_content, box.left);
+    m_content += ' ';
+    appendNumber(m_content, box.top);
+    m_content += ' ';
+    appendNumber(m_content, box.right - box.left);
+    m_content += ' ';
+    appendNumber(m_content, box.bottom - box.top);
+    m_content += " re S\n";
 }
 
 void PdfWriter::setAsciiGlyphs(int font, const std::uint16_t* glyphs, const int* widths) {
@@ -454,6 +475,10 @@ void PdfWriter::text(int font, double size, double x, double baseline, std::stri
                      const Box* clip) {
     if (ascii.empty()) return;
     const bool nextLine = startLine(x, baseline, clip);
+    if (m_invisible) {
+        m_content += "0 Tr\n";
+        m_invisible = false;
+    }
     const FontState& state = m_fonts[size_t(font)];
     showText(font, size, ascii.size(), nextLine, [&](std::size_t i) {
         const unsigned c = static_cast<unsigned char>(ascii[i]) & 0x7F;
