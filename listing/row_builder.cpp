@@ -79,9 +79,7 @@ bool RowBuilder::makeRoom(int width, bool startsCluster) {
         if (m_used > 0) emitRow();
         return true;
     }
-    // The cluster outgrows the row: it goes on whole in the next one, unless it is all the
-    // row holds.
-    if (m_clusterStart == 0) return true;
+    // The cluster outgrows the row: it goes on whole in the next one.
     const std::string cluster = m_row.substr(m_clusterStart);
     const int cells = m_clusterCells;
     m_row.resize(m_clusterStart);
@@ -94,6 +92,10 @@ bool RowBuilder::makeRoom(int width, bool startsCluster) {
 
 void RowBuilder::append(char32_t c, int width, bool startsCluster) {
     if (width == 0 && m_row.size() + kMaxSequence > m_rowLimit) return;
+    // A cluster wider than a whole row (a letter with spacing marks without end) is split
+    // where the row is full rather than reach past it.
+    if (!startsCluster && m_clusterStart == 0 && width > 0 && m_used + width > m_cells)
+        startsCluster = true;
     if (m_cut || !makeRoom(width, startsCluster)) return;
     if (startsCluster) {
         m_clusterStart = m_row.size();

@@ -231,9 +231,7 @@ int PdfDeviceContext::characterNumber(Font& f, int font, char32_t c, bool cells,
     if (c >= 0x20 && c < 0x7F) return m_writer->asciiCharacter(font, c);
     if (cells) {
         const std::uint16_t glyph = otherGlyph(f, c, true).glyph;
-        // What no face draws is invisible and outlined on its cells: its text advances by
-        // nothing, so that every such character, wide or not, can share the font's box glyph.
-        const int width = f.size > 0 && glyph != 0 ? int(std::lround(advance * 1000 / f.size)) : 0;
+        const int width = f.size > 0 ? int(std::lround(advance * 1000 / f.size)) : 0;
         const std::uint64_t key = std::uint64_t(c) << 32 | std::uint32_t(width);
         auto found = f.cellNumbers.find(key);
         if (found != f.cellNumbers.end()) return found->second;

@@ -264,7 +264,10 @@ int PdfWriter::addCharacter(int font, char32_t character, std::uint16_t glyph, i
     const int number = int(state.characters.size());
     subset.characterOf[size_t(code)] = number;
     ++subset.used;
-    const int drawnWidth = subset.widthOf.emplace(glyph, width).first->second;
+    // A TrueType subset gives each character its own advance, by code (see writeSubset); in
+    // a CFF one a glyph has one advance, that of the first character drawn with it.
+    const int drawnWidth =
+        state.font->facts.cff ? subset.widthOf.emplace(glyph, width).first->second : width;
     state.characters.push_back(
         {glyph, drawnWidth, character, int(state.subsets.size()) - 1, std::uint8_t(code)});
     return number;
@@ -554,17 +557,34 @@ bool PdfWriter::writeSubset(const FontState& state, const Subset& subset, std::s
           " /DescendantFonts [" + ref(descendant) + "] /ToUnicode " + ref(toUnicode) +
           " >>\nendobj\n");
 
-    // Widths by glyph of the subset: the most common one as the default, the others listed.
-    std::map<std::uint16_t, int> widthOf;
-    std::string cidLines, unicodeLines;
+    // Widths by CID: the most common one as the default, the others listed. A CID is the
+    // glyph's number in the subset, unless characters of a TrueType subset share a glyph at
+    // different advances (a box for characters of one cell and of two): then each code is a
+    // CID of its own, mapped to its glyph by a CIDToGIDMap.
+    std::map<std::uint16_t, int> glyphWidth;
+    bool shared = false;
+    for (size_t i = 0; i < codes.size(); ++i) {
+        const Character& c = state.characters[size_t(subset.characterOf[size_t(codes[i])])];
+        const auto [at, fresh] = glyphWidth.emplace(cut->glyphs[i], c.width);
+        shared = shared || (!fresh && at->second != c.width);
+    }
+    const bool byCode = shared && !f.cff;
+    std::map<int, int> widthOf;
+    std::string cidToGid;
     std::vector<std::string> cids, unicodes;
     for (size_t i = 0; i < codes.size(); ++i) {
         const Character& c = state.characters[size_t(subset.characterOf[size_t(codes[i])])];
-        widthOf[cut->glyphs[i]] = c.width;
+        const int cid = byCode ? codes[i] : cut->glyphs[i];
+        widthOf[cid] = c.width;
+        if (byCode) {
+            cidToGid.resize(2 * size_t(cid + 1), '\0');
+            cidToGid[2 * size_t(cid)] = char(cut->glyphs[i] >> 8);
+            cidToGid[2 * size_t(cid) + 1] = char(cut->glyphs[i] & 0xFF);
+        }
         std::string line = "<";
         appendHex(line, unsigned(codes[i]), 2);
         line += "> ";
-        cids.push_back(line + std::to_string(cut->glyphs[i]) + "\n");
+        cids.push_back(line + std::to_string(cid) + "\n");
         if (c.character) {
             line += '<';
             appendUtf16(line, c.character);
@@ -572,19 +592,24 @@ bool PdfWriter::writeSubset(const FontState& state, const Subset& subset, std::s
         }
     }
     std::map<int, int> widthCounts;
-    for (const auto& [glyph, width] : widthOf) ++widthCounts[width];
+    for (const auto& [cid, width] : widthOf) ++widthCounts[width];
     int common = 0, most = -1;
     for (const auto& [width, n] : widthCounts)
         if (n > most) common = width, most = n;
     std::string widths;
-    for (const auto& [glyph, width] : widthOf)
-        if (width != common) widths += std::to_string(glyph) + " [" + std::to_string(width) + "] ";
+    for (const auto& [cid, width] : widthOf)
+        if (width != common) widths += std::to_string(cid) + " [" + std::to_string(width) + "] ";
+    const int cidMap = byCode ? newObject() : 0;
 
     startObject(descendant);
     write(std::string("<< /Type /Font /Subtype /") + (f.cff ? "CIDFontType0" : "CIDFontType2") +
           " /BaseFont /" + name + " " + kIdentitySystem + " /FontDescriptor " + ref(descriptor) +
           " /DW " + std::to_string(common) + " /W [" + widths + "]" +
-          (f.cff ? "" : " /CIDToGIDMap /Identity") + " >>\nendobj\n");
+          (f.cff      ? ""
+           : byCode ? " /CIDToGIDMap " + ref(cidMap)
+                    : " /CIDToGIDMap /Identity") +
+          " >>\nendobj\n");
+    if (byCode) writeStream(cidMap, cidToGid, "");
 
     startObject(descriptor);
     const int flags = 4 | (f.fixedPitch ? 1 : 0) | (f.italic ? 64 : 0);  // symbolic: by glyph

@@ -53,9 +53,9 @@ class PdfWriter {
     /// Adds a font to the document; returns its number for addCharacter() and text().
     int addFont(std::shared_ptr<const Font> font);
     /// Declares `character` of `font`, drawn with glyph `glyph` and advancing `width`
-    /// thousandths of an em; returns its number for text(). A glyph has one advance in each
-    /// subset: a character whose glyph the subset already has advances as the first one
-    /// declared with it did (see characterWidth).
+    /// thousandths of an em; returns its number for text(). In a CFF font a glyph has one
+    /// advance in each subset: a character whose glyph the subset already has advances as
+    /// the first one declared with it did (see characterWidth).
     int addCharacter(int font, char32_t character, std::uint16_t glyph, int width);
     /// The advance of character `number` of `font`, in thousandths of an em, as drawn.
     int characterWidth(int font, int number) const {
@@ -119,7 +119,7 @@ class PdfWriter {
         std::array<int, 256> characterOf;  // by code: a Character index, -1 when free
         int used = 0;
         int nextCode = 0;  // the index in the code order where the search for a free code starts
-        std::map<std::uint16_t, int> widthOf;  // by glyph: the advance it is drawn with
+        std::map<std::uint16_t, int> widthOf;  // CFF, by glyph: the advance it is drawn with
     };
     struct FontState {
         std::shared_ptr<const Font> font;

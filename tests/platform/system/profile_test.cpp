@@ -12,6 +12,7 @@
 
 #include "support/deadline.h"
 #include "support/temp_dir.h"
+#include "support/unprivileged.h"
 
 namespace {
 
@@ -162,7 +163,7 @@ TEST(IniFile, through_the_profile_it_names_its_file_and_why_the_last_write_faile
 }
 
 TEST(IniFile, a_failed_write_leaves_the_file_as_it_was_and_says_why) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    if (rerunAsNobody()) return;  // root writes into read-only folders
     TempDir dir;
     std::string path = dir.write("ro/quill.ini", "[Reamwise]\nColumns=3\n");
     ::chmod((dir / "ro").c_str(), 0555);

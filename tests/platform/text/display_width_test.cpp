@@ -17,7 +17,7 @@ TEST(DisplayWidth, gives_the_cells_of_characters_of_each_kind) {
         {0x007F, 0},  {0x0085, 0},                                  // controls
         {0x1100, 2},  {0x3042, 2},   {0x4E2D, 2},     {0x9FFF, 2},  // wide scripts
         {0xAC00, 2},  {0xD7A3, 2},   {0xFF01, 2},     {0xFF60, 2},  {0x1F600, 2}, {0x20000, 2},
-        {0x2FFFD, 2}, {0x0370, 1},   {0x11FF + 1, 1}, {0x303F, 1},  {0xD7A4, 1},  // just outside
+        {0x3134A, 2}, {0x0370, 1},   {0x11FF + 1, 1}, {0x303F, 1},  {0xD7A4, 1},  // just outside
         {0xFF61, 1},  {0x10FFFF, 1},
     };
     for (const Case& c : cases)
