@@ -226,8 +226,7 @@ int PdfDeviceContext::documentFont(Font& f) {
     return f.documentFont;
 }
 
-int PdfDeviceContext::characterNumber(Font& f, int font, char32_t c, bool cells,
-                                      double advance) {
+int PdfDeviceContext::characterNumber(Font& f, int font, char32_t c, bool cells, double advance) {
     if (c >= 0x20 && c < 0x7F) return m_writer->asciiCharacter(font, c);
     if (cells) {
         const std::uint16_t glyph = otherGlyph(f, c, true).glyph;

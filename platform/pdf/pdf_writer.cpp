@@ -605,7 +605,7 @@ bool PdfWriter::writeSubset(const FontState& state, const Subset& subset, std::s
     write(std::string("<< /Type /Font /Subtype /") + (f.cff ? "CIDFontType0" : "CIDFontType2") +
           " /BaseFont /" + name + " " + kIdentitySystem + " /FontDescriptor " + ref(descriptor) +
           " /DW " + std::to_string(common) + " /W [" + widths + "]" +
-          (f.cff      ? ""
+          (f.cff    ? ""
            : byCode ? " /CIDToGIDMap " + ref(cidMap)
                     : " /CIDToGIDMap /Identity") +
           " >>\nendobj\n");

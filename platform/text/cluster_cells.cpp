@@ -22,9 +22,8 @@ ClusterCells::Step ClusterCells::next(char32_t c) {
     Step step;
     // With no state kept yet, utf8proc takes the class of the character before from it.
     step.startsCluster =
-        m_previous == 0 ||
-        utf8proc_grapheme_break_stateful(utf8proc_int32_t(m_previous), utf8proc_int32_t(c),
-                                         &m_state);
+        m_previous == 0 || utf8proc_grapheme_break_stateful(utf8proc_int32_t(m_previous),
+                                                            utf8proc_int32_t(c), &m_state);
     const char32_t before = m_previous;
     m_previous = c;
     if (step.startsCluster) {

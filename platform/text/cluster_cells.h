@@ -29,7 +29,7 @@ class ClusterCells {
     }
 
   private:
-    char32_t m_previous = 0;  // 0: none since the start
+    char32_t m_previous = 0;   // 0: none since the start
     std::int32_t m_state = 0;  // the break state between the characters, as utf8proc keeps it
 };
 

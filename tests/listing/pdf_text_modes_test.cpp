@@ -182,14 +182,14 @@ TEST_F(PdfTextModes, a_wrapped_line_loses_no_character_and_the_next_keeps_its_nu
 TEST_F(PdfTextModes, every_cluster_reads_back_on_its_own_cells) {
     const std::string file = sources.write(
         "cells.txt",
-        "abcd\tREF\n"                                              // the grid
+        "abcd\tREF\n"                                             // the grid
         "\u092E\u0902\u0917\u0932;\t\u092C\u0941\u0927;\tDEVA\n"  // marks: 4 cells, 3
         "\u0E01\u0E34\u0E19\u0E02\u0E49\u0E32\u0E27\tTHAI\n"      // Thai: 5 cells
-        "a\u200B\tZWSP\n"                                          // zero width before a tab
-        "\U0001F468\u200D\U0001F469\u200D\U0001F467\tFAMILY\n"     // one sequence: 2 cells
-        "\U0001F1EF\U0001F1F5\U0001F1EB\U0001F1F7\tFLAGS\n"         // two flags: 4 cells
-        "\u4E2D\u6587\u5B57\tCJK\n"                                // wide: 6 cells
-        "\uE000\uE001ab\tBOX\n");                                  // no face has them
+        "a\u200B\tZWSP\n"                                         // zero width before a tab
+        "\U0001F468\u200D\U0001F469\u200D\U0001F467\tFAMILY\n"    // one sequence: 2 cells
+        "\U0001F1EF\U0001F1F5\U0001F1EB\U0001F1F7\tFLAGS\n"       // two flags: 4 cells
+        "\u4E2D\u6587\u5B57\tCJK\n"                               // wide: 6 cells
+        "\uE000\uE001ab\tBOX\n");                                 // no face has them
     NotingHost host(out.path());
     host.listing.utf8 = true;
     host.files.addToQueue({file});

@@ -184,8 +184,7 @@ TEST(RowBuilder, the_rows_of_a_line_hold_the_cells_the_sink_gives_it) {
     RowBuilder builder(rows, {4, 8, true, false});
     for (char32_t c : std::u32string(U"abcde\nfghij\nklmno\n\npq\tr\n")) builder.put(c);
     builder.finish();
-    EXPECT_EQ(rows.out,
-              (Lines{"=abcd", "+e", "=fghi", "+j", "=klm", "+no", "=", "=pq ", "+r"}));
+    EXPECT_EQ(rows.out, (Lines{"=abcd", "+e", "=fghi", "+j", "=klm", "+no", "=", "=pq ", "+r"}));
 }
 
 TEST(RowBuilder, rows_of_fewer_cells_than_a_wide_character_still_hold_it) {

@@ -113,8 +113,8 @@ TEST_F(ScreenDrawing, a_clipped_line_leaves_no_ink_right_of_its_clip) {
 TEST_F(ScreenDrawing, a_clipped_line_puts_each_cluster_on_its_own_cells) {
     const Rect clip{0, 0, 4360, 100};
     const QRect plain = ink([&](DeviceContext& dc) { dc.drawTextClipped(0, 0, clip, "aaaaH"); });
-    for (const char* text : {"\u4E2D\u6587H", "e\u0301\u0301aaaH", "a\u200Ba\u200Daa\u2060H",
-                             "\uE000\uE001aaH"}) {
+    for (const char* text :
+         {"\u4E2D\u6587H", "e\u0301\u0301aaaH", "a\u200Ba\u200Daa\u2060H", "\uE000\uE001aaH"}) {
         SCOPED_TRACE(text);
         const QRect line = ink([&](DeviceContext& dc) { dc.drawTextClipped(0, 0, clip, text); });
         ASSERT_FALSE(line.isNull());
