@@ -33,10 +33,11 @@ function(add_unit_test name)
     endif()
     target_link_libraries(${name} PRIVATE ${UT_LIBS})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+    # Every test, and the discovery of the tests, runs with the private font configuration.
+    set_target_properties(${name} PROPERTIES
+        CROSSCOMPILING_EMULATOR "env;FONTCONFIG_FILE=${TEST_FONTS_CONF}")
     gtest_discover_tests(${name}
-        PROPERTIES ENVIRONMENT
-            "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;FONTCONFIG_FILE=${TEST_FONTS_CONF}"
-            TIMEOUT 300
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8" TIMEOUT 300
         DISCOVERY_TIMEOUT 60)
 endfunction()
 

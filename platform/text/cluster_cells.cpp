@@ -34,13 +34,6 @@ ClusterCells::Step ClusterCells::next(char32_t c) {
     return step;
 }
 
-int clusterCells(const char32_t* text, int count) {
-    ClusterCells cells;
-    int total = 0;
-    for (int i = 0; i < count; ++i) total += cells.next(text[i]).cells;
-    return total;
-}
-
 bool drawsNothing(char32_t c) {
     if (c > 0x10FFFF) return true;
     const utf8proc_property_t* property = utf8proc_get_property(utf8proc_int32_t(c));

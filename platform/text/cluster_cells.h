@@ -33,10 +33,6 @@ class ClusterCells {
     std::int32_t m_state = 0;  // the break state between the characters, as utf8proc keeps it
 };
 
-/// The cells the grapheme cluster made of `count` characters at `text` takes: its first
-/// character's, plus those of the characters drawn beside it.
-int clusterCells(const char32_t* text, int count);
-
 /// True for a character that is never drawn and takes no cell: a control or a default
 /// ignorable one (joiners, ZWSP, variation selectors, tags).
 bool drawsNothing(char32_t c);
