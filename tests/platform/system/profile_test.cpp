@@ -264,6 +264,7 @@ TEST(IniFile, a_fifo_in_place_of_the_file_is_reported_and_never_waited_on) {
 }
 
 TEST(IniFile, loading_reads_the_file_once_and_says_why_when_it_cannot) {
+    if (rerunAsNobody()) return;  // root reads a locked file
     TempDir dir;
     std::filesystem::create_directory(dir / "folder.ini");
     ASSERT_EQ(::mkfifo((dir / "fifo.ini").c_str(), 0600), 0);
@@ -283,7 +284,6 @@ TEST(IniFile, loading_reads_the_file_once_and_says_why_when_it_cannot) {
     };
     Deadline deadline(20);
     for (const Case& c : cases) {
-        if (std::string(c.name) == "locked.ini" && ::geteuid() == 0) continue;  // root reads it
         std::string error;
         const platform::IniSnapshot settings = platform::loadIniFile(dir / c.name, error);
         EXPECT_EQ(settings.readInt("Reamwise", "Columns", 2), c.columns) << c.name;
