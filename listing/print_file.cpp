@@ -28,6 +28,8 @@ constexpr int kLineLimit = 259;  // admits at most 258 characters
 // The part of the file read at a time when lines are laid out in rows: a line longer than it
 // is read in several parts, so memory stays flat however long the line.
 constexpr std::size_t kPieceSize = 64 * 1024;
+// The first line number that is wider than the line-number field's usual width.
+constexpr int kWiderNumbers = 10000;
 
 // The right-hand heading without its page number: "Version dated <stamp>     Page ".
 // The stamp is copied as it is, so a percent sign in it prints as a percent sign.
@@ -177,6 +179,15 @@ class ListingRows : public RowSink {
 
     void pageBreak() override {
         if (!m_stopped && !m_pages.finish()) m_stopped = true;
+    }
+
+    // A number wider than the field's usual width takes its extra cells from the text, so
+    // the rows of its line end inside the column like every other.
+    int lineCells(int cells) override {
+        const int next = m_lineNumber < INT_MAX ? m_lineNumber + 1 : INT_MAX;
+        if (!m_numbers || next < kWiderNumbers) return cells;
+        char field[16];
+        return cells - (int(lineNumberField(field, next)) - kLineNumberField);
     }
 
     // A page could not be ended or the user cancelled.

@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "listing/utf8_decoder.h"
-#include "platform/text/display_width.h"
 
 namespace {
 
@@ -17,7 +16,8 @@ constexpr std::size_t kMarksPerCell = 8;
 
 RowBuilder::RowBuilder(RowSink& sink, const Options& options)
     : m_sink(sink),
-      m_cells(std::max(1, options.cells)),
+      m_rowCells(std::max(1, options.cells)),
+      m_cells(m_rowCells),
       m_tabs(options.tabs == 0 ? 1 : int(std::min(std::llabs(options.tabs), 1LL << 20))),
       m_wrap(options.wrap),
       m_formFeed(options.formFeed),
@@ -26,46 +26,94 @@ RowBuilder::RowBuilder(RowSink& sink, const Options& options)
 }
 
 void RowBuilder::putOther(char32_t c) {
+    if (!m_inLine) beginLine();
+    catchUp();
     if (c == '\n') {
         endLine();
         return;
     }
     m_inLine = true;
     if (c == '\t') {
-        append(c, 1);
-        return;
-    }
-    if (c == '\f') {
+        m_clusters.reset();
+        appendTab();
+    } else if (c == '\f') {
         if (!m_formFeed) return;
+        m_clusters.reset();
         // What the line holds so far stays on this page; the rest goes on on the next.
         if (m_used > 0 || !m_row.empty()) emitRow();
         m_sink.pageBreak();
-        return;
+    } else if (c >= 0x20 && !(c >= 0x7F && c < 0xA0)) {  // other controls print nothing
+        const ClusterCells::Step step = m_clusters.next(c);
+        append(c, step.cells, step.startsCluster);
     }
-    if (c < 0x20 || (c >= 0x7F && c < 0xA0)) return;  // other controls print nothing
-    append(c, displayWidth(c));
+    m_seen = m_row.size();
 }
 
-void RowBuilder::append(char32_t c, int width) {
-    if (m_cut) return;
-    if (width > 0 && m_used + width > m_cells) {
-        if (!m_wrap) {
-            m_cut = true;
-            ++m_cutLines;
-            return;
+void RowBuilder::beginLine() {
+    m_cells = std::max(1, std::min(m_rowCells, m_sink.lineCells(m_rowCells)));
+    m_clusters.reset();
+    m_inLine = true;
+}
+
+void RowBuilder::catchUp() {
+    if (m_row.size() == m_seen) return;
+    m_clusters.tookAscii(char32_t(m_row.back()));
+    m_clusterStart = m_row.size() - 1;
+    m_clusterCells = 1;
+    m_seen = m_row.size();
+}
+
+bool RowBuilder::makeRoom(int width, bool startsCluster) {
+    if (width == 0 || m_used + width <= m_cells) return true;
+    if (!m_wrap) {
+        // A cluster that does not fit whole is left out whole.
+        if (!startsCluster) {
+            m_row.resize(m_clusterStart);
+            m_used -= m_clusterCells;
         }
+        m_cut = true;
+        ++m_cutLines;
+        return false;
+    }
+    if (startsCluster) {
         // A character wider than a whole row still goes in a row of its own.
         if (m_used > 0) emitRow();
+        return true;
     }
-    if (c == '\t') {
-        const int stop = std::min(m_cells, (m_used / m_tabs + 1) * m_tabs);
-        m_row.append(std::size_t(stop - m_used), ' ');
-        m_used = stop;
-        return;
-    }
+    // The cluster outgrows the row: it goes on whole in the next one.
+    const std::string cluster = m_row.substr(m_clusterStart);
+    const int cells = m_clusterCells;
+    m_row.resize(m_clusterStart);
+    m_used -= cells;
+    emitRow();
+    m_row = cluster;
+    m_used = cells;
+    return true;
+}
+
+void RowBuilder::append(char32_t c, int width, bool startsCluster) {
     if (width == 0 && m_row.size() + kMaxSequence > m_rowLimit) return;
+    // A cluster wider than a whole row (a letter with spacing marks without end) is split
+    // where the row is full rather than reach past it.
+    if (!startsCluster && m_clusterStart == 0 && width > 0 && m_used + width > m_cells)
+        startsCluster = true;
+    if (m_cut || !makeRoom(width, startsCluster)) return;
+    if (startsCluster) {
+        m_clusterStart = m_row.size();
+        m_clusterCells = 0;
+    }
     appendUtf8(m_row, c);
     m_used += width;
+    m_clusterCells += width;
+}
+
+void RowBuilder::appendTab() {
+    if (m_cut || !makeRoom(1, true)) return;
+    const int stop = std::min(m_cells, (m_used / m_tabs + 1) * m_tabs);
+    m_row.append(std::size_t(stop - m_used), ' ');
+    m_used = stop;
+    m_clusterStart = m_row.size();
+    m_clusterCells = 0;
 }
 
 void RowBuilder::emitRow() {
@@ -73,6 +121,9 @@ void RowBuilder::emitRow() {
     m_lineShown = true;
     m_row.clear();
     m_used = 0;
+    m_clusterStart = 0;
+    m_clusterCells = 0;
+    m_seen = 0;
 }
 
 void RowBuilder::endLine() {

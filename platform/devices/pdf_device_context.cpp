@@ -6,6 +6,7 @@
 
 #include "platform/devices/device_font.h"
 #include "platform/devices/font_program.h"
+#include "platform/text/cluster_cells.h"
 #include "platform/text/display_width.h"
 
 namespace platform {
@@ -225,27 +226,36 @@ int PdfDeviceContext::documentFont(Font& f) {
     return f.documentFont;
 }
 
-int PdfDeviceContext::characterNumber(Font& f, int font, char32_t c, bool cells) {
+int PdfDeviceContext::characterNumber(Font& f, int font, char32_t c, bool cells, double advance) {
     if (c >= 0x20 && c < 0x7F) return m_writer->asciiCharacter(font, c);
-    auto& numbers = cells ? f.cellNumbers : f.otherNumbers;
-    auto found = numbers.find(c);
-    if (found != numbers.end()) return found->second;
-    const Placement& place = otherGlyph(f, c, cells);
+    if (cells) {
+        const std::uint16_t glyph = otherGlyph(f, c, true).glyph;
+        const int width = f.size > 0 ? int(std::lround(advance * 1000 / f.size)) : 0;
+        const std::uint64_t key = std::uint64_t(c) << 32 | std::uint32_t(width);
+        auto found = f.cellNumbers.find(key);
+        if (found != f.cellNumbers.end()) return found->second;
+        const int number = m_writer->addCharacter(font, c, glyph, width);
+        f.cellNumbers.emplace(key, number);
+        return number;
+    }
+    auto found = f.otherNumbers.find(c);
+    if (found != f.otherNumbers.end()) return found->second;
+    const Placement& place = otherGlyph(f, c, false);
     const int width = f.size > 0 ? int(std::lround(place.advance * 1000 / f.size)) : 0;
     const int number = m_writer->addCharacter(font, c, place.glyph, width);
-    numbers.emplace(c, number);
+    f.otherNumbers.emplace(c, number);
     return number;
 }
 
 std::pair<int, int> PdfDeviceContext::placeCharacter(Font& f, int font, char32_t c,
-                                                     const Placement& place) {
-    if (place.fallback < 0) return {font, characterNumber(f, font, c, true)};
+                                                     const Placement& place, double advance) {
+    if (place.fallback < 0) return {font, characterNumber(f, font, c, true, advance)};
     Fallback& b = m_fallbacks[size_t(place.fallback)];
     if (b.documentFont < 0) {
         b.documentFont = m_writer->addFont(b.program);
         b.numbers.clear();
     }
-    const int width = f.size > 0 ? int(std::lround(place.advance * 1000 / f.size)) : 0;
+    const int width = f.size > 0 ? int(std::lround(advance * 1000 / f.size)) : 0;
     const std::uint64_t key = std::uint64_t(c) << 32 | std::uint32_t(width);
     auto found = b.numbers.find(key);
     if (found != b.numbers.end()) return {b.documentFont, found->second};
@@ -286,8 +296,8 @@ const PdfDeviceContext::Placement& PdfDeviceContext::otherGlyph(Font& f, char32_
     place.glyph = std::uint16_t(glyphs.isEmpty() ? 0 : glyphs.front());
     QList<QPointF> advances = f.raw.advancesForGlyphIndexes(QList<quint32>{place.glyph});
     double own = advances.isEmpty() ? 0 : advances.front().x();
-    // A control or other character no font draws is no missing glyph.
-    if (cells && place.glyph == 0 && displayWidth(c) > 0) {
+    // A control or other character never drawn is no missing glyph.
+    if (cells && place.glyph == 0 && !drawsNothing(c)) {
         const int fallback = fallbackFor(c, f.size);
         if (fallback >= 0) {
             const QRawFont& raw = m_fallbacks[size_t(fallback)].raw;
@@ -347,6 +357,10 @@ void PdfDeviceContext::drawLine(double x, double y, std::string_view text, const
             m_writer->text(font, f.size, x, baseline, text.substr(0, n), clip ? &box : nullptr);
         return;
     }
+    if (clip && f.monoAdvance > 0) {
+        drawCells(f, font, x, baseline, text, box);
+        return;
+    }
     // Runs of characters drawn from one face, each starting where the last one ended.
     const bool cells = clip != nullptr;
     size_t n = 0;
@@ -368,9 +382,9 @@ void PdfDeviceContext::drawLine(double x, double y, std::string_view text, const
             advance = f.advance[c];
         } else {
             const Placement& place = otherGlyph(f, c, cells);
-            placed = cells ? placeCharacter(f, font, c, place)
-                           : std::pair<int, int>{font, characterNumber(f, font, c, false)};
             advance = place.advance;
+            placed = cells ? placeCharacter(f, font, c, place, advance)
+                           : std::pair<int, int>{font, characterNumber(f, font, c, false)};
             if (place.missing) ++m_missing;
         }
         if (placed.first != runFont) {
@@ -383,6 +397,74 @@ void PdfDeviceContext::drawLine(double x, double y, std::string_view text, const
         pen += advance;
     }
     drawRun();
+}
+
+void PdfDeviceContext::drawCells(Font& f, int font, double x, double baseline,
+                                 std::string_view text, const PdfWriter::Box& clip) {
+    const double cell = f.monoAdvance;
+    // Runs of characters of one face, painted or not, each string starting where the text
+    // drawn before it ends; a new run starts wherever that is not the cell the next
+    // character stands on.
+    size_t n = 0;
+    double cellPen = x;  // where the next character goes on the grid
+    double textPen = x;  // where the text drawn so far ends
+    double runX = x;
+    int runFont = font;
+    bool runInvisible = false;
+    auto drawRun = [&] {
+        if (n > 0)
+            m_writer->text(runFont, f.size, runX, baseline, m_characters.data(), n, &clip,
+                           runInvisible);
+        n = 0;
+    };
+    m_boxes.clear();
+    ClusterCells clusters;
+    bool clusterMissing = false;  // no face has the first character of the cluster
+    for (char32_t c : QString::fromUtf8(text.data(), qsizetype(text.size())).toUcs4()) {
+        const ClusterCells::Step step = clusters.next(c);
+        if (step.startsCluster && cellPen >= clip.right) break;
+        const double advance = step.cells * cell;
+        std::pair<int, int> placed;
+        bool invisible = false;
+        if (c >= 0x20 && c < 0x7F) {
+            placed = {font, characterNumber(f, font, c, true)};
+            if (step.startsCluster) clusterMissing = false;
+        } else {
+            const Placement& place = otherGlyph(f, c, true);
+            placed = placeCharacter(f, font, c, place, advance);
+            if (step.startsCluster) clusterMissing = place.missing;
+            if (place.missing) {
+                ++m_missing;
+                if (step.cells > 0)
+                    m_boxes.push_back({cellPen + cell / 8, baseline - f.ascent * 3 / 4,
+                                       cellPen + advance - cell / 8, baseline});
+            }
+            // What no face has is outlined, not drawn; nor is what joins a cluster without
+            // a cell of its own though its glyph has width (the second emoji of a sequence
+            // joined by ZWJ), or what never shows.
+            invisible = place.glyph == 0 || place.missing || clusterMissing ||
+                        (!step.startsCluster && step.cells == 0 && displayWidth(c) > 0);
+        }
+        const double drawn = m_writer->characterWidth(placed.first, placed.second) * f.size / 1000;
+        // A cluster starts on its cell; the advances the text is drawn with are rounded to
+        // thousandths of an em, so a run goes on while that leaves it within an eighth of a
+        // cell of the grid. What joins a cluster follows the text before it, as the face
+        // places it.
+        const bool offGrid = step.startsCluster && std::abs(textPen - cellPen) > cell / 8;
+        if (placed.first != runFont || invisible != runInvisible || offGrid) {
+            drawRun();
+            runFont = placed.first;
+            runInvisible = invisible;
+            runX = step.startsCluster ? cellPen : textPen;
+            textPen = runX;
+        }
+        if (n == m_characters.size()) m_characters.resize(n * 2);
+        m_characters[n++] = placed.second;
+        textPen += drawn;
+        cellPen += advance;
+    }
+    drawRun();
+    for (const PdfWriter::Box& b : m_boxes) m_writer->box(b, f.size / 20);
 }
 
 void PdfDeviceContext::drawTextAt(int x, int y, std::string_view text) {

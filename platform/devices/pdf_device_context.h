@@ -19,9 +19,11 @@ namespace platform {
 /// the finished file to a PrintSink; or, joined, writes every document of the context into
 /// one PDF file, each from a new page, handed to the sink by endJoined(). Glyphs of the
 /// printable ASCII range are looked up once per font, so a line costs no shaping and no
-/// allocation. In a listing line (text drawn with a clip), a character the selected font has
-/// no glyph for is drawn from a fallback face that fontconfig finds for it, embedded the same
-/// way; one that no installed face has is drawn as the font's box and counted. Text in a face
+/// allocation. In a listing line (text drawn with a clip), each grapheme cluster stands on
+/// its own cells of the fixed-pitch grid; a character the selected font has no glyph for is
+/// drawn from a fallback face that fontconfig finds for it, embedded the same way; one that
+/// no installed face has is outlined as a box over its cells, kept as invisible text so that
+/// it reads back, and counted. Text in a face
 /// that cannot be embedded fails its document with a message that names the face. An
 /// unfinished document is discarded with the context.
 class PdfDeviceContext : public DeviceContext {
@@ -103,18 +105,23 @@ class PdfDeviceContext : public DeviceContext {
         // The font and its characters in the open document: -1 before their first use.
         int documentFont = -1;
         std::unordered_map<char32_t, int> otherNumbers;
-        std::unordered_map<char32_t, int> cellNumbers;
+        std::unordered_map<std::uint64_t, int> cellNumbers;  // by character << 32 | width
     };
 
     Font& current();
     /// The open document's number for the current font, adding the font on its first use.
     int documentFont(Font& f);
     /// The open document's number for character `c` of `f`, declared on its first use;
-    /// `cells` for a listing line.
-    int characterNumber(Font& f, int font, char32_t c, bool cells);
+    /// `cells` for a listing line, where it advances `advance` device units.
+    int characterNumber(Font& f, int font, char32_t c, bool cells, double advance = 0);
     /// The document font and number character `c` of `f` (document font `font`) is drawn
-    /// with: its own, or a fallback face's.
-    std::pair<int, int> placeCharacter(Font& f, int font, char32_t c, const Placement& place);
+    /// with, advancing `advance` device units: its own, or a fallback face's.
+    std::pair<int, int> placeCharacter(Font& f, int font, char32_t c, const Placement& place,
+                                       double advance);
+    /// Draws a listing line of `text` in `f` (document font `font`, fixed pitch) with its
+    /// first cell at `x`, its baseline at `baseline`, within `clip`: each cluster on its cells.
+    void drawCells(Font& f, int font, double x, double baseline, std::string_view text,
+                   const PdfWriter::Box& clip);
     /// How a character outside the printable ASCII range is drawn in `f`; `cells` for a
     /// listing line.
     const Placement& otherGlyph(Font& f, char32_t c, bool cells);
@@ -154,6 +161,7 @@ class PdfDeviceContext : public DeviceContext {
     std::string m_destination;
     std::string m_error;
     std::vector<int> m_characters;
+    std::vector<PdfWriter::Box> m_boxes;  // boxes of the line being drawn
     std::vector<Fallback> m_fallbacks;
     std::unordered_map<char32_t, int> m_fallbackOf;                   // by character; -1: none
     std::map<std::pair<std::string, unsigned>, int> m_fallbackFaces;  // by file; -1: unusable

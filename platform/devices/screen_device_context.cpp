@@ -2,9 +2,12 @@
 
 #include <QGlyphRun>
 #include <QPainter>
+#include <QPen>
 #include <QString>
 
 #include "platform/devices/device_font.h"
+#include "platform/text/cluster_cells.h"
+#include "platform/text/display_width.h"
 
 namespace platform {
 
@@ -71,6 +74,7 @@ int ScreenDeviceContext::endDoc() {
 }
 
 double ScreenDeviceContext::layOut(std::string_view text) {
+    m_boxes.clear();
     const QRawFont& raw = current().raw;
     m_glyphs = raw.glyphIndexesForString(textOf(text));
     const QList<QPointF> advances = raw.advancesForGlyphIndexes(m_glyphs);
@@ -83,7 +87,51 @@ double ScreenDeviceContext::layOut(std::string_view text) {
     return pen;
 }
 
+bool ScreenDeviceContext::layOutCells(std::string_view text) {
+    const QRawFont& raw = current().raw;
+    const QList<quint32> probe = raw.glyphIndexesForString(QStringLiteral(" Mi"));
+    const QList<QPointF> probeAdvances = raw.advancesForGlyphIndexes(probe);
+    if (probeAdvances.size() != 3 || probeAdvances[0].x() != probeAdvances[1].x() ||
+        probeAdvances[0].x() != probeAdvances[2].x())
+        return false;
+    const double cell = probeAdvances[0].x();
+    m_glyphs.clear();
+    m_positions.clear();
+    m_boxes.clear();
+    ClusterCells clusters;
+    double cellPen = 0;  // where the next character goes on the grid
+    double textPen = 0;  // where the glyphs drawn so far end
+    for (char32_t c : textOf(text).toUcs4()) {
+        const ClusterCells::Step step = clusters.next(c);
+        if (step.startsCluster) textPen = cellPen;
+        const QList<quint32> glyph = raw.glyphIndexesForString(QString::fromUcs4(&c, 1));
+        const quint32 index = glyph.isEmpty() ? 0 : glyph.front();
+        if (index == 0) {
+            if (!drawsNothing(c) && step.cells > 0)
+                m_boxes.emplace_back(cellPen + cell / 8, raw.ascent() / 4,
+                                     step.cells * cell - cell / 4, raw.ascent() * 3 / 4);
+        } else if (step.startsCluster || step.cells > 0 || displayWidth(c) == 0) {
+            // What joins a cluster without a cell of its own though its glyph has width (the
+            // second emoji of a sequence joined by ZWJ) is left out.
+            m_glyphs.push_back(index);
+            m_positions.push_back(QPointF(textPen, 0));
+            const QList<QPointF> advance = raw.advancesForGlyphIndexes(glyph);
+            textPen += advance.isEmpty() ? 0 : advance.front().x();
+        }
+        cellPen += step.cells * cell;
+    }
+    return true;
+}
+
 void ScreenDeviceContext::drawLaidOut(double x, double y) {
+    if (!m_boxes.empty()) {
+        m_painter.save();
+        m_painter.setBrush(Qt::NoBrush);
+        m_painter.setPen(QPen(Qt::black, current().raw.pixelSize() / 20));
+        for (const QRectF& box : m_boxes) m_painter.drawRect(box.translated(x, y));
+        m_painter.restore();
+        m_boxes.clear();
+    }
     if (m_glyphs.isEmpty()) return;
     QGlyphRun run;
     run.setRawFont(current().raw);
@@ -104,7 +152,7 @@ void ScreenDeviceContext::drawTextRight(std::string_view text, const Rect& rect)
 
 void ScreenDeviceContext::drawTextClipped(int x, int y, const Rect& clip, std::string_view text) {
     if (clip.right <= clip.left || clip.bottom <= clip.top) return;
-    layOut(text);
+    if (!layOutCells(text)) layOut(text);
     m_painter.save();
     m_painter.setClipRect(
         QRectF(clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top),

@@ -55,6 +55,11 @@ class ScreenDeviceContext : public DeviceContext {
     /// Lays `text` out in the current font: its glyphs and their pen positions from 0, and
     /// the width of the whole, in device units.
     double layOut(std::string_view text);
+    /// Lays a listing line of `text` out on the cells of the current font, when it has a
+    /// fixed pitch: each grapheme cluster from its own cell, a character the font has no
+    /// glyph for as a box outlined over its cells (in m_boxes). False for a font of varying
+    /// pitch, which lays nothing out.
+    bool layOutCells(std::string_view text);
     /// Draws the text laid out last with its top left at (x, y) device units.
     void drawLaidOut(double x, double y);
 
@@ -67,6 +72,7 @@ class ScreenDeviceContext : public DeviceContext {
     int m_pages = 0;
     QList<quint32> m_glyphs;
     QList<QPointF> m_positions;
+    std::vector<QRectF> m_boxes;  // from the top left of the line, in device units
 };
 
 }  // namespace platform

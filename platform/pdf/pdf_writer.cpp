@@ -264,8 +264,12 @@ int PdfWriter::addCharacter(int font, char32_t character, std::uint16_t glyph, i
     const int number = int(state.characters.size());
     subset.characterOf[size_t(code)] = number;
     ++subset.used;
+    // A TrueType subset gives each character its own advance, by code (see writeSubset); in
+    // a CFF one a glyph has one advance, that of the first character drawn with it.
+    const int drawnWidth =
+        state.font->facts.cff ? subset.widthOf.emplace(glyph, width).first->second : width;
     state.characters.push_back(
-        {glyph, width, character, int(state.subsets.size()) - 1, std::uint8_t(code)});
+        {glyph, drawnWidth, character, int(state.subsets.size()) - 1, std::uint8_t(code)});
     return number;
 }
 
@@ -280,6 +284,7 @@ void PdfWriter::beginPage(double width, double height, double unitsPerInch, doub
     m_textSize = 0;
     m_leading = -1;
     m_clipOpen = false;
+    m_invisible = false;
     const double scale = 72.0 / unitsPerInch;
     m_pageDepth = (height - originY) / scale;
     appendNumber(m_content, scale);
@@ -339,7 +344,7 @@ bool PdfWriter::startLine(double x, double baseline, const Box* clip) {
         endText();
         m_clip = *clip;
         m_clipOpen = true;
-        m_beforeClip = {m_textResource, m_textSize, m_leading};
+        m_beforeClip = {m_textResource, m_textSize, m_leading, m_invisible};
         m_content += "q ";
         appendNumber(m_content, clip->left);
         m_content += ' ';
@@ -373,6 +378,7 @@ void PdfWriter::closeClip() {
     m_textResource = m_beforeClip.resource;
     m_textSize = m_beforeClip.size;
     m_leading = m_beforeClip.leading;
+    m_invisible = m_beforeClip.invisible;
 }
 
 template <typename CodeAt>
@@ -422,14 +428,32 @@ void PdfWriter::showText(int font, double size, std::size_t count, bool nextLine
 }
 
 void PdfWriter::text(int font, double size, double x, double baseline, const int* characters,
-                     std::size_t count, const Box* clip) {
+                     std::size_t count, const Box* clip, bool invisible) {
     if (count == 0) return;
     const bool nextLine = startLine(x, baseline, clip);
+    if (invisible != m_invisible) {
+        m_content += invisible ? "3 Tr\n" : "0 Tr\n";
+        m_invisible = invisible;
+    }
     const FontState& state = m_fonts[size_t(font)];
     showText(font, size, count, nextLine, [&](std::size_t i) {
         const Character& c = state.characters[size_t(characters[i])];
         return std::pair<int, std::uint8_t>(c.subset, c.code);
     });
+}
+
+void PdfWriter::box(const Box& box, double lineWidth) {
+    endText();
+    appendNumber(m_content, lineWidth);
+    m_content += " w ";
+    appendNumber(m_content, box.left);
+    m_content += ' ';
+    appendNumber(m_content, box.top);
+    m_content += ' ';
+    appendNumber(m_content, box.right - box.left);
+    m_content += ' ';
+    appendNumber(m_content, box.bottom - box.top);
+    m_content += " re S\n";
 }
 
 void PdfWriter::setAsciiGlyphs(int font, const std::uint16_t* glyphs, const int* widths) {
@@ -454,6 +478,10 @@ void PdfWriter::text(int font, double size, double x, double baseline, std::stri
                      const Box* clip) {
     if (ascii.empty()) return;
     const bool nextLine = startLine(x, baseline, clip);
+    if (m_invisible) {
+        m_content += "0 Tr\n";
+        m_invisible = false;
+    }
     const FontState& state = m_fonts[size_t(font)];
     showText(font, size, ascii.size(), nextLine, [&](std::size_t i) {
         const unsigned c = static_cast<unsigned char>(ascii[i]) & 0x7F;
@@ -529,17 +557,34 @@ bool PdfWriter::writeSubset(const FontState& state, const Subset& subset, std::s
           " /DescendantFonts [" + ref(descendant) + "] /ToUnicode " + ref(toUnicode) +
           " >>\nendobj\n");
 
-    // Widths by glyph of the subset: the most common one as the default, the others listed.
-    std::map<std::uint16_t, int> widthOf;
-    std::string cidLines, unicodeLines;
+    // Widths by CID: the most common one as the default, the others listed. A CID is the
+    // glyph's number in the subset, unless characters of a TrueType subset share a glyph at
+    // different advances (a box for characters of one cell and of two): then each code is a
+    // CID of its own, mapped to its glyph by a CIDToGIDMap.
+    std::map<std::uint16_t, int> glyphWidth;
+    bool shared = false;
+    for (size_t i = 0; i < codes.size(); ++i) {
+        const Character& c = state.characters[size_t(subset.characterOf[size_t(codes[i])])];
+        const auto [at, fresh] = glyphWidth.emplace(cut->glyphs[i], c.width);
+        shared = shared || (!fresh && at->second != c.width);
+    }
+    const bool byCode = shared && !f.cff;
+    std::map<int, int> widthOf;
+    std::string cidToGid;
     std::vector<std::string> cids, unicodes;
     for (size_t i = 0; i < codes.size(); ++i) {
         const Character& c = state.characters[size_t(subset.characterOf[size_t(codes[i])])];
-        widthOf[cut->glyphs[i]] = c.width;
+        const int cid = byCode ? codes[i] : cut->glyphs[i];
+        widthOf[cid] = c.width;
+        if (byCode) {
+            cidToGid.resize(2 * size_t(cid + 1), '\0');
+            cidToGid[2 * size_t(cid)] = char(cut->glyphs[i] >> 8);
+            cidToGid[2 * size_t(cid) + 1] = char(cut->glyphs[i] & 0xFF);
+        }
         std::string line = "<";
         appendHex(line, unsigned(codes[i]), 2);
         line += "> ";
-        cids.push_back(line + std::to_string(cut->glyphs[i]) + "\n");
+        cids.push_back(line + std::to_string(cid) + "\n");
         if (c.character) {
             line += '<';
             appendUtf16(line, c.character);
@@ -547,19 +592,24 @@ bool PdfWriter::writeSubset(const FontState& state, const Subset& subset, std::s
         }
     }
     std::map<int, int> widthCounts;
-    for (const auto& [glyph, width] : widthOf) ++widthCounts[width];
+    for (const auto& [cid, width] : widthOf) ++widthCounts[width];
     int common = 0, most = -1;
     for (const auto& [width, n] : widthCounts)
         if (n > most) common = width, most = n;
     std::string widths;
-    for (const auto& [glyph, width] : widthOf)
-        if (width != common) widths += std::to_string(glyph) + " [" + std::to_string(width) + "] ";
+    for (const auto& [cid, width] : widthOf)
+        if (width != common) widths += std::to_string(cid) + " [" + std::to_string(width) + "] ";
+    const int cidMap = byCode ? newObject() : 0;
 
     startObject(descendant);
     write(std::string("<< /Type /Font /Subtype /") + (f.cff ? "CIDFontType0" : "CIDFontType2") +
           " /BaseFont /" + name + " " + kIdentitySystem + " /FontDescriptor " + ref(descriptor) +
           " /DW " + std::to_string(common) + " /W [" + widths + "]" +
-          (f.cff ? "" : " /CIDToGIDMap /Identity") + " >>\nendobj\n");
+          (f.cff    ? ""
+           : byCode ? " /CIDToGIDMap " + ref(cidMap)
+                    : " /CIDToGIDMap /Identity") +
+          " >>\nendobj\n");
+    if (byCode) writeStream(cidMap, cidToGid, "");
 
     startObject(descriptor);
     const int flags = 4 | (f.fixedPitch ? 1 : 0) | (f.italic ? 64 : 0);  // symbolic: by glyph

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -52,8 +53,14 @@ class PdfWriter {
     /// Adds a font to the document; returns its number for addCharacter() and text().
     int addFont(std::shared_ptr<const Font> font);
     /// Declares `character` of `font`, drawn with glyph `glyph` and advancing `width`
-    /// thousandths of an em; returns its number for text().
+    /// thousandths of an em; returns its number for text(). In a CFF font a glyph has one
+    /// advance in each subset: a character whose glyph the subset already has advances as
+    /// the first one declared with it did (see characterWidth).
     int addCharacter(int font, char32_t character, std::uint16_t glyph, int width);
+    /// The advance of character `number` of `font`, in thousandths of an em, as drawn.
+    int characterWidth(int font, int number) const {
+        return m_fonts[size_t(font)].characters[size_t(number)].width;
+    }
 
     /// Starts a page `width` × `height` points. Drawing units are 1/`unitsPerInch` inch with
     /// the origin `originX`, `originY` points from the top left, y growing downwards.
@@ -64,8 +71,12 @@ class PdfWriter {
     /// `clip`, cut off outside it; lines below one another with clips of the same left and
     /// right edges share one clip, from the top of the first down, so a glyph that reaches
     /// below its own box is cut only at the page's edge.
+    /// `invisible` text is laid out and read back (copy, search, pdftotext) but not painted.
     void text(int font, double size, double x, double baseline, const int* characters,
-              std::size_t count, const Box* clip = nullptr);
+              std::size_t count, const Box* clip = nullptr, bool invisible = false);
+    /// Strokes the outline of `box` with lines `lineWidth` units wide, within the clip of the
+    /// last line of text.
+    void box(const Box& box, double lineWidth);
     /// Declares the glyphs of `font` for the ASCII characters (by code, 128 of each) and their
     /// advances in thousandths of an em, for text() with ASCII.
     void setAsciiGlyphs(int font, const std::uint16_t* glyphs, const int* widths);
@@ -108,6 +119,7 @@ class PdfWriter {
         std::array<int, 256> characterOf;  // by code: a Character index, -1 when free
         int used = 0;
         int nextCode = 0;  // the index in the code order where the search for a free code starts
+        std::map<std::uint16_t, int> widthOf;  // CFF, by glyph: the advance it is drawn with
     };
     struct FontState {
         std::shared_ptr<const Font> font;
@@ -168,6 +180,7 @@ class PdfWriter {
     // The text state of the page: inside BT, the font resource and size set with Tf, the
     // start of the last line and the leading set with TL (thousandths of drawing units).
     bool m_inText = false;
+    bool m_invisible = false;  // text render mode 3 is set
     int m_textResource = -1;
     double m_textSize = 0;
     bool m_haveLine = false;
@@ -183,6 +196,7 @@ class PdfWriter {
         int resource;
         double size;
         long long leading;
+        bool invisible;
     };
     TextState m_beforeClip{};
 };

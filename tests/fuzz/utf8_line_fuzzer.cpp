@@ -14,6 +14,7 @@
 #include "listing/row_builder.h"
 #include "listing/utf8_decoder.h"
 #include "platform/system/text_file.h"
+#include "platform/text/cluster_cells.h"
 #include "platform/text/display_width.h"
 
 namespace {
@@ -78,10 +79,11 @@ class CheckedRows : public RowSink {
         // The row is UTF-8 (a fresh decoder would skip a mark at its start, so count it).
         Utf8Decoder decoder;
         int cells = 0;
+        ClusterCells clusters;
         bool leadingMark = text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF";
         decoder.decode(text.data(), text.size(), [&](char32_t c) {
             FUZZ_CHECK(c >= 0x20 && !(c >= 0x7F && c < 0xA0));
-            cells += displayWidth(c);
+            cells += clusters.next(c).cells;
             lines.back() += c;
         });
         if (leadingMark) lines.back().insert(lines.back().begin(), char32_t(0xFEFF));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -36,19 +37,30 @@ class NotingHost : public ReportingHost {
     }
 };
 
-// A word pdftotext found, with its left edge in points.
+// A word pdftotext found, with its left and right edges and its top in points.
 struct Word {
     std::string text;
     double left;
+    double right = 0;
+    double top = 0;
 };
 
 std::vector<Word> pdfWords(const std::string& pdf) {
     const std::string html = commandOutput("pdftotext -bbox '" + pdf + "' - 2>/dev/null");
-    static const std::regex word(R"re(<word xMin="([0-9.]+)"[^>]*>([^<]*)</word>)re");
+    static const std::regex word(
+        R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)"[^>]*>([^<]*)</word>)re");
     std::vector<Word> out;
     for (std::sregex_iterator it(html.begin(), html.end(), word), end; it != end; ++it)
-        out.push_back({(*it)[2].str(), std::stod((*it)[1].str())});
+        out.push_back({(*it)[4].str(), std::stod((*it)[1].str()), std::stod((*it)[3].str()),
+                       std::stod((*it)[2].str())});
     return out;
+}
+
+const Word* wordOf(const std::vector<Word>& words, const std::string& text) {
+    for (const Word& w : words)
+        if (w.text == text) return &w;
+    ADD_FAILURE() << "no word " << text;
+    return nullptr;
 }
 
 double leftOf(const std::vector<Word>& words, const std::string& text) {
@@ -162,6 +174,89 @@ TEST_F(PdfTextModes, a_wrapped_line_loses_no_character_and_the_next_keeps_its_nu
     for (++row; row != rows.end() && row->rfind("+ ", 0) == 0; ++row)
         joined += row->substr(row->find_first_not_of(' ', 1));
     EXPECT_EQ(joined, line) << text;
+}
+
+// Lines whose characters take other than one cell each, and characters no face has: each word
+// read back starts on the cell the widths of the characters before it give, so what follows a
+// mark, a joiner, an emoji sequence, a flag or a box never moves.
+TEST_F(PdfTextModes, every_cluster_reads_back_on_its_own_cells) {
+    const std::string file = sources.write(
+        "cells.txt",
+        "abcd\tREF\n"                                             // the grid
+        "\u092E\u0902\u0917\u0932;\t\u092C\u0941\u0927;\tDEVA\n"  // marks: 4 cells, 3
+        "\u0E01\u0E34\u0E19\u0E02\u0E49\u0E32\u0E27\tTHAI\n"      // Thai: 5 cells
+        "a\u200B\tZWSP\n"                                         // zero width before a tab
+        "\U0001F468\u200D\U0001F469\u200D\U0001F467\tFAMILY\n"    // one sequence: 2 cells
+        "\U0001F1EF\U0001F1F5\U0001F1EB\U0001F1F7\tFLAGS\n"       // two flags: 4 cells
+        "\u4E2D\u6587\u5B57\tCJK\n"                               // wide: 6 cells
+        "\uE000\uE001ab\tBOX\n");                                 // no face has them
+    NotingHost host(out.path());
+    host.listing.utf8 = true;
+    host.files.addToQueue({file});
+    ASSERT_EQ(printQueue(host), RunResult::Completed);
+    const std::string pdf = out / "cells.txt.pdf";
+    EXPECT_EQ(pdfFaults(pdf), "");
+
+    const std::vector<Word> words = pdfWords(pdf);
+    const Word* first = wordOf(words, "abcd");
+    const Word* grid = wordOf(words, "REF");
+    ASSERT_TRUE(first && grid);
+    const double cell = (grid->left - first->left) / 8;
+    auto cellOf = [&](const std::string& text) {
+        const Word* w = wordOf(words, text);
+        return w ? (w->left - first->left) / cell : -1;
+    };
+    for (const char* tabbed : {"DEVA", "THAI", "ZWSP", "FAMILY", "FLAGS", "CJK", "BOX"})
+        EXPECT_NEAR(cellOf(tabbed), std::string(tabbed) == "DEVA" ? 16 : 8, 0.1) << tabbed;
+    EXPECT_NEAR(cellOf("\u092C\u0941\u0927;"), 8, 0.1);
+    // The boxes read back as the characters they stand for, each as wide as its cell.
+    EXPECT_NEAR(cellOf("\uE000\uE001ab"), 0, 0.1);
+    const Word* boxed = wordOf(words, "\uE000\uE001ab");
+    ASSERT_TRUE(boxed);
+    EXPECT_NEAR(boxed->right - boxed->left, 4 * cell, 0.1);
+
+    // The characters no face has are outlined, each over its own cell (in device units of
+    // 1/600 inch from the margin of half an inch).
+    const std::string content =
+        commandOutput("qpdf --qdf --object-streams=disable '" + pdf + "' - 2>/dev/null");
+    const std::regex box(R"re(w ([0-9.]+) ([0-9.]+) [0-9.]+ [0-9.]+ re S)re");
+    const Word* boxLine = wordOf(words, "BOX");
+    ASSERT_TRUE(boxLine);
+    std::vector<double> boxCells;
+    for (std::sregex_iterator it(content.begin(), content.end(), box), end; it != end; ++it) {
+        const double left = 36 + std::stod((*it)[1].str()) * 72 / 600;
+        const double top = 36 + std::stod((*it)[2].str()) * 72 / 600;
+        // A box stands a little below the top of the words of its line, well above the next.
+        if (top > boxLine->top - 1 && top < boxLine->top + 5)
+            boxCells.push_back((left - first->left) / cell);
+    }
+    ASSERT_EQ(boxCells.size(), 2u) << content;
+    EXPECT_NEAR(boxCells[0], 0.125, 0.05);
+    EXPECT_NEAR(boxCells[1], 1.125, 0.05);
+    ASSERT_EQ(host.notes.size(), 1u);
+    EXPECT_GE(host.notes[0].noGlyph, 2u);
+}
+
+// From line 10000 on the number takes one more cell: the rows of a wrapped line hold one cell
+// less, so they end where the rows of the lines before end, inside the column.
+TEST_F(PdfTextModes, a_wrapped_row_of_a_wider_line_number_ends_inside_its_column) {
+    std::string contents;
+    for (int line = 1; line <= 10000; ++line)
+        contents += line >= 9999 ? std::string(120, line == 9999 ? 'n' : 'w') + "\n" : "\n";
+    const std::string file = sources.write("long.txt", contents);
+    NotingHost host(out.path());
+    host.listing.utf8 = true;
+    host.listing.wrap = true;
+    host.files.addToQueue({file});
+    ASSERT_EQ(printQueue(host), RunResult::Completed);
+    const std::vector<Word> words = pdfWords(out / "long.txt.pdf");
+    double before = -1, wider = -1;
+    for (const Word& w : words) {
+        if (w.text.find_first_not_of('n') == std::string::npos) before = std::max(before, w.right);
+        if (w.text.find_first_not_of('w') == std::string::npos) wider = std::max(wider, w.right);
+    }
+    ASSERT_GT(before, 0);
+    EXPECT_NEAR(wider, before, 0.01);
 }
 
 }  // namespace

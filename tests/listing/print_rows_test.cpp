@@ -212,8 +212,10 @@ TEST_F(PrintRowsTest, line_numbers_are_formatted_as_the_default_listing_formats_
         std::snprintf(field, sizeof field, "%4d: ", line);
         EXPECT_EQ(texts[size_t(line - 1)].substr(0, std::strlen(field)), field) << line;
     }
-    // A continuation is marked in a field as wide as its line's number.
-    EXPECT_EQ(texts[11000], "    +  " + std::string(50 - 43, 'L'));
+    // A number wider than the field takes its extra cell from the text, so the row still
+    // ends inside its column; a continuation is marked in a field as wide as the number.
+    EXPECT_EQ(texts[10999], "11000: " + std::string(42, 'L'));
+    EXPECT_EQ(texts[11000], "    +  " + std::string(50 - 42, 'L'));
     EXPECT_EQ(texts[11001], "11001: x");
 }
 

@@ -111,6 +111,34 @@ TEST(RowBuilder, lays_lines_out_in_rows_of_cells) {
          "ab\f\nc\n",
          {20, 8, false, true},
          {"=ab", "<page>", "=c"}},
+        {"a flag at the end of a row wraps whole",
+         "ab\U0001F1E6\U0001F1FA\n",
+         {3, 8, true, false},
+         {"=ab", "+\U0001F1E6\U0001F1FA"}},
+        {"a flag that does not fit whole is cut whole",
+         "ab\U0001F1E6\U0001F1FAc\n",
+         {3, 8, false, false},
+         {"=ab"}},
+        {"an emoji sequence joined by ZWJ takes the two cells of its first emoji",
+         "\U0001F468\u200D\U0001F469\u200D\U0001F467x\tz\n",
+         {8, 4, false, false},
+         {"=\U0001F468\u200D\U0001F469\u200D\U0001F467x z"}},
+        {"a skin tone joins its emoji without a cell of its own",
+         "\U0001F44D\U0001F3FDa\n",
+         {3, 8, true, false},
+         {"=\U0001F44D\U0001F3FDa"}},
+        {"a zero-width space before a tab takes no cell",
+         "a\u200B\tb\n",
+         {20, 4, false, false},
+         {"=a\u200B   b"}},
+        {"Devanagari marks take no cell, a wrap keeps them with their letter",
+         "\u092E\u0902\u0917\u0932;\t\u092C\u0941\u0927\n",
+         {5, 8, true, false},
+         {"=\u092E\u0902\u0917\u0932; ", "+\u092C\u0941\u0927"}},
+        {"Thai above and below vowels take no cell, SARA AM takes one",
+         "\u0E01\u0E34\u0E19\u0E33\tx\n",
+         {20, 4, false, false},
+         {"=\u0E01\u0E34\u0E19\u0E33 x"}},
         {"invalid bytes print as replacement characters",
          "a\xFF"
          "b\n",
@@ -142,6 +170,21 @@ TEST(RowBuilder, marks_piled_on_one_character_stay_within_a_bounded_row) {
     EXPECT_LT(rows[0].size(), 1000u);
     EXPECT_EQ(rows[0].substr(0, 3), "=a\xCC");
     EXPECT_EQ(rows[0].back(), 'b');
+}
+
+// Rows as narrow as the sink asks for each line: one cell fewer from the third line on.
+class NarrowingRows : public Rows {
+  public:
+    int lines = 0;
+    int lineCells(int cells) override { return ++lines >= 3 ? cells - 1 : cells; }
+};
+
+TEST(RowBuilder, the_rows_of_a_line_hold_the_cells_the_sink_gives_it) {
+    NarrowingRows rows;
+    RowBuilder builder(rows, {4, 8, true, false});
+    for (char32_t c : std::u32string(U"abcde\nfghij\nklmno\n\npq\tr\n")) builder.put(c);
+    builder.finish();
+    EXPECT_EQ(rows.out, (Lines{"=abcd", "+e", "=fghi", "+j", "=klm", "+no", "=", "=pq ", "+r"}));
 }
 
 TEST(RowBuilder, rows_of_fewer_cells_than_a_wide_character_still_hold_it) {

@@ -10,6 +10,7 @@
 #include "platform/printing/output_sinks.h"
 #include "support/pdf_text.h"
 #include "support/temp_dir.h"
+#include "support/unprivileged.h"
 
 namespace {
 
@@ -184,7 +185,7 @@ TEST(PdfDeviceContext, joined_documents_that_print_nothing_or_are_cancelled_writ
 }
 
 TEST(PdfDeviceContext, an_unwritable_folder_fails_to_start_the_document_with_a_reason) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    if (rerunAsNobody()) return;  // root writes into read-only folders
     TempDir dir;
     ::chmod(dir.path().c_str(), 0555);
     auto dc = contextIn(dir);

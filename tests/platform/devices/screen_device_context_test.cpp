@@ -108,6 +108,24 @@ TEST_F(ScreenDrawing, a_clipped_line_leaves_no_ink_right_of_its_clip) {
         << "an empty clip draws nothing";
 }
 
+// Listing lines stand on the cells of the fixed-pitch grid: what follows a wide character, a
+// mark or a character the font lacks (outlined as a box) starts on the cell its widths give.
+TEST_F(ScreenDrawing, a_clipped_line_puts_each_cluster_on_its_own_cells) {
+    const Rect clip{0, 0, 4360, 100};
+    const QRect plain = ink([&](DeviceContext& dc) { dc.drawTextClipped(0, 0, clip, "aaaaH"); });
+    for (const char* text :
+         {"\u4E2D\u6587H", "e\u0301\u0301aaaH", "a\u200Ba\u200Daa\u2060H", "\uE000\uE001aaH"}) {
+        SCOPED_TRACE(text);
+        const QRect line = ink([&](DeviceContext& dc) { dc.drawTextClipped(0, 0, clip, text); });
+        ASSERT_FALSE(line.isNull());
+        EXPECT_NEAR(line.right(), plain.right(), 1);
+    }
+    // The box is drawn: ink from the first cell on, where the font has no glyph.
+    const QRect boxes = ink([&](DeviceContext& dc) { dc.drawTextClipped(0, 0, clip, "\uE000"); });
+    ASSERT_FALSE(boxes.isNull());
+    EXPECT_NEAR(boxes.left(), plain.left(), 2);
+}
+
 TEST_F(ScreenDrawing, pages_and_documents_always_succeed_and_are_counted) {
     ink([](DeviceContext& dc) {
         EXPECT_GE(dc.startDoc("a.c"), 0);

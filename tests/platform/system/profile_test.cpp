@@ -12,6 +12,7 @@
 
 #include "support/deadline.h"
 #include "support/temp_dir.h"
+#include "support/unprivileged.h"
 
 namespace {
 
@@ -162,7 +163,7 @@ TEST(IniFile, through_the_profile_it_names_its_file_and_why_the_last_write_faile
 }
 
 TEST(IniFile, a_failed_write_leaves_the_file_as_it_was_and_says_why) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    if (rerunAsNobody()) return;  // root writes into read-only folders
     TempDir dir;
     std::string path = dir.write("ro/quill.ini", "[Reamwise]\nColumns=3\n");
     ::chmod((dir / "ro").c_str(), 0555);
@@ -263,6 +264,7 @@ TEST(IniFile, a_fifo_in_place_of_the_file_is_reported_and_never_waited_on) {
 }
 
 TEST(IniFile, loading_reads_the_file_once_and_says_why_when_it_cannot) {
+    if (rerunAsNobody()) return;  // root reads a locked file
     TempDir dir;
     std::filesystem::create_directory(dir / "folder.ini");
     ASSERT_EQ(::mkfifo((dir / "fifo.ini").c_str(), 0600), 0);
@@ -282,7 +284,6 @@ TEST(IniFile, loading_reads_the_file_once_and_says_why_when_it_cannot) {
     };
     Deadline deadline(20);
     for (const Case& c : cases) {
-        if (std::string(c.name) == "locked.ini" && ::geteuid() == 0) continue;  // root reads it
         std::string error;
         const platform::IniSnapshot settings = platform::loadIniFile(dir / c.name, error);
         EXPECT_EQ(settings.readInt("Reamwise", "Columns", 2), c.columns) << c.name;

@@ -15,6 +15,7 @@
 #include "platform/system/file_error.h"
 #include "support/deadline.h"
 #include "support/temp_dir.h"
+#include "support/unprivileged.h"
 
 namespace {
 
@@ -187,6 +188,7 @@ std::string whyNotOpened(const std::string& path) {
 }
 
 TEST(TextFile, what_is_not_a_regular_file_is_refused_at_once_with_its_reason) {
+    if (rerunAsNobody()) return;  // root enters a closed folder
     TempDir dir;
     ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
     const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
@@ -216,7 +218,6 @@ TEST(TextFile, what_is_not_a_regular_file_is_refused_at_once_with_its_reason) {
     };
     Deadline deadline(20);
     for (const Case& c : cases) {
-        if (c.path == dir / "closed/inside.c" && ::geteuid() == 0) continue;  // root enters
         EXPECT_EQ(whyNotOpened(c.path), c.reason) << c.path.substr(0, 80);
     }
     ::close(sock);
