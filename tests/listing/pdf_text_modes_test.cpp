@@ -191,7 +191,7 @@ TEST_F(PdfTextModes, every_cluster_reads_back_on_its_own_cells) {
         "\u4E2D\u6587\u5B57\tCJK\n"                               // wide: 6 cells
         "\uE000\uE001ab\tBOX\n");                                 // no face has them
     NotingHost host(out.path());
-    host.listing.utf8 = true;
+    host.listing.encoding = "utf-8";
     host.files.addToQueue({file});
     ASSERT_EQ(printQueue(host), RunResult::Completed);
     const std::string pdf = out / "cells.txt.pdf";
@@ -245,7 +245,7 @@ TEST_F(PdfTextModes, a_wrapped_row_of_a_wider_line_number_ends_inside_its_column
         contents += line >= 9999 ? std::string(120, line == 9999 ? 'n' : 'w') + "\n" : "\n";
     const std::string file = sources.write("long.txt", contents);
     NotingHost host(out.path());
-    host.listing.utf8 = true;
+    host.listing.encoding = "utf-8";
     host.listing.wrap = true;
     host.files.addToQueue({file});
     ASSERT_EQ(printQueue(host), RunResult::Completed);
