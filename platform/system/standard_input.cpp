@@ -46,9 +46,15 @@ bool StandardInputFile::read(const std::function<bool()>& cancelled, std::string
     if (fd < 0) return false;
 
     char buffer[64 * 1024];
-    for (;;) {
+    for (std::uint64_t kept = 0;;) {
         const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
         if (n == 0) break;
+        if (n > 0 && (kept += std::uint64_t(n)) > kMaxStandardInputBytes) {
+            error = "holds more than " + std::to_string(kMaxStandardInputBytes >> 20) +
+                    " MiB, more than is printed from it; save it to a file and print that";
+            ::close(fd);
+            return false;
+        }
         if (n < 0 && errno == EINTR) {
             if (cancelled && cancelled()) {
                 error = "cancelled";
