@@ -199,11 +199,11 @@ std::string timeFormatProblem(const std::string& format) {
             return "%" + format.substr(i + 1, next) + " is not a conversion this program knows";
         i += 1 + next;
     }
-    // Any date will do: every known conversion gives text for all of them but %z, which
-    // may give none.
+    // Any date will do: every known conversion gives text for all of them.
     std::tm sample{};
     sample.tm_year = 126;
     sample.tm_mday = 1;
+    sample.tm_zone = "UTC";
     char stamp[kMaxStampLength + 1];
     const int n = formatStamp(stamp, sizeof stamp, format.c_str(), sample);
     if (std::string_view(stamp, std::size_t(n)).find_first_not_of(" \t") == std::string_view::npos)

@@ -159,8 +159,9 @@ TEST_F(SwitchOnCupsTest, a_fifo_or_folder_in_place_of_lpoptions_hangs_no_program
     } programs[] = {
         {{REAMWISE_PROGRAM, "--list-printers"}, 0},
         {{REAMWISE_PROGRAM, "--batch", file}, 0},
-        // The switches keep the orientation in lpoptions, which cannot take it.
-        {{PORTRAIT_PROGRAM}, 1},
+        // The destination is already portrait: nothing to store. landscap keeps the
+        // orientation in lpoptions, which cannot take it.
+        {{PORTRAIT_PROGRAM}, 0},
         {{LANDSCAP_PROGRAM}, 1},
     };
     for (const char* reason : {"is a FIFO, not a regular file", "Is a directory"}) {

@@ -109,8 +109,9 @@ TEST_F(BatchOutputTest, dash_o_onto_a_fifo_socket_or_device_writes_into_it_and_l
         if (reader.joinable()) reader.join();
         if (listener >= 0) ::close(listener);
         EXPECT_NE(err.find(c.said), std::string::npos) << c.name << ": " << err;
-        if (c.status != 0)
+        if (c.status != 0) {
             EXPECT_EQ(err.find("printed to"), std::string::npos) << c.name << ": " << err;
+        }
         if (c.pdfRead) {
             EXPECT_EQ(received.rfind("%PDF-", 0), 0u) << c.name;
             EXPECT_NE(received.find("%%EOF"), std::string::npos) << c.name << ": the whole PDF";
@@ -131,9 +132,9 @@ TEST_F(BatchOutputTest, dash_o_naming_a_file_to_print_is_refused_before_anything
         std::vector<std::string> arguments;
         const char* said;
     } cases[] = {
-        {{"-o", "h.c", "h.c"}, "'h.c': is one of the files to print"},
-        {{"-o", "./h.c", "b.c", "*.c"}, "'./h.c': is one of the files to print"},
-        {{"-o", "link.pdf", "b.c", "h.c"}, "'link.pdf': is one of the files to print"},
+        {{"-o", "h.c", "h.c"}, "reamwise: h.c: is one of the files to print"},
+        {{"-o", "./h.c", "b.c", "*.c"}, "reamwise: ./h.c: is one of the files to print"},
+        {{"-o", "link.pdf", "b.c", "h.c"}, "reamwise: link.pdf: is one of the files to print"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(run(c.arguments), 2) << ::testing::PrintToString(c.arguments);

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -79,7 +80,9 @@ TEST(SettingsFiles, a_linked_file_is_written_where_it_is_and_keeps_owner_mode_an
         const std::string target =
             dir.write("shared/" + std::string(c.name), "[windows]\nDevice=Print to PDF,PDF,\n");
         ::chmod(target.c_str(), 0640);
-        if (root) ASSERT_EQ(::chown(target.c_str(), kNobody, kNobody), 0);
+        if (root) {
+            ASSERT_EQ(::chown(target.c_str(), kNobody, kNobody), 0);
+        }
         std::filesystem::create_hard_link(target, dir / "shared/other-name");
         const std::string link = dir / "home/.cups/" + std::string(c.name);
         std::filesystem::create_directories(dir / "home/.cups");
@@ -96,7 +99,9 @@ TEST(SettingsFiles, a_linked_file_is_written_where_it_is_and_keeps_owner_mode_an
         EXPECT_EQ(after.st_uid, before.st_uid) << c.name;
         EXPECT_EQ(after.st_gid, before.st_gid) << c.name;
         EXPECT_EQ(after.st_mode & 07777, 0640u) << c.name;
-        EXPECT_EQ(filesIn(dir / "shared"), (std::vector<std::string>{c.name, "other-name"}))
+        std::vector<std::string> expected{c.name, "other-name"};
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(filesIn(dir / "shared"), expected)
             << c.name << ": nothing beside the file it leads to";
         EXPECT_TRUE(std::filesystem::exists(link + ".lock")) << c.name;
     }
@@ -107,7 +112,9 @@ TEST(SettingsFiles, a_linked_file_with_one_name_is_replaced_whole_with_its_owner
     TempDir dir;
     const std::string target = dir.write("shared/win.ini", "[windows]\nDevice=a,PDF,\n");
     ::chmod(target.c_str(), 0604);
-    if (::geteuid() == 0) ASSERT_EQ(::chown(target.c_str(), kNobody, kNobody), 0);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(target.c_str(), kNobody, kNobody), 0);
+    }
     std::filesystem::create_directories(dir / "config");
     std::filesystem::create_symlink(target, dir / "config/win.ini");
     const struct stat before = statOf(target);
