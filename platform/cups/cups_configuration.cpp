@@ -10,7 +10,7 @@
 #include <mutex>
 #include <set>
 
-#include "platform/files.h"
+#include "platform/system/files.h"
 
 namespace platform::cups {
 
