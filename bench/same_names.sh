@@ -7,11 +7,11 @@
 # Usage: bench/same_names.sh [BUILD_DIR]   (default: build, built with tools/build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root=$PWD
 build=${1:-build}
 count=${COUNT:-4000}
 [ -x "$build/shell/reamwise" ] || tools/build "$build"
-reamwise=$root/$build/shell/reamwise
+build=$(cd "$build" && pwd)
+reamwise=$build/shell/reamwise
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -8,11 +8,11 @@
 # Usage: bench/settings_size.sh [BUILD_DIR]   (default: build, built with tools/build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root=$PWD
 build=${1:-build}
 [ -x "$build/shell/reamwise" ] || tools/build "$build"
-reamwise=$root/$build/shell/reamwise
-landscap=$root/$build/orientation/landscap
+build=$(cd "$build" && pwd)
+reamwise=$build/shell/reamwise
+landscap=$build/orientation/landscap
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
