@@ -304,15 +304,17 @@ bool updateFileAtomically(const std::string& path,
         Fd out(createTemporary(temp, exists ? (st.st_mode & 07777) : 0644));
         if (out.fd < 0) return fail(temp);
         struct stat made;
-        // The file keeps its owner: when that cannot be, it is not replaced at all.
-        if (exists && ::fstat(out.fd, &made) == 0 &&
-            (made.st_uid != st.st_uid || made.st_gid != st.st_gid) &&
-            ::fchown(out.fd, st.st_uid, st.st_gid) != 0) {
-            const int code = errno;
-            ::unlink(temp.c_str());
-            error = target + ": its owner could not be kept (" + errorText(code) +
-                    "); it is left as it is";
-            return false;
+        // The file keeps its owner: when that cannot be, it is not replaced at all. Its group
+        // is kept where the writer may give it.
+        if (exists && ::fstat(out.fd, &made) == 0) {
+            if (made.st_uid != st.st_uid && ::fchown(out.fd, st.st_uid, st.st_gid) != 0) {
+                const int code = errno;
+                ::unlink(temp.c_str());
+                error = target + ": its owner could not be kept (" + errorText(code) +
+                        "); it is left as it is";
+                return false;
+            }
+            if (made.st_gid != st.st_gid) (void)::fchown(out.fd, uid_t(-1), st.st_gid);
         }
         if (exists) (void)::fchmod(out.fd, st.st_mode & 07777);
         if (!writeAll(out.fd, updated) || ::fsync(out.fd) != 0) {
