@@ -25,8 +25,8 @@ class StandardInputFile {
     StandardInputFile& operator=(const StandardInputFile&) = delete;
 
     /// Reads standard input to its end; `cancelled` is asked when a signal interrupts the
-    /// reading. False, with the reason, when it cannot be read or kept, holds more than
-    /// kMaxStandardInputBytes, or was cancelled.
+    /// reading. False, with the reason, when it cannot be read or kept, is a device other than
+    /// a terminal, holds more than kMaxStandardInputBytes, or was cancelled.
     bool read(const std::function<bool()>& cancelled, std::string& error);
     /// The path that reaches the file while this object lives; empty before read().
     const std::string& path() const { return m_path; }

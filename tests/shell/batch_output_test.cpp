@@ -233,8 +233,26 @@ TEST_F(BatchOutputTest, notes_on_standard_input_name_it_stdin) {
     EXPECT_EQ(err.find("/proc/"), std::string::npos) << err;
 }
 
-TEST_F(BatchOutputTest, standard_input_without_end_is_refused_at_its_limit) {
+TEST_F(BatchOutputTest, standard_input_without_end_is_refused_at_its_limit_or_at_once) {
+    // A device is no text: refused before anything is read or kept.
     ASSERT_EQ(run({"-o", "in.pdf", "-"}, "/dev/zero"), 1) << err;
+    EXPECT_EQ(err, "reamwise: standard input: is a character device, not a regular file\n");
+    EXPECT_EQ(filesIn(work.path()), std::vector<std::string>{});
+
+    // A pipe without end is read up to the limit, and nothing of it is printed.
+    std::signal(SIGPIPE, SIG_IGN);
+    const std::string fifo = logs / "endless";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::thread writer([&] {
+        const int fd = ::open(fifo.c_str(), O_WRONLY);
+        const std::string zeros(1 << 16, '\0');
+        while (::write(fd, zeros.data(), zeros.size()) > 0) {
+        }
+        ::close(fd);
+    });
+    const int status = run({"-o", "in.pdf", "-"}, fifo);
+    writer.join();
+    EXPECT_EQ(status, 1) << err;
     EXPECT_NE(err.find("reamwise: standard input: holds more than 256 MiB"), std::string::npos)
         << err;
     EXPECT_EQ(filesIn(work.path()), std::vector<std::string>{});
