@@ -125,12 +125,17 @@ TEST_F(SwitchOnCupsTest, parallel_switches_lose_no_option_and_no_instance) {
               "Dest testq/copy number-up=2\n");
 }
 
-// Runs `argv` with stderr caught, for at most `seconds`: the exit status, or -1 when it was
-// still running then (it is killed).
-CommandResult runWithin(const std::vector<std::string>& argv, int seconds) {
+// Runs `argv` with stderr caught and `env` ("NAME=value") set, for at most `seconds`: the
+// exit status, or -1 when it was still running then (it is killed).
+CommandResult runWithin(const std::vector<std::string>& argv, int seconds,
+                        const std::vector<std::string>& env = {}) {
     TempDir logs;
     const pid_t pid = ::fork();
     if (pid == 0) {
+        for (const std::string& e : env) {
+            const size_t eq = e.find('=');
+            ::setenv(e.substr(0, eq).c_str(), e.substr(eq + 1).c_str(), 1);
+        }
         if (!std::freopen("/dev/null", "r", stdin) ||
             !std::freopen((logs / "out").c_str(), "w", stdout) ||
             !std::freopen((logs / "err").c_str(), "w", stderr))
@@ -289,6 +294,32 @@ TEST_F(SwitchWithoutCupsTest, a_store_that_fails_is_reported_and_fails_the_switc
     result = run({PORTRAIT_PROGRAM});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.err, "");
+}
+
+// libcups reads the user's client.conf even with no server to ask: a FIFO there is ignored
+// with one line, and each program ends as it would without it.
+TEST_F(SwitchWithoutCupsTest, a_fifo_in_place_of_client_conf_hangs_no_program) {
+    std::filesystem::create_directories(m_home / ".cups");
+    ASSERT_EQ(::mkfifo((m_home / ".cups/client.conf").c_str(), 0600), 0);
+    const std::string warning =
+        m_home / ".cups/client.conf" + ": is a FIFO, not a regular file; it is ignored\n";
+    struct Program {
+        std::vector<std::string> argv;
+        int status;
+    } programs[] = {
+        {{REAMWISE_PROGRAM, "--list-printers"}, 0},
+        {{PORTRAIT_PROGRAM}, 0},
+        {{LANDSCAP_PROGRAM}, 0},
+    };
+    for (const Program& p : programs) {
+        const CommandResult result =
+            runWithin(p.argv, 30,
+                      {"HOME=" + m_home.path(), "XDG_CONFIG_HOME=" + m_config.path(),
+                       "CUPS_SERVER=" + m_noServer.server(),
+                       "DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=offscreen"});
+        EXPECT_EQ(result.status, p.status) << p.argv[0] << ": " << result.err;
+        EXPECT_NE(result.err.find(warning), std::string::npos) << p.argv[0] << ": " << result.err;
+    }
 }
 
 // A win.ini that is there but cannot be read: both switches say so alike and fail.
