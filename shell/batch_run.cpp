@@ -438,7 +438,7 @@ int runBatch(const RunOptions& options) {
     // The document must not take the place of a file it lists.
     if (options.output && *options.output != "-")
         for (const QueueEntry& entry : host.queue().entries())
-            if (host.nameOf(entry) != "stdin" && platform::sameFile(*options.output, entry.path)) {
+            if (entry.path != input.path() && platform::sameFile(*options.output, entry.path)) {
                 report(quotedName(*options.output) +
                        ": is one of the files to print; -o must name another file");
                 return kExitUsage;
