@@ -160,10 +160,11 @@ bool FolderSink::open(std::string_view title, std::string& tempPath, std::string
 bool FolderSink::deliver(const std::string& tempPath, std::string_view title, int /*pages*/,
                          std::string& destination, std::string& error) {
     const std::string base = m_folder + "/" + safeFileName(title);
-    // Numbers this sink has used for the name are taken: the search goes on after the last
-    // one, so that many documents of one name cost one try each, not one for each before.
+    // The plain name is tried first, then the numbers after the last one this sink gave the
+    // name (those before it were taken), so that many documents of one name cost two tries
+    // each, not one for each document before.
     int& next = m_nextNumber[base];
-    for (int n = std::max(next, 1); n < 10000; ++n) {
+    for (int n = 1; n < 10000; n = n == 1 ? std::max(next, 2) : n + 1) {
         std::string name = n == 1 ? base + ".pdf" : base + " (" + std::to_string(n) + ").pdf";
         // A link fails when the name is taken, so an existing file is never replaced.
         if (::linkat(AT_FDCWD, tempPath.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
