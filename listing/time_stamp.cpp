@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -182,4 +183,30 @@ int formatStamp(char* out, std::size_t size, const char* format, const std::tm& 
     convertFormat(o, format, time);
     out[o.length()] = '\0';
     return int(o.length());
+}
+
+std::string timeFormatProblem(const std::string& format) {
+    static constexpr std::string_view kKnown = "aAbBcdHIjmMpSUwWxXyYz%";
+    for (std::size_t i = 0; i < format.size();) {
+        const std::size_t length = characterLength(format.data() + i, format.size() - i);
+        if (format[i] != '%') {
+            i += length;
+            continue;
+        }
+        if (i + 1 == format.size()) return "ends with a lone %";
+        const std::size_t next = characterLength(format.data() + i + 1, format.size() - i - 1);
+        if (next != 1 || kKnown.find(format[i + 1]) == std::string_view::npos)
+            return "%" + format.substr(i + 1, next) + " is not a conversion this program knows";
+        i += 1 + next;
+    }
+    // Any date will do: every known conversion gives text for all of them.
+    std::tm sample{};
+    sample.tm_year = 126;
+    sample.tm_mday = 1;
+    sample.tm_zone = "UTC";
+    char stamp[kMaxStampLength + 1];
+    const int n = formatStamp(stamp, sizeof stamp, format.c_str(), sample);
+    if (std::string_view(stamp, std::size_t(n)).find_first_not_of(" \t") == std::string_view::npos)
+        return "gives an empty date";
+    return {};
 }

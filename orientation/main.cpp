@@ -11,6 +11,7 @@
 #include "orientation/flip_printer.h"
 #include "platform/display/display_check.h"
 #include "platform/drivers/printer_drivers.h"
+#include "platform/system/profile.h"
 #include "platform/system/standard_output.h"
 
 namespace {
@@ -64,6 +65,15 @@ int main(int argc, char** argv) {
     }
     std::cerr << command.warning;
     g_qtArguments = command.qtArguments;
+
+    // A win.ini that is there but cannot be read (a FIFO, a folder, far too large) holds the
+    // default printer and its orientation: both switches stop on it alike.
+    std::string fault;
+    platform::loadIniFile(platform::profilePath("win.ini"), fault);
+    if (!fault.empty()) {
+        report(fault + "; the orientation is not changed", orientation::kCaption);
+        return orientation::kExitFailed;
+    }
 
     const orientation::SwitchServices services{platform::defaultPrinterEntry(),
                                                platform::loadPrinterDriver, report};

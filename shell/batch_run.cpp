@@ -1,5 +1,6 @@
 #include "shell/batch_run.h"
 
+#include <strings.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,6 +9,7 @@
 
 #include "listing/page_layout.h"
 #include "listing/print_run.h"
+#include "listing/time_stamp.h"
 #include "platform/cups/cups_driver.h"
 #include "platform/devices/pdf_device_context.h"
 #include "platform/devices/pdf_driver.h"
@@ -20,6 +22,7 @@
 #include "platform/system/standard_input.h"
 #include "platform/system/standard_output.h"
 #include "queue/command_line.h"
+#include "resources/reamwise/string_table.h"
 #include "settings/listing_settings.h"
 #include "shell/borrowed_device_context.h"
 #include "shell/installed_fonts.h"
@@ -30,8 +33,21 @@ namespace {
 
 volatile std::sig_atomic_t g_signal = 0;
 
+// The run stops at its next step once a signal asks; a step that does not end within this
+// many seconds (waiting on a server, a FIFO, a slow disk) is not waited for.
+constexpr unsigned kCancelGraceSeconds = 1;
+
 extern "C" void onSignal(int signo) {
+    if (g_signal == 0) ::alarm(kCancelGraceSeconds);
     g_signal = signo;
+}
+
+// The run did not stop in time: the program ends here. The document being written has no
+// name yet, so nothing of it remains.
+extern "C" void onCancelTimeout(int) {
+    static const char kText[] = "reamwise: cancelled\n";
+    (void)!::write(STDERR_FILENO, kText, sizeof kText - 1);
+    ::_exit(128 + (g_signal ? g_signal : SIGTERM));
 }
 
 // The signals that cancel the run: the document being written is thrown away and the files
@@ -43,6 +59,8 @@ void catchSignals() {
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     for (int signo : kCancelSignals) sigaction(signo, &action, nullptr);
+    action.sa_handler = onCancelTimeout;
+    sigaction(SIGALRM, &action, nullptr);
 }
 
 std::string signalName(int signo) {
@@ -117,9 +135,11 @@ class BatchHost : public PrintRunHost {
     }
 
     void textNoted(std::string_view path, const TextNotes& notes) override {
+        const std::string name =
+            !m_inputPath.empty() && path == m_inputPath ? std::string("stdin") : quotedName(path);
         for (const std::string& line : textNotesText(notes)) {
             clearProgress();
-            report(quotedName(path) + ": " + line);
+            report(name + ": " + line);
         }
     }
 
@@ -136,10 +156,16 @@ class BatchHost : public PrintRunHost {
         if (printed) {
             std::string where = dc.destination();
             int pages = dc.lastDocumentPages();
-            report(nameOf(entry) + ": " +
-                   (where.empty() ? std::string("empty, nothing printed")
-                                  : std::to_string(pages) + (pages == 1 ? " page" : " pages") +
-                                        " printed to " + where));
+            const std::string line =
+                nameOf(entry) + ": " +
+                (where.empty() ? std::string("empty, nothing printed")
+                               : std::to_string(pages) + (pages == 1 ? " page" : " pages") +
+                                     " printed to " + where);
+            // A joined document is written only at the end: until then nothing is printed.
+            if (m_joined)
+                m_printedReports.push_back(line);
+            else
+                report(line);
         } else if (!g_signal) {
             report(nameOf(entry) + ": " + dc.lastError());
             m_failed = true;
@@ -175,9 +201,11 @@ class BatchHost : public PrintRunHost {
         if (!m_joined) return;
         // The reason names the file, or the standard output.
         if (m_joined->endJoined() < 0) {
-            report(m_joined->lastError());
+            if (!g_signal) report(m_joined->lastError() + "; nothing was printed");
             m_failed = true;
+            return;
         }
+        for (const std::string& line : m_printedReports) report(line);
     }
 
   private:
@@ -191,6 +219,7 @@ class BatchHost : public PrintRunHost {
     platform::PrinterSelection m_printer;
     std::unique_ptr<platform::PdfDeviceContext> m_joined;
     std::string m_inputPath;
+    std::vector<std::string> m_printedReports;  // of the joined document, said once it is written
     FileQueue m_queue;
     bool m_terminal;
     bool m_progressShown = false;
@@ -269,8 +298,18 @@ std::optional<ListingSettings> runSettings(const RunOptions& options) {
                " in the settings: iconv knows no such encoding; ascii is used instead");
         settings.encoding.clear();
     }
+    // A stored time format that dates nothing is not used; the command line's is checked.
+    if (const std::string why = timeFormatProblem(settings.timeFormat);
+        !why.empty() && !options.timeFormat) {
+        report("the stored TimeFormat " + quotedText(settings.timeFormat) + " " + why +
+               "; the default is used instead");
+        settings.timeFormat = std::string(resourceString(IDS_DEFAULT_TIME_FORMAT));
+    }
     applyRunOptions(options, settings);
-    if (options.font && !fontFamilyInstalled(options.font->face)) {
+    // The default face is always there: fontconfig gives a face made to its measure.
+    if (options.font && !fontFamilyInstalled(options.font->face) &&
+        ::strcasecmp(options.font->face.c_str(),
+                     std::string(resourceString(IDS_DEFAULT_FACE)).c_str()) != 0) {
         report("--font: no font called " + quotedText(options.font->face) +
                " is installed (fc-list : family lists those that are)");
         return std::nullopt;
@@ -312,15 +351,25 @@ std::unique_ptr<platform::PdfDeviceContext> joinedOutput(const std::string& outp
             error = "the standard output is closed: the PDF cannot be written to it";
             return nullptr;
         }
+        if (::isatty(STDOUT_FILENO)) {
+            error = "-o -: the standard output is a terminal; send the PDF to a file or a program";
+            return nullptr;
+        }
         // A reader that goes away is an error of the write, not a signal that ends the run.
         std::signal(SIGPIPE, SIG_IGN);
         sink = std::make_unique<platform::StandardOutputSink>();
+    } else if (const std::string why = platform::outputFileProblem(output); !why.empty()) {
+        error = quotedName(output) + ": " + why;
+        return nullptr;
+    } else if (platform::isSpecialOutput(output)) {
+        // A FIFO, a device or a socket takes the document as a stream; it stays where it is.
+        std::signal(SIGPIPE, SIG_IGN);
+        sink = std::make_unique<platform::SpecialFileSink>(output);
     } else {
-        if (const std::string why = platform::outputFileProblem(output); !why.empty()) {
-            error = quotedName(output) + ": " + why;
-            return nullptr;
-        }
-        sink = std::make_unique<platform::NamedFileSink>(output);
+        // A link to a file stays a link: the file it leads to is replaced.
+        const std::optional<std::string> target = platform::linkTarget(output, error);
+        if (!target) return nullptr;  // the reason names the link
+        sink = std::make_unique<platform::NamedFileSink>(output, *target);
     }
     return std::make_unique<platform::PdfDeviceContext>(
         std::move(sink), mode, platform::PdfDeviceContext::Documents::Joined);
@@ -397,6 +446,14 @@ int runBatch(const RunOptions& options) {
     BatchHost host(std::move(*settings), std::move(printer), std::move(joined));
     platform::StandardInputFile input;  // kept while the queue may print it
     queueFiles(host, files, input);
+    // The document must not take the place of a file it lists.
+    if (options.output && *options.output != "-")
+        for (const QueueEntry& entry : host.queue().entries())
+            if (entry.path != input.path() && platform::sameFile(*options.output, entry.path)) {
+                report(quotedName(*options.output) +
+                       ": is one of the files to print; -o must name another file");
+                return kExitUsage;
+            }
 
     while (!host.queue().empty() && !g_signal) {
         RunResult result = printQueue(host);
@@ -409,11 +466,12 @@ int runBatch(const RunOptions& options) {
         // A file that cannot be read stays at the head: skip it and go on with the rest.
         if (result == RunResult::FileError) host.queue().removeAt(0);
     }
+    // Writing the joined document may wait too (on a FIFO's reader): a signal ends that.
+    if (!g_signal) host.endJoined();
     if (g_signal) {
         report("cancelled by " + signalName(g_signal));
         return 128 + g_signal;
     }
-    host.endJoined();
     return host.failed() ? kExitSomeFailed : kExitOk;
 }
 

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <sstream>
 
+#include "listing/time_stamp.h"
 #include "platform/printing/font_request.h"
 #include "platform/printing/printer_records.h"
 
@@ -174,6 +175,8 @@ std::string takeOption(RunOptions& o, int code, const std::string& name, const c
         case kTimeFormat:
             if (value.size() > kMaxTimeFormat)
                 return name + " is longer than " + std::to_string(kMaxTimeFormat) + " characters";
+            if (const std::string why = timeFormatProblem(value); !why.empty())
+                return name + " '" + value + "': " + why;
             o.timeFormat = value;
             return {};
         case kPaper:
@@ -231,7 +234,14 @@ std::optional<FontChoice> parseFontChoice(const std::string& value) {
         }
         words.pop_back();
     }
-    if (!words.empty() && std::isdigit(static_cast<unsigned char>(words.back()[0]))) {
+    // A last word that reads as a number is the size, and must be a whole positive one:
+    // "-10", "+10" or "10.5" is a wrong size, never part of the face's name.
+    auto numeric = [](const std::string& word) {
+        const size_t digit =
+            word.size() > 1 && (word[0] == '-' || word[0] == '+' || word[0] == '.');
+        return digit < word.size() && std::isdigit(static_cast<unsigned char>(word[digit]));
+    };
+    if (!words.empty() && numeric(words.back())) {
         font.points = wholeNumber(words.back(), 1, kMaxFontPoints);
         if (!font.points) return std::nullopt;
         words.pop_back();

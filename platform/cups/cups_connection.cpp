@@ -1,8 +1,11 @@
 #include "platform/cups/cups_connection.h"
 
+#include "platform/cups/cups_configuration.h"
+
 namespace platform::cups {
 
 Connection::Connection() {
+    const SafeConfiguration safe;  // client.conf is read here
     // cupsServer() takes the port of "host:port" from CUPS_SERVER; ippPort() is read after it.
     const std::string host = cupsServer();
     const int port = ippPort();
@@ -21,6 +24,7 @@ Connection::~Connection() {
 
 Destinations::Destinations(http_t* http) {
     if (!http) return;
+    const SafeConfiguration safe;  // and lpoptions here
     m_count = cupsGetDests2(http, &m_dests);
     if (m_count < 0) m_count = 0;
     m_answered = httpError(http) == 0;

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "platform/system/files.h"
+#include "platform/system/profile.h"
 
 namespace platform::cups {
 
@@ -221,7 +222,7 @@ bool storeLpoptions(const std::string& queue, const std::string& instance,
     }
     return updateFileAtomically(
         path, [&](const std::string& old) { return setLpoptions(old, queue, instance, options); },
-        error);
+        error, kMaxSettingsBytes);
 }
 
 }  // namespace platform::cups

@@ -31,8 +31,10 @@ std::string setLpoptions(std::string_view text, std::string_view queue, std::str
 
 /// Sets `options` of `queue`/`instance` in the user's lpoptions file (userLpoptionsPath),
 /// serialised with other writers of this program by a lock beside it and replacing the file
-/// atomically, so readers see the old file or the new one and nothing else is lost. The folder
-/// ~/.cups is made (owner only) when missing. False with the reason in `error`.
+/// atomically, so readers see the old file or the new one and nothing else is lost. A file that
+/// is a symbolic link is written at the file it leads to (see updateFileAtomically); one larger
+/// than kMaxSettingsBytes is left alone. The folder ~/.cups is made (owner only) when missing.
+/// False with the reason in `error`.
 bool storeLpoptions(const std::string& queue, const std::string& instance,
                     const std::vector<Option>& options, std::string& error);
 

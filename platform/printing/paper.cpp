@@ -1,13 +1,18 @@
 #include <langinfo.h>
 #include <locale.h>
 #include <paper.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <string>
 
 #include "platform/printing/printer_records.h"
+#include "platform/system/files.h"
 
 namespace platform {
 
@@ -60,9 +65,32 @@ void paperDimensions(int paperSize, double& widthMm, double& heightMm) {
     heightMm = 297;
 }
 
+namespace {
+
+// libpaper opens the file of the system's paper without looking first: one that is there but
+// is no regular file (a FIFO would block it for good) is passed over, with a word once.
+bool paperFileUsable() {
+    const char* size = std::getenv("PAPERSIZE");
+    if (size && *size) return true;  // the file is not read
+    const char* conf = std::getenv("PAPERCONF");
+    const std::string path = conf && *conf ? conf : "/etc/papersize";
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return true;
+    static std::once_flag once;
+    std::call_once(once, [&] {
+        const std::string why =
+            S_ISDIR(st.st_mode) ? errorText(EISDIR) : notRegularReason(st.st_mode);
+        std::fprintf(stderr, "%s: %s: %s; it is ignored\n", program_invocation_short_name,
+                     path.c_str(), why.c_str());
+    });
+    return false;
+}
+
+}  // namespace
+
 int systemPaperSize() {
     // libpaper's choice: $PAPERSIZE, the file $PAPERCONF names, /etc/papersize.
-    if (char* name = systempapername()) {
+    if (char* name = paperFileUsable() ? systempapername() : nullptr) {
         const int code = paperSizeFromName(name);
         std::free(name);
         if (code) return code;

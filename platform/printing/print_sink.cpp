@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
@@ -159,12 +160,17 @@ bool FolderSink::open(std::string_view title, std::string& tempPath, std::string
 bool FolderSink::deliver(const std::string& tempPath, std::string_view title, int /*pages*/,
                          std::string& destination, std::string& error) {
     const std::string base = m_folder + "/" + safeFileName(title);
-    for (int n = 1; n < 10000; ++n) {
+    // The plain name is tried first, then the numbers after the last one this sink gave the
+    // name (those before it were taken), so that many documents of one name cost two tries
+    // each, not one for each document before.
+    int& next = m_nextNumber[base];
+    for (int n = 1; n < 10000; n = n == 1 ? std::max(next, 2) : n + 1) {
         std::string name = n == 1 ? base + ".pdf" : base + " (" + std::to_string(n) + ").pdf";
         // A link fails when the name is taken, so an existing file is never replaced.
         if (::linkat(AT_FDCWD, tempPath.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
             discard(tempPath);
             destination = name;
+            next = n + 1;
             return true;
         }
         if (errno != EEXIST) {

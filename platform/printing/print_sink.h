@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace platform {
 
@@ -83,6 +84,7 @@ class FolderSink : public TemporaryFileSink {
   private:
     std::string m_folder;
     int m_partLock = -1;  // the named part file being written, held locked
+    std::unordered_map<std::string, int> m_nextNumber;  // by name: the first number not tried
 };
 
 /// A file name made of a document title: "/" and control characters become "_", an empty or

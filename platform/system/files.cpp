@@ -108,10 +108,19 @@ int openRegularFile(const std::string& path, struct stat& status) {
     return fd;
 }
 
-void readRegularFile(const std::string& path, std::string& text) {
+std::string tooLargeReason(std::uint64_t maxBytes) {
+    if (maxBytes >= (1u << 20) && maxBytes % (1u << 20) == 0)
+        return "is larger than " + std::to_string(maxBytes >> 20) + " MiB";
+    return "is larger than " + std::to_string((maxBytes + 1023) >> 10) + " KiB";
+}
+
+void readRegularFile(const std::string& path, std::string& text, std::uint64_t maxBytes) {
     struct stat st;
     Fd f(openRegularFile(path, st));
     text.clear();
+    auto tooLarge = [&] { return FileError(path, EFBIG, tooLargeReason(maxBytes)); };
+    if (std::uint64_t(st.st_size) > maxBytes) throw tooLarge();
+    text.reserve(size_t(st.st_size));
     char buf[8192];
     for (;;) {
         ssize_t n = ::read(f.fd, buf, sizeof buf);
@@ -121,6 +130,11 @@ void readRegularFile(const std::string& path, std::string& text) {
             throw FileError(path, code, errorText(code));
         }
         if (n == 0) return;
+        // A file that grows while it is read stops at the limit too.
+        if (text.size() + size_t(n) > maxBytes) {
+            text.clear();
+            throw tooLarge();
+        }
         text.append(buf, size_t(n));
     }
 }
@@ -172,44 +186,136 @@ int createTemporary(const std::string& temp, mode_t mode) {
 
 }  // namespace
 
+std::optional<std::string> linkTarget(const std::string& path, std::string& error) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    if (char* real = realpath(path.c_str(), nullptr)) {
+        std::string target = real;
+        free(real);
+        return target;
+    }
+    // A link to a file not made yet: follow the links by hand to the name they end at.
+    std::string target = path;
+    for (int links = 0;; ++links) {
+        char buf[PATH_MAX];
+        const ssize_t n = ::readlink(target.c_str(), buf, sizeof buf);
+        if (n < 0) break;  // not a link (or nothing there): the file to write
+        if (links == 40) {
+            error = path + ": " + errorText(ELOOP);
+            return std::nullopt;
+        }
+        const std::string link(buf, size_t(n));
+        const size_t slash = target.rfind('/');
+        target = (!link.empty() && link.front() == '/') || slash == std::string::npos
+                     ? link
+                     : target.substr(0, slash + 1) + link;
+    }
+    const size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+    char* real = realpath(folder.c_str(), nullptr);
+    if (!real) {
+        error = target + ": " + errorText(errno);
+        return std::nullopt;
+    }
+    std::string resolved = std::string(real) + "/" + target.substr(slash + 1);
+    free(real);
+    return resolved;
+}
+
+namespace {
+
+// Rewrites the open file `fd` with `data` where it is: the same file, so its other names
+// (hard links) see the change. Not atomic: used only where replacing would split the links.
+bool rewriteInPlace(int fd, const std::string& data) {
+    const char* p = data.data();
+    size_t left = data.size();
+    off_t offset = 0;
+    while (left > 0) {
+        ssize_t n = ::pwrite(fd, p, left, offset);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= size_t(n);
+        offset += n;
+    }
+    return ::ftruncate(fd, off_t(data.size())) == 0 && ::fsync(fd) == 0;
+}
+
+}  // namespace
+
 bool updateFileAtomically(const std::string& path,
                           const std::function<std::string(const std::string&)>& change,
-                          std::string& error) {
+                          std::string& error, std::uint64_t maxBytes) {
     auto fail = [&](const std::string& what) {
         error = what + ": " + errorText(errno);
         return false;
     };
-    const std::string folder = folderOf(path);
-    if (!makeFolders(folder)) return fail(folder);
+    if (!makeFolders(folderOf(path))) return fail(folderOf(path));
 
     // The lock file stays between writes: it is what every writer locks, so it is never
-    // removed while another writer may be waiting for it.
+    // removed while another writer may be waiting for it. It is kept beside the name the
+    // writers use, even when that name is a link to a file elsewhere.
     Fd lock(openLockFile(path + ".lock", error));
     if (lock.fd < 0) return false;
     while (::flock(lock.fd, LOCK_EX) != 0)
         if (errno != EINTR) return fail(path + ".lock");
 
+    const std::optional<std::string> resolved = linkTarget(path, error);
+    if (!resolved) return false;
+    const std::string& target = *resolved;
+    const std::string folder = folderOf(target);
+
     std::string old;
     struct stat st;
-    const bool exists = ::stat(path.c_str(), &st) == 0;
+    const bool exists = ::stat(target.c_str(), &st) == 0;
     if (exists) {
         try {
-            readRegularFile(path, old);
+            readRegularFile(target, old, maxBytes);
         } catch (const FileError& e) {
-            error = e.what();
+            error = e.code() == EFBIG ? path + ": " + e.reason() + "; it is left as it is"
+                                      : std::string(e.what());
             return false;
         }
     }
     const std::string updated = change(old);
 
+    if (exists && st.st_nlink > 1) {
+        // Other names of the file must keep seeing it: written where it is.
+        Fd out(::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat now;
+        if (out.fd < 0) return fail(target);
+        if (::fstat(out.fd, &now) != 0 || now.st_ino != st.st_ino || now.st_dev != st.st_dev) {
+            error = target + ": changed while it was read; it is left as it is";
+            return false;
+        }
+        if (!rewriteInPlace(out.fd, updated)) return fail(target);
+        error.clear();
+        return true;
+    }
+
     // One temporary name per file: writers are serialised by the lock, so a temporary file
     // left by a writer that was killed is simply replaced by the next one.
-    size_t slash = path.rfind('/');
-    std::string temp = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) +
-                       "." + path.substr(slash == std::string::npos ? 0 : slash + 1) + ".tmp";
+    size_t slash = target.rfind('/');
+    std::string temp = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) +
+                       "." + target.substr(slash == std::string::npos ? 0 : slash + 1) + ".tmp";
     {
         Fd out(createTemporary(temp, exists ? (st.st_mode & 07777) : 0644));
         if (out.fd < 0) return fail(temp);
+        struct stat made;
+        // The file keeps its owner: when that cannot be, it is not replaced at all. Its group
+        // is kept where the writer may give it.
+        if (exists && ::fstat(out.fd, &made) == 0) {
+            if (made.st_uid != st.st_uid && ::fchown(out.fd, st.st_uid, st.st_gid) != 0) {
+                const int code = errno;
+                ::unlink(temp.c_str());
+                error = target + ": its owner could not be kept (" + errorText(code) +
+                        "); it is left as it is";
+                return false;
+            }
+            if (made.st_gid != st.st_gid) (void)::fchown(out.fd, uid_t(-1), st.st_gid);
+        }
         if (exists) (void)::fchmod(out.fd, st.st_mode & 07777);
         if (!writeAll(out.fd, updated) || ::fsync(out.fd) != 0) {
             int saved = errno;
@@ -218,16 +324,22 @@ bool updateFileAtomically(const std::string& path,
             return fail(temp);
         }
     }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
         int saved = errno;
         ::unlink(temp.c_str());
         errno = saved;
-        return fail(path);
+        return fail(target);
     }
     Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.fd >= 0) (void)::fsync(dir.fd);
     error.clear();
     return true;
+}
+
+bool sameFile(const std::string& a, const std::string& b) {
+    struct stat x, y;
+    return ::stat(a.c_str(), &x) == 0 && ::stat(b.c_str(), &y) == 0 && x.st_dev == y.st_dev &&
+           x.st_ino == y.st_ino;
 }
 
 std::optional<std::time_t> modificationTime(const std::string& path) {

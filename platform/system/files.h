@@ -28,18 +28,39 @@ std::string notRegularReason(mode_t mode);
 /// regular file.
 bool readWholeFile(const std::string& path, std::string& text);
 
+/// No limit on the size of a file read.
+constexpr std::uint64_t kAnySize = UINT64_MAX;
+
 /// Reads the whole regular file at `path` into `text`. Throws FileError as openRegularFile
-/// does, or when a read fails.
-void readRegularFile(const std::string& path, std::string& text);
+/// does, or when a read fails, or (code EFBIG) when it holds more than `maxBytes`: then it is
+/// not read at all.
+void readRegularFile(const std::string& path, std::string& text, std::uint64_t maxBytes = kAnySize);
+
+/// "is larger than N KiB" or "... MiB": the reason readRegularFile gives for a file over
+/// `maxBytes`.
+std::string tooLargeReason(std::uint64_t maxBytes);
+
+/// The file a write to `path` goes to: through symbolic links to the file they lead to, so
+/// that a link stays a link, even one that leads to a file not made yet. `path` itself when it
+/// is no link. Nothing, with `error`, when a link leads into a folder that does not exist or
+/// the links go round in a loop.
+std::optional<std::string> linkTarget(const std::string& path, std::string& error);
 
 /// Rewrites `path` as `change(old contents)` (old contents empty when the file is missing),
-/// holding an advisory lock on "<path>.lock" against other writers, through a temporary file
-/// in the same folder that is synced and renamed over the old one. The folder is created
+/// holding an advisory lock on "<path>.lock" against other writers. When `path` is a symbolic
+/// link, the file it leads to is rewritten and the link stays; the lock stays beside `path`,
+/// where every writer of that name looks. The file is replaced through a temporary file in its
+/// folder that is synced and renamed over it, keeping its owner and mode; one with other hard
+/// links is rewritten in place instead, so that they all keep seeing it. The folder is created
 /// when missing. Neither the lock file nor the temporary file is ever opened through a link
-/// planted in its place. On failure the file is unchanged and `error` says why.
+/// planted in its place. A file over `maxBytes` is neither read nor written. On failure the
+/// file is unchanged and `error` says why.
 bool updateFileAtomically(const std::string& path,
                           const std::function<std::string(const std::string&)>& change,
-                          std::string& error);
+                          std::string& error, std::uint64_t maxBytes = kAnySize);
+
+/// True when `a` and `b` name the same existing file (through links).
+bool sameFile(const std::string& a, const std::string& b);
 
 /// The last-modification time of a file, or nothing when it cannot be read.
 std::optional<std::time_t> modificationTime(const std::string& path);

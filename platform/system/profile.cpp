@@ -45,8 +45,10 @@ struct Line {
 // A UTF-8 byte-order mark that some editors put at the start of a file.
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-std::vector<Line> splitLines(std::string_view text) {
-    std::vector<Line> lines;
+// Calls `visit` with each line of `text` in order, until it returns false; one pass, and no
+// copy of the text.
+template <class Visit>
+void forEachLine(std::string_view text, Visit visit) {
     // A byte-order mark is no part of the first line; it stays where it is when writing.
     size_t pos =
         text.substr(0, kByteOrderMark.size()) == kByteOrderMark ? kByteOrderMark.size() : 0;
@@ -54,10 +56,9 @@ std::vector<Line> splitLines(std::string_view text) {
         size_t nl = text.find('\n', pos);
         size_t stop = nl == std::string_view::npos ? text.size() : nl + 1;
         size_t len = (nl == std::string_view::npos ? text.size() : nl) - pos;
-        lines.push_back({text.substr(pos, len), pos, stop});
+        if (!visit(Line{text.substr(pos, len), pos, stop})) return;
         pos = stop;
     }
-    return lines;
 }
 
 // The section name when the line is a section header.
@@ -81,35 +82,36 @@ bool keyLine(std::string_view line, std::string_view& key, std::string_view& val
     return true;
 }
 
-// Line indexes of the section's header and of the key within it (-1 when absent), and the
-// index after the section's last key line.
+// Where the section's header and the key within it are (absent when not found), and where
+// the section's last key line (or its header) ends.
 struct Location {
-    long header = -1;
-    long key = -1;
-    long endOfSection = -1;
+    std::optional<Line> header;
+    std::optional<Line> key;
+    size_t endOfSection = 0;
 };
 
-Location locate(const std::vector<Line>& lines, std::string_view section, std::string_view key) {
+Location locate(std::string_view text, std::string_view section, std::string_view key) {
     Location loc;
     bool inside = false;
-    for (size_t i = 0; i < lines.size(); ++i) {
+    forEachLine(text, [&](const Line& line) {
         std::string_view name;
-        if (sectionHeader(lines[i].text, name)) {
-            if (inside) break;  // the first section of that name is the one that counts
+        if (sectionHeader(line.text, name)) {
+            if (inside) return false;  // the first section of that name is the one that counts
             if (sameName(name, section)) {
                 inside = true;
-                loc.header = long(i);
-                loc.endOfSection = long(i) + 1;
+                loc.header = line;
+                loc.endOfSection = line.end;
             }
-            continue;
+            return true;
         }
-        if (!inside) continue;
+        if (!inside) return true;
         std::string_view k, v;
-        if (keyLine(lines[i].text, k, v)) {
-            loc.endOfSection = long(i) + 1;
-            if (loc.key < 0 && sameName(k, key)) loc.key = long(i);
+        if (keyLine(line.text, k, v)) {
+            loc.endOfSection = line.end;
+            if (!loc.key && sameName(k, key)) loc.key = line;
         }
-    }
+        return true;
+    });
     return loc;
 }
 
@@ -169,11 +171,10 @@ int Profile::readInt(std::string_view section, std::string_view key, int fallbac
 
 bool findIniValue(std::string_view text, std::string_view section, std::string_view key,
                   std::string& value) {
-    std::vector<Line> lines = splitLines(text);
-    Location loc = locate(lines, section, key);
-    if (loc.key < 0) return false;
+    Location loc = locate(text, section, key);
+    if (!loc.key) return false;
     std::string_view k, v;
-    keyLine(lines[size_t(loc.key)].text, k, v);
+    keyLine(loc.key->text, k, v);
     if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
         v = v.substr(1, v.size() - 2);
     value.assign(v);
@@ -188,20 +189,18 @@ bool storableIniEntry(std::string_view section, std::string_view key, std::strin
 
 std::string setIniValue(std::string_view text, std::string_view section, std::string_view key,
                         std::string_view value) {
-    std::vector<Line> lines = splitLines(text);
-    Location loc = locate(lines, section, key);
+    Location loc = locate(text, section, key);
     std::string_view eol = lineEnding(text);
     std::string entry = std::string(key) + "=" + storedValue(value);
     std::string out;
     out.reserve(text.size() + entry.size() + section.size() + 8);
-    if (loc.key >= 0) {
-        const Line& l = lines[size_t(loc.key)];
+    if (loc.key) {
+        const Line& l = *loc.key;
         size_t content = l.text.size() - (!l.text.empty() && l.text.back() == '\r' ? 1 : 0);
         out.append(text.substr(0, l.begin)).append(entry);
         out.append(text.substr(l.begin + content));
-    } else if (loc.header >= 0) {
-        size_t at = size_t(loc.endOfSection) < lines.size() ? lines[size_t(loc.endOfSection)].begin
-                                                            : text.size();
+    } else if (loc.header) {
+        const size_t at = loc.endOfSection;
         out.append(text.substr(0, at));
         if (!out.empty() && out.back() != '\n') out.append(eol);
         out.append(entry).append(eol).append(text.substr(at));
@@ -217,52 +216,14 @@ std::string setIniValue(std::string_view text, std::string_view section, std::st
 std::string IniFile::readString(std::string_view section, std::string_view key,
                                 std::string_view fallback) const {
     std::string text, value;
-    if (!readWholeFile(m_path, text) || !findIniValue(text, section, key, value))
+    try {
+        readRegularFile(m_path, text, kMaxSettingsBytes);
+    } catch (const FileError&) {
         return std::string(fallback);
+    }
+    if (!findIniValue(text, section, key, value)) return std::string(fallback);
     return value;
 }
-
-namespace {
-
-// The file a write to `path` goes to: through symbolic links to the file they lead to, so that
-// a link (to a file kept with the user's other settings, say) stays a link, even one that
-// leads to a file not made yet. Nothing, with `error`, when a link leads into a folder that
-// does not exist or the links go round in a loop.
-std::optional<std::string> writeTarget(const std::string& path, std::string& error) {
-    if (char* real = realpath(path.c_str(), nullptr)) {
-        std::string target = real;
-        free(real);
-        return target;
-    }
-    std::string target = path;
-    for (int links = 0;; ++links) {
-        char buf[PATH_MAX];
-        const ssize_t n = ::readlink(target.c_str(), buf, sizeof buf);
-        if (n < 0) break;  // not a link (or nothing there): the file to write
-        if (links == 40) {
-            error = path + ": " + errorText(ELOOP);
-            return std::nullopt;
-        }
-        const std::string link(buf, size_t(n));
-        const size_t slash = target.rfind('/');
-        target = (!link.empty() && link.front() == '/') || slash == std::string::npos
-                     ? link
-                     : target.substr(0, slash + 1) + link;
-    }
-    if (target == path) return target;  // no link: the folder is made when missing
-    const size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
-    char* real = realpath(folder.c_str(), nullptr);
-    if (!real) {
-        error = target + ": " + errorText(errno);
-        return std::nullopt;
-    }
-    std::string resolved = std::string(real) + "/" + target.substr(slash + 1);
-    free(real);
-    return resolved;
-}
-
-}  // namespace
 
 bool IniFile::writeString(std::string_view section, std::string_view key, std::string_view value) {
     m_lastError.clear();
@@ -274,13 +235,11 @@ bool IniFile::writeString(std::string_view section, std::string_view key, std::s
         m_lastError = m_path + ": this section, key or value cannot be stored in an INI file";
         return false;
     }
-    // Write through a symbolic link to where it points, so the link itself stays.
-    const std::optional<std::string> target = writeTarget(m_path, m_lastError);
-    if (!target) return false;
+    // A symbolic link is written through to where it points, so the link itself stays.
     std::string error;
     bool ok = updateFileAtomically(
-        *target, [&](const std::string& old) { return setIniValue(old, section, key, value); },
-        error);
+        m_path, [&](const std::string& old) { return setIniValue(old, section, key, value); },
+        error, kMaxSettingsBytes);
     if (!ok) m_lastError = error;
     return ok;
 }
@@ -295,9 +254,12 @@ IniSnapshot loadIniFile(const std::string& path, std::string& error) {
     error.clear();
     std::string text;
     try {
-        readRegularFile(path, text);
+        readRegularFile(path, text, kMaxSettingsBytes);
     } catch (const FileError& e) {
-        if (e.code() != ENOENT) error = e.what();
+        if (e.code() == EFBIG)
+            error = path + ": " + e.reason() + ", too large for a settings file";
+        else if (e.code() != ENOENT)
+            error = e.what();
         text.clear();
     }
     return IniSnapshot(std::move(text));

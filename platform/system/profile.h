@@ -1,9 +1,14 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace platform {
+
+/// The largest settings file that is read or written: a file of megabytes holds no settings,
+/// and reading one must cost neither the time nor the memory it would take.
+constexpr std::uint64_t kMaxSettingsBytes = 1u << 20;
 
 /// A settings store: named sections of "key=value" lines, section and key names matched
 /// without regard to case.
@@ -83,8 +88,8 @@ class IniSnapshot : public Profile {
 };
 
 /// Reads the INI file at `path` once, never waiting on a FIFO. A missing file gives empty
-/// settings with `error` empty; one that cannot be read (a folder, a FIFO, no permission)
-/// gives empty settings and `error` ("<path>: <reason>").
+/// settings with `error` empty; one that cannot be read (a folder, a FIFO, no permission, more
+/// than kMaxSettingsBytes) gives empty settings and `error` ("<path>: <reason>").
 IniSnapshot loadIniFile(const std::string& path, std::string& error);
 
 /// Looks `key` up in INI text (a byte-order mark at its start is skipped). Returns false when

@@ -25,6 +25,14 @@ bool StandardInputFile::read(const std::function<bool()>& cancelled, std::string
     // The listing is dated when the run started, not when the input ended.
     struct timespec started;
     ::clock_gettime(CLOCK_REALTIME, &started);
+    // A device other than a terminal (/dev/zero, a disk) holds no text to list: it is
+    // refused before anything is read, as a device named as a file is.
+    struct stat st;
+    if (::fstat(STDIN_FILENO, &st) == 0 && (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) &&
+        !::isatty(STDIN_FILENO)) {
+        error = notRegularReason(st.st_mode);
+        return false;
+    }
     const std::string folder = temporaryFolder();
     std::string path;
     int fd = openUnnamedFile(folder, 0600, path, error);
@@ -46,9 +54,15 @@ bool StandardInputFile::read(const std::function<bool()>& cancelled, std::string
     if (fd < 0) return false;
 
     char buffer[64 * 1024];
-    for (;;) {
+    for (std::uint64_t kept = 0;;) {
         const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
         if (n == 0) break;
+        if (n > 0 && (kept += std::uint64_t(n)) > kMaxStandardInputBytes) {
+            error = "holds more than " + std::to_string(kMaxStandardInputBytes >> 20) +
+                    " MiB, more than is printed from it; save it to a file and print that";
+            ::close(fd);
+            return false;
+        }
         if (n < 0 && errno == EINTR) {
             if (cancelled && cancelled()) {
                 error = "cancelled";

@@ -1,13 +1,18 @@
 // portrait and landscap as programs: on the default CUPS destination of a private scheduler,
 // on the built-in PDF printer, and when they fail.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 
 #include "platform/cups/private_cupsd.h"
+#include "support/batch_program.h"
 
 namespace {
 
@@ -120,6 +125,68 @@ TEST_F(SwitchOnCupsTest, parallel_switches_lose_no_option_and_no_instance) {
               "Dest testq/copy number-up=2\n");
 }
 
+// Runs `argv` with stderr caught and `env` ("NAME=value") set, for at most `seconds`: the
+// exit status, or -1 when it was still running then (it is killed).
+CommandResult runWithin(const std::vector<std::string>& argv, int seconds,
+                        const std::vector<std::string>& env = {}) {
+    TempDir logs;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        for (const std::string& e : env) {
+            const size_t eq = e.find('=');
+            ::setenv(e.substr(0, eq).c_str(), e.substr(eq + 1).c_str(), 1);
+        }
+        if (!std::freopen("/dev/null", "r", stdin) ||
+            !std::freopen((logs / "out").c_str(), "w", stdout) ||
+            !std::freopen((logs / "err").c_str(), "w", stderr))
+            ::_exit(127);
+        std::vector<char*> args;
+        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        ::execv(args[0], args.data());
+        ::_exit(127);
+    }
+    CommandResult result;
+    result.status = exitStatusWithin(pid, seconds);
+    result.out = logs.read("out");
+    result.err = logs.read("err");
+    return result;
+}
+
+// libcups opens the user's lpoptions without looking: a FIFO there (or a folder) is ignored
+// with one line, and every program ends as it would without the file.
+TEST_F(SwitchOnCupsTest, a_fifo_or_folder_in_place_of_lpoptions_hangs_no_program) {
+    TempDir work;
+    const std::string file = work.write("a.c", "int x;\n");
+    struct Program {
+        std::vector<std::string> argv;
+        int status;
+    } programs[] = {
+        {{REAMWISE_PROGRAM, "--list-printers"}, 0},
+        {{REAMWISE_PROGRAM, "--batch", file}, 0},
+        // The destination is already portrait: nothing to store. landscap keeps the
+        // orientation in lpoptions, which cannot take it.
+        {{PORTRAIT_PROGRAM}, 0},
+        {{LANDSCAP_PROGRAM}, 1},
+    };
+    for (const char* reason : {"is a FIFO, not a regular file", "Is a directory"}) {
+        std::filesystem::create_directories(std::filesystem::path(lpoptionsPath()).parent_path());
+        if (reason[0] == 'i')
+            ASSERT_EQ(::mkfifo(lpoptionsPath().c_str(), 0600), 0);
+        else
+            std::filesystem::create_directory(lpoptionsPath());
+        const std::string warning = lpoptionsPath() + ": " + reason + "; it is ignored\n";
+        for (const Program& p : programs) {
+            const CommandResult result = runWithin(p.argv, 30);
+            EXPECT_EQ(result.status, p.status) << p.argv[0] << ": " << result.err;
+            const size_t at = result.err.find(warning);
+            EXPECT_NE(at, std::string::npos) << p.argv[0] << ": " << result.err;
+            EXPECT_EQ(result.err.find(warning, at + 1), std::string::npos) << "said once";
+        }
+        std::filesystem::remove_all(lpoptionsPath());
+    }
+}
+
 // Tests without a print server: the children get an address where none answers.
 class SwitchWithoutCupsTest : public ::testing::Test {
   protected:
@@ -227,6 +294,60 @@ TEST_F(SwitchWithoutCupsTest, a_store_that_fails_is_reported_and_fails_the_switc
     result = run({PORTRAIT_PROGRAM});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.err, "");
+}
+
+// libcups reads the user's client.conf even with no server to ask: a FIFO there is ignored
+// with one line, and each program ends as it would without it.
+TEST_F(SwitchWithoutCupsTest, a_fifo_in_place_of_client_conf_hangs_no_program) {
+    std::filesystem::create_directories(m_home / ".cups");
+    ASSERT_EQ(::mkfifo((m_home / ".cups/client.conf").c_str(), 0600), 0);
+    const std::string warning =
+        m_home / ".cups/client.conf" + ": is a FIFO, not a regular file; it is ignored\n";
+    struct Program {
+        std::vector<std::string> argv;
+        int status;
+    } programs[] = {
+        {{REAMWISE_PROGRAM, "--list-printers"}, 0},
+        {{PORTRAIT_PROGRAM}, 0},
+        {{LANDSCAP_PROGRAM}, 0},
+    };
+    for (const Program& p : programs) {
+        const CommandResult result =
+            runWithin(p.argv, 30,
+                      {"HOME=" + m_home.path(), "XDG_CONFIG_HOME=" + m_config.path(),
+                       "CUPS_SERVER=" + m_noServer.server(),
+                       "DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=offscreen"});
+        EXPECT_EQ(result.status, p.status) << p.argv[0] << ": " << result.err;
+        EXPECT_NE(result.err.find(warning), std::string::npos) << p.argv[0] << ": " << result.err;
+    }
+}
+
+// A win.ini that is there but cannot be read: both switches say so alike and fail.
+TEST_F(SwitchWithoutCupsTest, a_win_ini_that_cannot_be_read_fails_both_switches_alike) {
+    const std::string path = m_config / "win.ini";
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        std::string said;
+    } cases[] = {
+        {"fifo", [&] { ::mkfifo(path.c_str(), 0600); }, "is a FIFO, not a regular file"},
+        {"folder", [&] { std::filesystem::create_directory(path); }, "Is a directory"},
+        {"too large",
+         [&] { m_config.write("win.ini", "[windows]\n" + std::string(2 << 20, ';') + "\n"); },
+         "is larger than 1 MiB, too large for a settings file"},
+    };
+    for (const Case& c : cases) {
+        c.make();
+        for (const std::string program : {"portrait", "landscap"}) {
+            const CommandResult result =
+                run({program == "portrait" ? PORTRAIT_PROGRAM : LANDSCAP_PROGRAM});
+            EXPECT_EQ(result.status, 1) << c.name;
+            EXPECT_EQ(result.err,
+                      program + ": " + path + ": " + c.said + "; the orientation is not changed\n")
+                << c.name;
+        }
+        std::filesystem::remove_all(path);
+    }
 }
 
 TEST_F(SwitchWithoutCupsTest, a_display_that_cannot_be_reached_gets_the_message_on_stderr) {

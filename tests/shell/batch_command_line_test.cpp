@@ -175,7 +175,7 @@ TEST_F(BatchCommandLineTest, the_runs_own_options_change_the_listing_and_never_t
     work.write("a.c", kSource);
     ASSERT_EQ(
         run({"a.c", "--columns", "1", "--no-line-numbers", "--no-header", "--tabs=2", "--landscape",
-             "--paper=letter", "--font=Liberation Mono 12 bold", "--time-format=%F"}),
+             "--paper=letter", "--font=Liberation Mono 12 bold", "--time-format=%Y"}),
         0)
         << err;
     const std::string text = pdfText(work / "a.c.pdf");

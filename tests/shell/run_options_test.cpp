@@ -48,7 +48,7 @@ TEST(RunOptions, values_come_with_an_equals_sign_or_as_the_next_argument_in_any_
 
 TEST(RunOptions, every_layout_option_reaches_the_settings_of_the_run) {
     const RunOptions o = parsed(
-        {"--landscape", "--tabs=4", "--no-line-numbers", "--no-header", "--time-format=%F",
+        {"--landscape", "--tabs=4", "--no-line-numbers", "--no-header", "--time-format=%d.%m.%Y",
          "--font=DejaVu Sans Mono 9 bold", "--encoding=UTF-8", "--wrap", "--form-feed", "--columns",
          "3", "--paper=Letter", "--copies=2", "--option", "sides=two-sided-long-edge",
          "--option=number-up=2", "--settings=landscape.ini", "f.c"});
@@ -58,7 +58,7 @@ TEST(RunOptions, every_layout_option_reaches_the_settings_of_the_run) {
     EXPECT_EQ(s.tabs, 4);
     EXPECT_FALSE(s.lineNumbers);
     EXPECT_FALSE(s.header);
-    EXPECT_EQ(s.timeFormat, "%F");
+    EXPECT_EQ(s.timeFormat, "%d.%m.%Y");
     EXPECT_STREQ(s.font.faceName, "DejaVu Sans Mono");
     EXPECT_EQ(s.font.height, -9);
     EXPECT_EQ(s.font.weight, platform::kFwBold);
@@ -127,6 +127,11 @@ TEST(RunOptions, bad_values_and_unknown_options_are_usage_errors_naming_what_is_
         {{"--output="}, "--output needs a file name"},
         {{"-o", "out.pdf", "-P", "lp"}, "--output and --printer cannot be used together"},
         {{"--time-format=" + std::string(300, 'x')}, "--time-format is longer than 259"},
+        {{"--time-format=%F %T"}, "--time-format '%F %T': %F is not a conversion this program"},
+        {{"--time-format=%Y %\xC3\xA9"}, "%\xC3\xA9 is not a conversion this program knows"},
+        {{"--time-format=%Y%"}, "--time-format '%Y%': ends with a lone %"},
+        {{"--time-format="}, "--time-format '': gives an empty date"},
+        {{"--time-format= \t "}, "gives an empty date"},
     };
     for (const Case& c : cases) {
         const ParsedCommandLine line = parseCommandLine(c.arguments);
@@ -146,6 +151,10 @@ TEST(RunOptions, a_font_is_a_face_with_an_optional_size_and_style_words) {
         {"Courier bold", FontChoice{"Courier", {}, true, false}},
         {"Source Code Pro 1000", FontChoice{"Source Code Pro", 1000, false, false}},
         {"Mono 1001", std::nullopt},
+        {"Courier New -10", std::nullopt},
+        {"Courier New +10", std::nullopt},
+        {"Courier New .5", std::nullopt},
+        {"Courier New 10", FontChoice{"Courier New", 10, false, false}},
         {"10 bold", std::nullopt},
         {"", std::nullopt},
         {"A face name that is longer than thirty-one bytes 10", std::nullopt},
