@@ -53,7 +53,7 @@ void OptionsDialog::onInitDialog() {
     checkBox(IDC_HEADER)->setChecked(*m_header);
     checkBox(IDC_LINE_NUMBERS)->setChecked(*m_lineNumbers);
     checkBox(IDC_AUTO_START)->setChecked(*m_autoStart);
-    for (int id : {IDC_WRAP, IDC_FORM_FEED}) checkBox(id)->setEnabled(false);
+    for (int id : {IDC_WRAP, IDC_FORM_FEED, IDC_HIGHLIGHT}) checkBox(id)->setEnabled(false);
     encodingBox()->setEnabled(false);
     columnsEdit()->setFocus();
 }
@@ -64,7 +64,8 @@ void OptionsDialog::editTextHandling(TextHandling* values) {
     encodingBox()->setEnabled(true);
     encodingBox()->setCurrentText(QString::fromStdString(dialogEncodingText(m_text->encoding)));
     const std::pair<int, bool> boxes[] = {{IDC_WRAP, m_text->wrap},
-                                          {IDC_FORM_FEED, m_text->formFeed}};
+                                          {IDC_FORM_FEED, m_text->formFeed},
+                                          {IDC_HIGHLIGHT, m_text->highlight}};
     for (const auto& [id, on] : boxes) {
         checkBox(id)->setEnabled(true);
         checkBox(id)->setChecked(on);
@@ -89,6 +90,6 @@ void OptionsDialog::accept() {
     *m_autoStart = values->autoStart;
     if (m_text)
         *m_text = {*encoding, checkBox(IDC_WRAP)->isChecked(),
-                   checkBox(IDC_FORM_FEED)->isChecked()};
+                   checkBox(IDC_FORM_FEED)->isChecked(), checkBox(IDC_HIGHLIGHT)->isChecked()};
     QDialog::accept();
 }

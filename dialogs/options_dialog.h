@@ -1,6 +1,6 @@
 // The Options dialog (IDD_OPTIONS): columns per page, tab stop interval, heading, line
 // numbers and automatic start, and below them the text handling (UTF-8, wrapped lines, form
-// feeds), edited in place through pointers to the settings.
+// feeds, highlighting), edited in place through pointers to the settings.
 #pragma once
 
 #include <QDialog>

@@ -72,13 +72,14 @@ std::string dialogEncodingText(std::string_view encoding) {
 }
 
 TextHandling textHandlingOf(const ListingSettings& s) {
-    return {s.encoding, s.wrap, s.formFeed};
+    return {s.encoding, s.wrap, s.formFeed, s.highlight};
 }
 
 void applyTextHandling(ListingSettings& s, const TextHandling& v) {
     s.encoding = v.encoding;
     s.wrap = v.wrap;
     s.formFeed = v.formFeed;
+    s.highlight = v.highlight;
 }
 
 bool storeTextHandling(platform::Profile& profile, const TextHandling& before,
@@ -90,5 +91,7 @@ bool storeTextHandling(platform::Profile& profile, const TextHandling& before,
         ok = writeIntSetting(profile, IDS_WRAP, after.wrap ? 1 : 0) && ok;
     if (after.formFeed != before.formFeed)
         ok = writeIntSetting(profile, IDS_FORM_FEED, after.formFeed ? 1 : 0) && ok;
+    if (after.highlight != before.highlight)
+        ok = writeIntSetting(profile, IDS_HIGHLIGHT, after.highlight ? 1 : 0) && ok;
     return ok;
 }

@@ -18,11 +18,12 @@ struct OptionsValues {
 };
 
 /// The text handling the Options dialog's lower controls edit: Encoding (as normalEncoding
-/// gives it, empty for printable ASCII), Wrap and FormFeed.
+/// gives it, empty for printable ASCII), Wrap, FormFeed and Highlight.
 struct TextHandling {
     std::string encoding;
     bool wrap = false;
     bool formFeed = false;
+    bool highlight = false;
     bool operator==(const TextHandling&) const = default;
 };
 

@@ -49,4 +49,7 @@ class ListingContext {
     /// Called after each file printed in full with what became of its characters (`path` is
     /// the file as it was queued).
     virtual void textNoted(std::string_view /*path*/, const TextNotes& /*notes*/) {}
+    /// Called after a file printed in full that was to be highlighted but printed plain, or
+    /// plain from some point on: `note` says why.
+    virtual void highlightNoted(std::string_view /*path*/, std::string_view /*note*/) {}
 };

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -12,7 +13,10 @@
 #include "listing/file_characters.h"
 #include "listing/format_line.h"
 #include "listing/heading_path.h"
+#include "listing/highlighted_rows.h"
+#include "listing/print_run.h"
 #include "listing/row_builder.h"
+#include "listing/style_painter.h"
 #include "listing/time_stamp.h"
 #include "listing/utf8_decoder.h"
 #include "platform/system/clock.h"
@@ -61,7 +65,12 @@ class PageWriter {
     // Draws `text` as the next line, first moving to the next column, or ending the page
     // and starting another, when the current column is full. False when a page could not
     // be ended.
-    bool drawLine(std::string_view text) {
+    // Rows with styled stretches are drawn by `painter`, null for none.
+    void setPainter(StylePainter* painter) { m_painter = painter; }
+
+    // `runs` style the text after its first `prefix` bytes.
+    bool drawLine(std::string_view text, std::size_t prefix = 0,
+                  std::span<const StyleRun> runs = {}) {
         if (m_pageOpen && m_row == m_layout.linesPerColumn) {
             if (m_column < m_layout.columns)
                 ejectColumn();
@@ -70,7 +79,10 @@ class PageWriter {
         }
         if (!m_pageOpen) startPage();
         const platform::Rect line = m_layout.lineRect(m_column, m_row++);
-        m_dc.drawTextClipped(line.left, line.top, line, text);
+        if (m_painter && !runs.empty())
+            m_painter->drawRow(line.left, line.top, line, text, prefix, runs);
+        else
+            m_dc.drawTextClipped(line.left, line.top, line, text);
         return true;
     }
 
@@ -120,6 +132,7 @@ class PageWriter {
     const std::string& m_shownPath;
     std::string m_heading;
     const size_t m_pageFieldAt;  // where the page number starts in m_heading
+    StylePainter* m_painter = nullptr;
     bool m_pageOpen = false;
     int m_column = 1;      // 1-based column of the open page
     int m_row = 0;         // 0-based row of the next line in the column
@@ -148,7 +161,7 @@ class LeftOutCounter {
 
 // Puts the rows of the listing on the pages: the line number in front of a line's first
 // row, a continuation mark in front of the others, and the cancel check after each row.
-class ListingRows : public RowSink {
+class ListingRows : public StyledRowSink {
   public:
     ListingRows(PageWriter& pages, ListingContext& context, const platform::TextFile& file)
         : m_pages(pages),
@@ -156,7 +169,10 @@ class ListingRows : public RowSink {
           m_file(file),
           m_numbers(context.settings().lineNumbers) {}
 
-    void row(std::string_view text, bool firstOfLine) override {
+    void row(std::string_view text, bool firstOfLine) override { styledRow(text, firstOfLine, {}); }
+
+    void styledRow(std::string_view text, bool firstOfLine,
+                   std::span<const StyleRun> runs) override {
         if (m_stopped) return;
         m_text.clear();
         if (firstOfLine && m_lineNumber < INT_MAX) ++m_lineNumber;
@@ -168,8 +184,9 @@ class ListingRows : public RowSink {
                 m_text.append(m_fieldLength - 3, ' ').append("+  ");
             }
         }
+        const std::size_t prefix = m_text.size();
         m_text += text;
-        if (!m_pages.drawLine(m_text)) {
+        if (!m_pages.drawLine(m_text, prefix, runs)) {
             m_stopped = true;
             return;
         }
@@ -214,16 +231,30 @@ int rowCells(const ListingLayout& layout, int charWidth, bool lineNumbers) {
 }
 
 // Prints the lines of `file` in rows, as the Encoding, Wrap and FormFeed settings ask; a file
-// is decoded in `encoding` unless it is empty. False when it stopped early (a page could not be
-// ended, or the user cancelled).
-bool printRows(platform::TextFile& file, const std::string& encoding, PageWriter& pages,
-               const ListingLayout& layout, int charWidth, ListingContext& context,
-               TextNotes& notes) {
+// is decoded in `encoding` unless it is empty. With highlighting, the rows are styled on their
+// way to the pages, the language told from `path`. False when it stopped early (a page could
+// not be ended, or the user cancelled).
+bool printRows(platform::TextFile& file, const std::string& encoding, const std::string& path,
+               PageWriter& pages, const ListingLayout& layout, int charWidth,
+               ListingContext& context, TextNotes& notes, std::string& highlightNote) {
     const ListingSettings& settings = context.settings();
     ListingRows rows(pages, context, file);
-    RowBuilder builder(rows, {rowCells(layout, charWidth, settings.lineNumbers), settings.tabs,
-                              settings.wrap, settings.formFeed});
-    auto put = [&builder](char32_t c) { builder.put(c); };
+    std::optional<HighlightedRows> highlighted;
+    if (settings.highlight) {
+        HighlightedRows::Options options{settings.language, path};
+        options.budget = settings.highlightBudget;
+        highlighted.emplace(rows, std::move(options));
+    }
+    // A highlighted line that is cut keeps the character the column's edge cuts through, as
+    // the default listing does.
+    const int cutCell = highlighted && !settings.wrap ? 1 : 0;
+    RowBuilder builder(highlighted ? static_cast<RowSink&>(*highlighted) : rows,
+                       {rowCells(layout, charWidth, settings.lineNumbers) + cutCell, settings.tabs,
+                        settings.wrap, settings.formFeed});
+    auto put = [&builder, &highlighted](char32_t c) {
+        builder.put(c);
+        if (highlighted) highlighted->source(c);
+    };
     std::optional<FileCharacters> characters;
     if (!encoding.empty()) characters.emplace(encoding, settings.formFeed);
     LeftOutCounter leftOut;
@@ -236,12 +267,16 @@ bool printRows(platform::TextFile& file, const std::string& encoding, PageWriter
         } else {
             leftOut.count(piece.get(), n);
             for (std::size_t i = 0; i < n; ++i)
-                if (static_cast<unsigned char>(piece[i]) < 0x80) builder.put(char32_t(piece[i]));
+                if (static_cast<unsigned char>(piece[i]) < 0x80) put(char32_t(piece[i]));
         }
     }
     if (rows.stopped()) return false;
     if (characters) characters->finish(put);
     builder.finish();
+    if (highlighted) {
+        highlighted->finish();
+        highlightNote = highlighted->note();
+    }
     if (rows.stopped()) return false;
     if (characters) {
         notes.replaced = characters->replacements();
@@ -333,17 +368,29 @@ bool printFile(platform::DeviceContext& dc, platform::DeviceContext::FontId font
 
     PageWriter pages(dc, font, layout, dc.textMetrics().aveCharWidth, shownPath,
                      std::move(heading));
+    // Highlighted rows are drawn in the listing family's own faces and the style's colours.
+    std::optional<StylePainter> painter;
+    if (settings.highlight) {
+        platform::FontRequest listingFont = settings.font;
+        listingFont.height = scaleFontHeight(listingFont.height, dc.dotsPerInchY());
+        painter.emplace(dc, font, listingFont, dc.textMetrics().aveCharWidth,
+                        settings.highlightMono);
+        pages.setPainter(&*painter);
+    }
     TextNotes notes;
     if (encoding.guessed) notes.guessedEncoding = encoding.name;
     const int charWidth = dc.textMetrics().aveCharWidth;
+    std::string highlightNote;
     const bool printed =
-        settings.decodes() || settings.wrap || settings.formFeed
-            ? printRows(file, encoding.name, pages, layout, charWidth, context, notes)
+        settings.decodes() || settings.wrap || settings.formFeed || settings.highlight
+            ? printRows(file, encoding.name, path, pages, layout, charWidth, context, notes,
+                        highlightNote)
             : printLines(file, pages, layout, charWidth, context, notes);
     if (!printed) return false;
     // A document that cannot be finished (written out, delivered) is a file not printed.
     if (!pages.finish() || dc.endDoc() < 0) return false;
     notes.noGlyph = dc.missingGlyphs();
     context.textNoted(path, notes);
+    if (!highlightNote.empty()) context.highlightNoted(path, highlightNote);
     return true;
 }

@@ -37,6 +37,9 @@ class PageDevice : public platform::DeviceContext {
     void drawTextAt(int x, int y, std::string_view text) override;
     void drawTextRight(std::string_view text, const platform::Rect& rect) override;
     void drawTextClipped(int x, int y, const platform::Rect& clip, std::string_view text) override;
+    void setTextColor(std::uint32_t rgb) override {
+        if (m_target) m_target->setTextColor(rgb);
+    }
 
     std::string destination() const override { return {}; }
     std::string lastError() const override { return {}; }

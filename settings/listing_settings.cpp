@@ -76,5 +76,6 @@ ListingSettings loadListingSettings(const platform::Profile& profile) {
     s.encoding = normalEncoding(readStringSetting(profile, IDS_ENCODING, "", 32));
     s.wrap = readIntSetting(profile, IDS_WRAP, 0) != 0;
     s.formFeed = readIntSetting(profile, IDS_FORM_FEED, 0) != 0;
+    s.highlight = readIntSetting(profile, IDS_HIGHLIGHT, 0) != 0;
     return s;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,11 @@ struct ListingSettings {
 
     /// True when the file is read as text in an encoding, not as printable ASCII.
     bool decodes() const { return !encoding.empty(); }
+    bool highlight = false;  ///< Highlight: source code prints with syntax highlighting
+    // For one run only, never stored.
+    bool highlightMono = false;  ///< highlight in bold, italic and grey only
+    std::string language;        ///< the language to highlight in; empty to tell it per file
+    std::chrono::milliseconds highlightBudget{10000};  ///< the time a file's highlighting may take
 };
 
 /// The Encoding values with a meaning of their own (in any case): UTF-8, detection file by

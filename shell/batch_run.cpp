@@ -143,6 +143,11 @@ class BatchHost : public PrintRunHost {
         }
     }
 
+    void highlightNoted(std::string_view path, std::string_view note) override {
+        clearProgress();
+        report(quotedName(path) + ": " + std::string(note));
+    }
+
     std::unique_ptr<platform::DeviceContext> createPrinterContext() override {
         if (m_joined) return std::make_unique<BorrowedDeviceContext>(*m_joined);
         if (!m_printer.names) return nullptr;

@@ -25,6 +25,7 @@ class BorrowedDeviceContext : public platform::DeviceContext {
     void drawTextClipped(int x, int y, const platform::Rect& clip, std::string_view text) override {
         m_dc.drawTextClipped(x, y, clip, text);
     }
+    void setTextColor(std::uint32_t rgb) override { m_dc.setTextColor(rgb); }
     int escape(int code, const void* input, std::size_t inputSize) override {
         return m_dc.escape(code, input, inputSize);
     }

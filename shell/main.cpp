@@ -32,6 +32,11 @@ const char* const kUsage =
     "      --encoding=NAME    read files as NAME: auto (found file by file), utf-8,\n"
     "                         latin1 ... (any name iconv knows), ascii (the default)\n"
     "      --force            print files that look binary\n"
+    "      --highlight[=mono]   --no-highlight   syntax highlighting (mono: bold,\n"
+    "                         italic and grey only)\n"
+    "      --language=NAME    highlight as NAME (see --list-languages), not as the\n"
+    "                         file's name, #! line or mode line tell\n"
+    "      --list-languages   show the languages highlighting knows\n"
     "      --settings=FILE    read the settings from FILE instead of quill.ini\n"
     "  -h, --help             show this help;  --version  show the version\n"
     "\n"
@@ -40,6 +45,7 @@ const char* const kUsage =
     "  reamwise --batch src/*.c              print on the default printer\n"
     "  reamwise -o listing.pdf --columns=1 main.c util.c\n"
     "  git diff | reamwise -o - | lp         a pipe in, a PDF out\n"
+    "  reamwise --highlight -o out.pdf main.c  keywords, strings, comments in colour\n"
     "\n"
     "Exit status: 0 all printed, 1 a file was not printed or the output not written,\n"
     "2 usage error or no printer, 128+N cancelled by signal N. See reamwise(1).\n";
@@ -88,6 +94,9 @@ int main(int argc, char** argv) {
                    ? kExitOk
                    : kExitSomeFailed;
     if (options.listPrinters) return listPrinters();
+    if (options.listLanguages)
+        return platform::writeStandardOutput("reamwise", languageList()) ? kExitOk
+                                                                         : kExitSomeFailed;
 
     // Standard input and the print options are for runs without a window.
     const bool readsInput =

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "listing/time_stamp.h"
+#include "highlight/language.h"
 #include "platform/printing/font_request.h"
 #include "platform/printing/printer_records.h"
 
@@ -37,6 +38,10 @@ enum Option : int {
     kFormFeed,
     kNoFormFeed,
     kForce,
+    kHighlight,
+    kNoHighlight,
+    kLanguage,
+    kListLanguages,
 };
 
 constexpr struct option kLongOptions[] = {
@@ -66,6 +71,10 @@ constexpr struct option kLongOptions[] = {
     {"form-feed", no_argument, nullptr, kFormFeed},
     {"no-form-feed", no_argument, nullptr, kNoFormFeed},
     {"force", no_argument, nullptr, kForce},
+    {"highlight", optional_argument, nullptr, kHighlight},
+    {"no-highlight", no_argument, nullptr, kNoHighlight},
+    {"language", required_argument, nullptr, kLanguage},
+    {"list-languages", no_argument, nullptr, kListLanguages},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -99,6 +108,14 @@ std::string lower(std::string text) {
 std::string optionName(int code, int longIndex) {
     if (longIndex >= 0) return std::string("--") + kLongOptions[longIndex].name;
     return std::string("-") + char(code);
+}
+
+// The names --language takes, comma-separated.
+std::string languageNames() {
+    std::string names;
+    for (const highlight::Language& l : highlight::languages())
+        names += (names.empty() ? "" : ", ") + std::string(l.name);
+    return names;
 }
 
 // Applies one option with its value; the usage error when the value cannot be used.
@@ -204,6 +221,27 @@ std::string takeOption(RunOptions& o, int code, const std::string& name, const c
         case kForce:
             o.force = true;
             return {};
+        case kHighlight: {
+            const std::string look = lower(value);
+            if (arg && look != "mono" && look != "color" && look != "colour")
+                return name + " takes mono or color, not '" + value + "'";
+            o.highlight = true;
+            o.highlightMono = look == "mono";
+            return {};
+        }
+        case kNoHighlight:
+            o.highlight = false;
+            o.highlightMono = false;
+            return {};
+        case kLanguage:
+            if (const highlight::Language* l = highlight::languageByName(value)) {
+                o.language = std::string(l->name);
+                return {};
+            }
+            return name + " takes one of " + languageNames() + ", not '" + value + "'";
+        case kListLanguages:
+            o.listLanguages = true;
+            return {};
         default:
             return "unknown option " + name;
     }
@@ -214,7 +252,23 @@ std::string takeOption(RunOptions& o, int code, const std::string& name, const c
 bool RunOptions::printOptionGiven() const {
     return output || printer || !jobOptions.empty() || copies || settingsFile || columns || tabs ||
            landscape || font || lineNumbers || header || timeFormat || paperSize || encoding ||
-           wrap || formFeed || force;
+           wrap || formFeed || force || highlight || language;
+}
+
+std::string languageList() {
+    std::string list;
+    for (const highlight::Language& l : highlight::languages()) {
+        std::string line(l.name);
+        line.resize(std::max<std::size_t>(line.size() + 1, 12), ' ');
+        line += l.title;
+        std::string_view words[] = {l.extensions, l.fileNames};
+        std::string known;
+        for (std::string_view w : words)
+            if (!w.empty()) known += (known.empty() ? "" : " ") + std::string(w);
+        if (!known.empty()) line += "  (" + known + ")";
+        list += line + "\n";
+    }
+    return list;
 }
 
 std::optional<FontChoice> parseFontChoice(const std::string& value) {
@@ -300,6 +354,17 @@ void applyRunOptions(const RunOptions& o, ListingSettings& settings) {
     if (o.force) settings.force = true;
     if (o.wrap) settings.wrap = *o.wrap;
     if (o.formFeed) settings.formFeed = *o.formFeed;
+    if (o.highlight) settings.highlight = *o.highlight;
+    if (o.highlight) settings.highlightMono = o.highlightMono;
+    // A job printed in monochrome gets the styles that read without colour.
+    for (const auto& [key, value] : o.jobOptions) {
+        const std::string k = lower(key), v = lower(value);
+        if ((k == "print-color-mode" && (v == "monochrome" || v == "bi-level")) ||
+            (k == "colormodel" &&
+             (v == "gray" || v == "grayscale" || v == "kgray" || v == "black")))
+            settings.highlightMono = true;
+    }
+    if (o.language) settings.language = *o.language;
     if (o.font) {
         settings.font.setFaceName(o.font->face);
         if (o.font->points) settings.font.height = -*o.font->points;

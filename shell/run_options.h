@@ -23,6 +23,7 @@ struct RunOptions {
     bool help = false;
     bool version = false;
     bool listPrinters = false;
+    bool listLanguages = false;
     std::vector<std::string> files;  ///< files and patterns in order; "-" is standard input
 
     std::optional<std::string> output;   ///< -o: one PDF of every listing; "-" is stdout
@@ -43,6 +44,9 @@ struct RunOptions {
     std::optional<bool> wrap;
     std::optional<bool> formFeed;
     bool force = false;  ///< print files that look binary
+    std::optional<bool> highlight;
+    bool highlightMono = false;           ///< --highlight=mono
+    std::optional<std::string> language;  ///< --language, a known language's name
 
     /// True when an option that only a print run uses was given (it implies --batch).
     bool printOptionGiven() const;
@@ -65,6 +69,10 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments);
 /// "italic"; nothing when the value holds no face or a size that is no whole number of
 /// points from 1 to 1000.
 std::optional<FontChoice> parseFontChoice(const std::string& value);
+
+/// The languages --language takes, one a line: its name, title and the file names it is
+/// told from.
+std::string languageList();
 
 /// `settings` with the layout options of `options` put in for this run.
 void applyRunOptions(const RunOptions& options, ListingSettings& settings);

@@ -3,6 +3,7 @@
 #include <QString>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/devices/device_font.h"
 #include "platform/devices/font_program.h"
@@ -49,6 +50,13 @@ PdfDeviceContext::~PdfDeviceContext() {
 }
 
 DeviceContext::FontId PdfDeviceContext::createFont(const FontRequest& lf) {
+    // The same request again (a listing's bold face, file after file) is the same font, so
+    // a joined document embeds it once.
+    for (const auto& [made, id] : m_made)
+        if (made.height == lf.height && made.width == lf.width && made.weight == lf.weight &&
+            made.italic == lf.italic && made.fixedPitch == lf.fixedPitch &&
+            std::strncmp(made.faceName, lf.faceName, sizeof lf.faceName) == 0)
+            return id;
     // A negative height is the character (em) height; a positive one the whole cell.
     const int em = deviceEmSize(lf, kResolution);
     EmbeddableFace face = embeddableFace(deviceQFont(lf, em));
@@ -78,6 +86,8 @@ DeviceContext::FontId PdfDeviceContext::createFont(const FontRequest& lf) {
     f.ascent = raw.ascent();
     f.metrics = deviceFontMetrics(raw);
     m_fonts.push_back(std::move(f));
+    // The device's own font, made first, moves to the front: it is not looked up again.
+    if (m_fonts.size() > 1) m_made.emplace_back(lf, FontId(m_fonts.size() - 1));
     return FontId(m_fonts.size() - 1);
 }
 
@@ -338,6 +348,7 @@ void PdfDeviceContext::drawLine(double x, double y, std::string_view text, const
         return;
     }
     const int font = documentFont(f);
+    m_writer->setTextColor(m_textColor);
     const double right = clip ? clip->right : 1e12;
     const double baseline = y + f.ascent;
     PdfWriter::Box box;

@@ -56,6 +56,7 @@ class PdfDeviceContext : public DeviceContext {
     void drawTextAt(int x, int y, std::string_view text) override;
     void drawTextRight(std::string_view text, const Rect& rect) override;
     void drawTextClipped(int x, int y, const Rect& clip, std::string_view text) override;
+    void setTextColor(std::uint32_t rgb) override { m_textColor = rgb; }
 
     std::string destination() const override { return m_destination; }
     std::string lastError() const override { return m_error; }
@@ -150,6 +151,8 @@ class PdfDeviceContext : public DeviceContext {
     int m_height = 0;
     std::vector<Font> m_fonts;  // [0] is the device's own font
     FontId m_selected = 0;
+    std::uint32_t m_textColor = 0;  // handed to the writer with each text drawn
+    std::vector<std::pair<FontRequest, FontId>> m_made;  // the requests fonts were made for
 
     std::string m_title;
     std::string m_shownName;  // the document in messages

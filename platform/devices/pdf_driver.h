@@ -42,6 +42,7 @@ class PrinterDeviceContext : public DeviceContext {
     void drawTextClipped(int x, int y, const Rect& clip, std::string_view text) override {
         m_dc->drawTextClipped(x, y, clip, text);
     }
+    void setTextColor(std::uint32_t rgb) override { m_dc->setTextColor(rgb); }
 
     /// kEscGetSetPaperOrient: returns the orientation (after the change, when the input asks
     /// for one), or -1 when the input holds no valid orientation or a document is open.

@@ -161,4 +161,8 @@ void ScreenDeviceContext::drawTextClipped(int x, int y, const Rect& clip, std::s
     m_painter.restore();
 }
 
+void ScreenDeviceContext::setTextColor(std::uint32_t rgb) {
+    m_painter.setPen(QColor::fromRgb(QRgb(rgb)));
+}
+
 }  // namespace platform

@@ -40,6 +40,7 @@ class ScreenDeviceContext : public DeviceContext {
     void drawTextAt(int x, int y, std::string_view text) override;
     void drawTextRight(std::string_view text, const Rect& rect) override;
     void drawTextClipped(int x, int y, const Rect& clip, std::string_view text) override;
+    void setTextColor(std::uint32_t rgb) override;
 
     std::string destination() const override { return {}; }
     std::string lastError() const override { return {}; }

@@ -285,6 +285,7 @@ void PdfWriter::beginPage(double width, double height, double unitsPerInch, doub
     m_leading = -1;
     m_clipOpen = false;
     m_invisible = false;
+    m_color = 0;
     const double scale = 72.0 / unitsPerInch;
     m_pageDepth = (height - originY) / scale;
     appendNumber(m_content, scale);
@@ -344,7 +345,7 @@ bool PdfWriter::startLine(double x, double baseline, const Box* clip) {
         endText();
         m_clip = *clip;
         m_clipOpen = true;
-        m_beforeClip = {m_textResource, m_textSize, m_leading, m_invisible};
+        m_beforeClip = {m_textResource, m_textSize, m_leading, m_invisible, m_color};
         m_content += "q ";
         appendNumber(m_content, clip->left);
         m_content += ' ';
@@ -359,6 +360,14 @@ bool PdfWriter::startLine(double x, double baseline, const Box* clip) {
         m_content += "BT\n";
         m_inText = true;
         m_haveLine = false;
+    }
+    if (m_wantedColor != m_color) {
+        for (int shift = 16; shift >= 0; shift -= 8) {
+            appendNumber(m_content, double((m_wantedColor >> shift) & 0xFF) / 255.0);
+            m_content += ' ';
+        }
+        m_content += "rg\n";
+        m_color = m_wantedColor;
     }
     const long long x1000 = thousandths(x);
     const long long y1000 = thousandths(baseline);
@@ -379,6 +388,7 @@ void PdfWriter::closeClip() {
     m_textSize = m_beforeClip.size;
     m_leading = m_beforeClip.leading;
     m_invisible = m_beforeClip.invisible;
+    m_color = m_beforeClip.color;
 }
 
 template <typename CodeAt>

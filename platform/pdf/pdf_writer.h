@@ -87,6 +87,9 @@ class PdfWriter {
     /// first use with the glyph given by setAsciiGlyphs().
     void text(int font, double size, double x, double baseline, std::string_view ascii,
               const Box* clip = nullptr);
+    /// The colour (0xRRGGBB) of the text drawn from now on; black until it is set. It is
+    /// written into the page only when text of another colour than the last is drawn.
+    void setTextColor(std::uint32_t rgb) { m_wantedColor = rgb; }
     /// Ends the page: it is written out once the next one ends, or the document does. False,
     /// with the reason, when the file cannot be written.
     bool endPage(std::string& error);
@@ -192,11 +195,15 @@ class PdfWriter {
     bool m_clipOpen = false;
     Box m_clip{};
     double m_pageDepth = 0;  // the page's bottom edge, in drawing units
+    // The text colour asked for, and the one the page's graphics state has.
+    std::uint32_t m_wantedColor = 0;
+    std::uint32_t m_color = 0;
     struct TextState {
         int resource;
         double size;
         long long leading;
         bool invisible;
+        std::uint32_t color;
     };
     TextState m_beforeClip{};
 };

@@ -60,6 +60,9 @@ class DeviceContext {
     virtual void drawTextRight(std::string_view text, const Rect& rect) = 0;
     /// Draws `text` with its top left at (x, y), cut off at `clip`.
     virtual void drawTextClipped(int x, int y, const Rect& clip, std::string_view text) = 0;
+    /// Sets the colour (0xRRGGBB) of the text drawn from now on; black until it is set. A
+    /// device that prints only black leaves it at that.
+    virtual void setTextColor(std::uint32_t /*rgb*/) {}
 
     /// A printer escape: `code` with an optional input record. Returns the escape's result;
     /// 0 when the device does not support it.

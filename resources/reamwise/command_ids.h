@@ -31,6 +31,7 @@ enum ControlId : int {
     IDC_ENCODING = 206,
     IDC_WRAP = 207,
     IDC_FORM_FEED = 208,
+    IDC_HIGHLIGHT = 209,
 };
 
 /// Dialog template identifiers.

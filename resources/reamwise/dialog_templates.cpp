@@ -34,7 +34,7 @@ const DialogTemplate* dialogTemplate(int id) {
         10,
         27,
         158,
-        148,
+        161,
         {
             {-1, ControlKind::Label, "&Columns per Page", 5, 9, 115, 8, kGroup},
             {IDC_COLUMNS, ControlKind::Edit, "", 121, 7, 32, 12, kTabStop},
@@ -55,6 +55,8 @@ const DialogTemplate* dialogTemplate(int id) {
              60, 106, 93, 12, kTabStop},
             {IDC_WRAP, ControlKind::CheckBox, "&Wrap Long Lines", 5, 121, 148, 10, kTabStop},
             {IDC_FORM_FEED, ControlKind::CheckBox, "&Form Feed Starts a New Page", 5, 134, 148, 10,
+             kTabStop},
+            {IDC_HIGHLIGHT, ControlKind::CheckBox, "Highlight &Source Code", 5, 147, 148, 10,
              kTabStop},
         },
     };

@@ -29,6 +29,7 @@ constexpr Entry kStrings[] = {
     {IDS_ENCODING, "Encoding"},
     {IDS_WRAP, "Wrap"},
     {IDS_FORM_FEED, "FormFeed"},
+    {IDS_HIGHLIGHT, "Highlight"},
 };
 
 }  // namespace

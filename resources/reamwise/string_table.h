@@ -24,6 +24,7 @@ enum StringId : int {
     IDS_ENCODING = 2017,
     IDS_WRAP = 2018,
     IDS_FORM_FEED = 2019,
+    IDS_HIGHLIGHT = 2030,
 };
 
 /// The text of string `id`; empty for an identifier the table does not have.

@@ -104,7 +104,8 @@ TEST(OptionsDialog, the_text_handling_controls_sit_below_the_other_controls) {
     TextHandling text{"utf-8", false, true};
     OptionsDialog dialog(&f.columns, &f.tabs, &f.header, &f.lineNumbers, &f.autoStart, nullptr);
     const std::pair<int, const char*> boxes[] = {{IDC_WRAP, "&Wrap Long Lines"},
-                                                 {IDC_FORM_FEED, "&Form Feed Starts a New Page"}};
+                                                 {IDC_FORM_FEED, "&Form Feed Starts a New Page"},
+                                                 {IDC_HIGHLIGHT, "Highlight &Source Code"}};
     int lowestOther = 0;
     for (int id :
          {IDC_COLUMNS, IDC_TABS, IDC_HEADER, IDC_LINE_NUMBERS, IDC_AUTO_START, IDOK, IDCANCEL})
@@ -136,11 +137,12 @@ TEST(OptionsDialog, the_text_handling_controls_sit_below_the_other_controls) {
 
     encoding->setCurrentText(QStringLiteral("ascii"));
     dialog.checkBox(IDC_WRAP)->setChecked(true);
+    dialog.checkBox(IDC_HIGHLIGHT)->setChecked(true);
     dialog.reject();
     EXPECT_EQ(text, (TextHandling{"utf-8", false, true})) << "cancel keeps them";
 
     dialog.accept();
-    EXPECT_EQ(text, (TextHandling{"", true, true}));
+    EXPECT_EQ(text, (TextHandling{"", true, true, true}));
 }
 
 TEST(OptionsDialog, an_encoding_iconv_does_not_know_beeps_and_keeps_the_dialog_open) {

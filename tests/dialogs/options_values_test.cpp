@@ -70,6 +70,8 @@ TEST(OptionsValues, the_text_handling_keys_are_written_only_when_they_change) {
         {{"utf-8", false, false}, {"", false, false}, {"Encoding=ascii"}},
         {{"", false, false}, {"", true, true}, {"Wrap=1", "FormFeed=1"}},
         {{"cp1252", true, true}, {"", false, false}, {"Encoding=ascii", "Wrap=0", "FormFeed=0"}},
+        {{"", false, false, false}, {"", false, false, true}, {"Highlight=1"}},
+        {{"utf-8", true, true, true}, {"utf-8", true, true, false}, {"Highlight=0"}},
     };
     for (const Case& c : cases) {
         MemoryProfile profile;
@@ -103,9 +105,10 @@ TEST(OptionsValues, the_encoding_field_takes_what_iconv_knows_and_the_own_words)
 TEST(OptionsValues, text_handling_goes_between_the_settings_and_the_dialog_unchanged) {
     ListingSettings settings;
     EXPECT_EQ(textHandlingOf(settings), (TextHandling{"", false, false}));
-    applyTextHandling(settings, {"koi8-r", false, true});
+    applyTextHandling(settings, {"koi8-r", false, true, true});
     EXPECT_EQ(settings.encoding, "koi8-r");
     EXPECT_FALSE(settings.wrap);
     EXPECT_TRUE(settings.formFeed);
-    EXPECT_EQ(textHandlingOf(settings), (TextHandling{"koi8-r", false, true}));
+    EXPECT_TRUE(settings.highlight);
+    EXPECT_EQ(textHandlingOf(settings), (TextHandling{"koi8-r", false, true, true}));
 }

@@ -33,6 +33,7 @@ class RecordingLayer : public DeviceContext {
     void drawTextAt(int x, int y, std::string_view text) override;
     void drawTextRight(std::string_view text, const Rect& rect) override;
     void drawTextClipped(int x, int y, const Rect& clip, std::string_view text) override;
+    void setTextColor(std::uint32_t rgb) override { m_inner.setTextColor(rgb); }
 
     std::string destination() const override { return m_inner.destination(); }
     std::string lastError() const override { return m_inner.lastError(); }

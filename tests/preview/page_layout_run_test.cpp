@@ -103,6 +103,24 @@ TEST_F(LayoutRun, options_and_font_reach_the_pass_as_they_reach_the_print_run) {
     EXPECT_EQ(pagesOf(target.calls).at(0), expected[1]);
 }
 
+TEST_F(LayoutRun, highlighting_reaches_the_preview_in_the_same_stretches_and_faces) {
+    settings.highlight = true;
+    const std::string path = dir.write("t.c", "int x; // note\n" + numberedLines(10));
+    const auto expected = printed(path);
+    RecordingDeviceContext target;
+    layOutListing(page, settings, path, "/shown/a.c", 1, &target);
+    ASSERT_EQ(expected.size(), 1u);
+    EXPECT_EQ(pagesOf(target.calls).at(0), expected[0]);
+    // The keyword's row is drawn in stretches: the type, the plain text, the comment.
+    int stretches = 0;
+    for (const auto& run : expected[0])
+        if (std::get<1>(run) == "int" || std::get<1>(run) == "// note") ++stretches;
+    EXPECT_EQ(stretches, 2);
+    bool italic = false;
+    for (const platform::FontRequest& f : target.fonts) italic = italic || f.italic;
+    EXPECT_TRUE(italic) << "the comment's face is made on the preview's target too";
+}
+
 TEST_F(LayoutRun, without_a_wanted_page_or_past_the_end_it_counts_the_pages) {
     const std::string path = dir.write("a.c", numberedLines(400));
     for (int wanted : {0, 5, 1000}) {

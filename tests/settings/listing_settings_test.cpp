@@ -38,18 +38,19 @@ TEST_F(ListingSettingsTest, without_a_file_every_setting_has_its_default) {
     EXPECT_EQ(s.encoding, "");
     EXPECT_FALSE(s.wrap);
     EXPECT_FALSE(s.formFeed);
+    EXPECT_FALSE(s.highlight);
 }
 
 TEST_F(ListingSettingsTest, the_opt_in_text_settings_turn_on_only_for_their_own_values) {
     struct Case {
         const char* stored;
         const char* encoding;
-        bool wrap, formFeed;
+        bool wrap, formFeed, highlight = false;
     } cases[] = {
-        {"Encoding=utf-8\nWrap=1\nFormFeed=1\n", "utf-8", true, true},
+        {"Encoding=utf-8\nWrap=1\nFormFeed=1\nHighlight=1\n", "utf-8", true, true, true},
         {"Encoding=UTF-8\nWrap=2\nFormFeed=-1\n", "utf-8", true, true},
         {"Encoding=latin-1\nWrap=0\nFormFeed=0\n", "latin-1", false, false},
-        {"Encoding=utf8\nWrap=yes\nFormFeed=\n", "utf-8", false, false},
+        {"Encoding=utf8\nWrap=yes\nFormFeed=\nHighlight=on\n", "utf-8", false, false},
         {"Encoding= utf-8 \n", "utf-8", false, false},
         {"Encoding=AUTO\n", "auto", false, false},
         {"Encoding=Ascii\n", "", false, false},
@@ -60,6 +61,7 @@ TEST_F(ListingSettingsTest, the_opt_in_text_settings_turn_on_only_for_their_own_
         EXPECT_EQ(s.encoding, c.encoding) << c.stored;
         EXPECT_EQ(s.wrap, c.wrap) << c.stored;
         EXPECT_EQ(s.formFeed, c.formFeed) << c.stored;
+        EXPECT_EQ(s.highlight, c.highlight) << c.stored;
     }
 }
 

@@ -48,6 +48,10 @@ offers --no-l -- --no-line-numbers
 offers --paper '' -- a4 letter legal a3 a5
 offers --paper = le -- letter
 offers --encoding = '' -- utf-8 ascii
+offers --language = py -- python
+offers --language '' -- c cpp diff shell yaml
+offers --highlight = m -- mono
+offers --no-hi -- --no-highlight
 offers -P '' -- 'Print\ to\ PDF'
 offers --printer = Pri -- 'Print\ to\ PDF'
 offers -o - -- -

@@ -96,6 +96,41 @@ TEST(RunOptions, options_not_given_leave_the_stored_settings_alone) {
     EXPECT_EQ(s.font.height, -12) << "a font without a size keeps the stored size";
 }
 
+TEST(RunOptions, highlighting_is_asked_for_in_colour_or_mono_and_the_language_by_any_name) {
+    struct Case {
+        Args arguments;
+        bool highlight;
+        bool mono;
+        std::string language;
+    } cases[] = {
+        {{}, false, false, ""},
+        {{"--highlight"}, true, false, ""},
+        {{"--highlight=mono"}, true, true, ""},
+        {{"--highlight=MONO", "--highlight=color"}, true, false, ""},
+        {{"--highlight=mono", "--no-highlight"}, false, false, ""},
+        {{"--language=C++", "--highlight"}, true, false, "cpp"},
+        {{"--language", "bash"}, false, false, "shell"},
+        // A monochrome job: bold, italic and grey.
+        {{"--highlight", "--option", "print-color-mode=monochrome"}, true, true, ""},
+        {{"--highlight", "--option=ColorModel=Gray"}, true, true, ""},
+        {{"--highlight", "--option=print-color-mode=color"}, true, false, ""},
+    };
+    for (const Case& c : cases) {
+        ListingSettings s;
+        s.language = "";
+        applyRunOptions(parsed(c.arguments), s);
+        EXPECT_EQ(s.highlight, c.highlight) << ::testing::PrintToString(c.arguments);
+        EXPECT_EQ(s.highlightMono, c.mono) << ::testing::PrintToString(c.arguments);
+        EXPECT_EQ(s.language, c.language) << ::testing::PrintToString(c.arguments);
+    }
+    EXPECT_TRUE(parsed({"--highlight"}).printOptionGiven());
+    EXPECT_TRUE(parsed({"--list-languages"}).listLanguages);
+    // One language a line, its name first, as the completion reads it.
+    const std::string list = languageList();
+    for (const char* line : {"\nc ", "\ndiff ", "\npython ", "\nshell ", "\nyaml "})
+        EXPECT_NE(("\n" + list).find(line), std::string::npos) << line << " in\n" << list;
+}
+
 TEST(RunOptions, bad_values_and_unknown_options_are_usage_errors_naming_what_is_wrong) {
     struct Case {
         Args arguments;
@@ -132,6 +167,9 @@ TEST(RunOptions, bad_values_and_unknown_options_are_usage_errors_naming_what_is_
         {{"--time-format=%Y%"}, "--time-format '%Y%': ends with a lone %"},
         {{"--time-format="}, "--time-format '': gives an empty date"},
         {{"--time-format= \t "}, "gives an empty date"},
+        {{"--highlight=sepia"}, "--highlight takes mono or color, not 'sepia'"},
+        {{"--language=cobol"}, "--language takes one of c, cpp, diff,"},
+        {{"--language"}, "option --language needs a value"},
     };
     for (const Case& c : cases) {
         const ParsedCommandLine line = parseCommandLine(c.arguments);

@@ -1,0 +1,160 @@
+#include "listing/highlighted_rows.h"
+
+#include <algorithm>
+
+#include "listing/utf8_decoder.h"
+
+namespace {
+
+// How much of a file's start its language is told from.
+constexpr std::size_t kHeadSize = 4096;
+// A line longer than this many pieces is styled in parts (wrapped) or its tail not kept
+// (cut off, so never shown).
+constexpr std::size_t kLongLinePieces = 4;
+// How far on in the file a row's character is looked for before it is taken for one the
+// builder made itself (it prints plain, and the search goes on from where it was).
+constexpr std::size_t kSearchLimit = 64;
+// Rows and page breaks held back at most: a file of little but form feeds or empty wrapped
+// rows is styled in pieces of this many too.
+constexpr std::size_t kMaxHeld = 64 * 1024;
+
+// Bytes of the UTF-8 character whose first byte is `b`.
+std::size_t charLength(unsigned char b) {
+    return b < 0xC0 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+}
+
+}  // namespace
+
+HighlightedRows::HighlightedRows(StyledRowSink& inner, Options options)
+    : m_inner(inner), m_options(std::move(options)) {}
+
+HighlightedRows::~HighlightedRows() = default;
+
+void HighlightedRows::source(char32_t c) {
+    if (passingOn()) return;
+    if (m_source.size() < kLongLinePieces * m_options.pieceSize || c == '\n')
+        appendUtf8(m_source, c);
+    if (c == '\n' && m_source.size() >= m_options.pieceSize) flush();
+}
+
+void HighlightedRows::row(std::string_view text, bool firstOfLine) {
+    if (passingOn()) {
+        m_inner.row(text, firstOfLine);
+        return;
+    }
+    m_held.push_back({std::uint32_t(m_rows.size()), std::uint32_t(text.size()),
+                      std::uint32_t(m_source.size()), firstOfLine, false});
+    m_rows += text;
+    if (m_source.size() >= kLongLinePieces * m_options.pieceSize || m_held.size() >= kMaxHeld)
+        flush();
+}
+
+void HighlightedRows::pageBreak() {
+    if (passingOn()) {
+        m_inner.pageBreak();
+        return;
+    }
+    m_held.push_back(
+        {std::uint32_t(m_rows.size()), 0, std::uint32_t(m_source.size()), false, true});
+    if (m_held.size() >= kMaxHeld) flush();
+}
+
+void HighlightedRows::finish() {
+    flush();
+}
+
+void HighlightedRows::startHighlighting() {
+    m_started = true;
+    m_language = m_options.language.empty()
+                     ? highlight::detectLanguage(m_options.fileName,
+                                                 std::string_view(m_source).substr(0, kHeadSize))
+                     : highlight::languageByName(m_options.language);
+    if (!m_language) {
+        m_plain = true;
+        return;
+    }
+    m_highlighter = std::make_unique<highlight::Highlighter>(*m_language);
+    if (!m_highlighter->ready()) {
+        m_note = "not highlighted: " + m_highlighter->error();
+        m_plain = true;
+    }
+}
+
+void HighlightedRows::align(const Held& h, std::size_t& at) {
+    m_runs.clear();
+    const std::string_view text(m_rows.data() + h.start, h.length);
+    auto add = [this](std::uint32_t start, std::uint32_t length, highlight::Style style) {
+        if (style == highlight::Style::Plain) return;
+        if (!m_runs.empty() && m_runs.back().style == style &&
+            m_runs.back().start + m_runs.back().length == start)
+            m_runs.back().length += length;
+        else
+            m_runs.push_back({start, length, style});
+    };
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length =
+            std::min(charLength(static_cast<unsigned char>(text[i])), text.size() - i);
+        const std::string_view c = text.substr(i, length);
+        // The character itself, a little further on at most; a blank may be one of those a
+        // tab became, which stays to be passed over by the next character.
+        std::size_t found = std::string_view::npos;
+        bool tabBlank = false;
+        for (std::size_t k = at, n = 0; k < m_source.size() && n < kSearchLimit;
+             k += charLength(static_cast<unsigned char>(m_source[k])), ++n) {
+            if (c == " " && m_source[k] == '\t') {
+                at = k;
+                tabBlank = true;
+                break;
+            }
+            if (m_source.compare(k, length, c) == 0) {
+                found = k;
+                break;
+            }
+        }
+        if (!tabBlank && found != std::string_view::npos) {
+            add(std::uint32_t(i), std::uint32_t(length), m_styles[found]);
+            at = found + length;
+        }
+        i += length;
+    }
+}
+
+void HighlightedRows::flush() {
+    if (m_held.empty()) {
+        m_source.clear();
+        return;
+    }
+    if (!m_started) startHighlighting();
+    m_styles.assign(m_source.size(), highlight::Style::Plain);
+    if (!m_plain) {
+        using Clock = std::chrono::steady_clock;
+        const auto budget = std::chrono::duration_cast<std::chrono::microseconds>(m_options.budget);
+        const auto began = Clock::now();
+        const auto outcome = budget > m_spent
+                                 ? m_highlighter->style(m_source, m_styles, budget - m_spent)
+                                 : highlight::Highlighter::Outcome::OutOfTime;
+        m_spent += std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - began);
+        if (outcome == highlight::Highlighter::Outcome::OutOfTime) {
+            m_plain = true;
+            m_note = "highlighting took longer than its time budget; the rest printed plain";
+        }
+    }
+    std::size_t at = 0;       // where the next row's characters are looked for
+    std::size_t lineEnd = 0;  // where the last row's part of the file ended
+    for (const Held& h : m_held) {
+        if (h.pageBreak) {
+            m_inner.pageBreak();
+            continue;
+        }
+        // A row starts no earlier than the part of the file that made it: what a cut line
+        // left out is passed over.
+        if (h.firstOfLine) at = std::max(at, lineEnd);
+        const std::string_view text(m_rows.data() + h.start, h.length);
+        align(h, at);
+        lineEnd = h.sourceEnd;
+        m_inner.styledRow(text, h.firstOfLine, m_runs);
+    }
+    m_held.clear();
+    m_rows.clear();
+    m_source.clear();
+}
