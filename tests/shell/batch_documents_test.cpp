@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -91,12 +92,14 @@ TEST_F(BatchDocumentsTest, toc_puts_a_contents_page_first_that_links_to_each_fil
     EXPECT_NE(contents.find("Contents"), std::string::npos) << contents;
     EXPECT_NE(contents.find("3 files, " + std::to_string(pdf.pages) + " pages"), std::string::npos)
         << contents;
-    EXPECT_NE(contents.find("      2       1  " + shown("a.c")), std::string::npos) << contents;
-    EXPECT_NE(
-        contents.find("      3 " + std::string(7 - std::to_string(pdf.pages - 3).size(), ' ') +
-                      std::to_string(pdf.pages - 3) + "  " + shown("b.c")),
-        std::string::npos)
-        << contents;
+    // Each file's first page and page count, then its path (pdftotext spaces the columns).
+    const auto row = [&](int first, int pages, const std::string& name) {
+        return std::regex(" +" + std::to_string(first) + " +" + std::to_string(pages) + " +" +
+                          shown(name) + "\n");
+    };
+    EXPECT_TRUE(std::regex_search(contents, row(2, 1, "a.c"))) << contents;
+    EXPECT_TRUE(std::regex_search(contents, row(3, pdf.pages - 3, "b.c"))) << contents;
+    EXPECT_TRUE(std::regex_search(contents, row(pdf.pages, 1, "c.h"))) << contents;
 }
 
 TEST_F(BatchDocumentsTest, pages_writes_only_the_pages_chosen) {

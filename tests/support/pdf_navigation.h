@@ -1,5 +1,7 @@
 #pragma once
 
+// The qpdf API without its deprecated pointer holder.
+#define POINTERHOLDER_TRANSITION 4
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFAnnotationObjectHelper.hh>
 #include <qpdf/QPDFOutlineDocumentHelper.hh>
