@@ -25,6 +25,7 @@ class BorrowedDeviceContext : public platform::DeviceContext {
     void drawTextClipped(int x, int y, const platform::Rect& clip, std::string_view text) override {
         m_dc.drawTextClipped(x, y, clip, text);
     }
+    void linkTo(const platform::Rect& area, int page) override { m_dc.linkTo(area, page); }
     int escape(int code, const void* input, std::size_t inputSize) override {
         return m_dc.escape(code, input, inputSize);
     }

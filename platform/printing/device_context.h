@@ -60,6 +60,9 @@ class DeviceContext {
     virtual void drawTextRight(std::string_view text, const Rect& rect) = 0;
     /// Draws `text` with its top left at (x, y), cut off at `clip`.
     virtual void drawTextClipped(int x, int y, const Rect& clip, std::string_view text) = 0;
+    /// Makes `area` of the page being drawn a link to page `page` of the document (0-based,
+    /// among the pages written). A device without links ignores it.
+    virtual void linkTo(const Rect& /*area*/, int /*page*/) {}
 
     /// A printer escape: `code` with an optional input record. Returns the escape's result;
     /// 0 when the device does not support it.
