@@ -4,7 +4,7 @@
 
 #include "documents/document_plan.h"
 #include "listing/page_layout.h"
-#include "platform/device_context.h"
+#include "platform/printing/device_context.h"
 
 namespace documents {
 

@@ -2,10 +2,9 @@
 
 #include "documents/file_list.h"
 #include "documents/tree_walk.h"
-#include "platform/file_error.h"
-#include "platform/files.h"
-#include "platform/paths.h"
-#include "platform/text/binary_text.h"
+#include "platform/system/file_error.h"
+#include "platform/system/files.h"
+#include "platform/system/paths.h"
 
 namespace {
 
@@ -13,15 +12,6 @@ namespace {
 // folder is gone.
 std::string absoluteName(const std::string& name) {
     return platform::absolutePath(name, platform::currentDirectory()).value_or(name);
-}
-
-// `path` when it is a text file; nothing, with a note, when it looks binary or cannot be read.
-bool isText(const std::string& path, const SourceNote& note) {
-    std::string why;
-    const platform::TextKind kind = platform::textKind(path, why);
-    if (kind == platform::TextKind::Text) return true;
-    note(path, kind == platform::TextKind::Binary ? "a binary file, not printed" : why, true);
-    return false;
 }
 
 }  // namespace
@@ -33,9 +23,7 @@ std::vector<std::string> filesOfSource(const std::string& name, bool recursive,
     if (recursive && platform::isDirectory(path)) {
         const documents::TreeListing tree = documents::listTree(path);
         for (const documents::TreeNote& n : tree.notes) note(n.path, n.text, n.fault);
-        for (const std::string& file : tree.files)
-            if (isText(file, note)) files.push_back(file);
-        return files;
+        return tree.files;
     }
     if (const std::string why = platform::whyNotRegularFile(path); !why.empty()) {
         note(name,
@@ -43,7 +31,7 @@ std::vector<std::string> filesOfSource(const std::string& name, bool recursive,
              true);
         return files;
     }
-    if (isText(path, note)) files.push_back(path);
+    files.push_back(path);
     return files;
 }
 

@@ -10,10 +10,10 @@ using SourceNote =
     std::function<void(const std::string& path, const std::string& text, bool fault)>;
 
 /// The files to print for one name of --files-from or a folder of --recursive: a regular file
-/// is itself; a folder, when `recursive`, the files of its tree (listTree). Files that look
-/// binary are left out with a note, as is a name that is no file (or a folder without
-/// `recursive`). Paths are made absolute against the current folder, as the command line
-/// queues its files.
+/// is itself; a folder, when `recursive`, the files of its tree (listTree). A name that is no
+/// file (or a folder without `recursive`) is left out with a note; binary files are left to
+/// the print run, which refuses them. Paths are made absolute against the current folder, as
+/// the command line queues its files.
 std::vector<std::string> filesOfSource(const std::string& name, bool recursive,
                                        const SourceNote& note);
 
