@@ -26,7 +26,10 @@ namespace platform {
 /// no installed face has is outlined as a box over its cells, kept as invisible text so that
 /// it reads back, and counted. Text in a face
 /// that cannot be embedded fails its document with a message that names the face. An
-/// unfinished document is discarded with the context.
+/// unfinished document is discarded with the context. The device mode's pagesPerSheet puts
+/// two or four pages on each sheet of the files written. A joined file can be navigated: its
+/// pages are numbered as the reader counts them, only those chosen are written, front pages
+/// drawn last go first, and its bookmarks and page labels go in when it ends.
 class PdfDeviceContext : public DeviceContext {
   public:
     /// Dots per inch of the device units.
