@@ -708,8 +708,8 @@ int PdfWriter::writeOutline(const std::vector<int>& placed) {
 
 std::string PdfWriter::pageLabels() const {
     if (m_labels.empty()) return {};
-    // The label of each page in effect, then one entry for each written page (each sheet)
-    // where the label does not go on from the one before.
+    // One entry for each page of the page tree (a sheet holds several pages and takes the
+    // label of its first) whose label does not go on from the one before.
     std::string nums;
     const int perSheet = std::max(1, m_pagesPerSheet);
     const int count = pages();
@@ -721,11 +721,11 @@ std::string PdfWriter::pageLabels() const {
         const LabelRange& label = m_labels[range];
         if (label.page > page) continue;
         const long long number = label.start + (page - label.page);
-        if (page > 0 && label.prefix == lastPrefix && number == lastNumber + perSheet &&
-            perSheet == 1) {
-            lastNumber = number;
-            continue;
-        }
+        const bool goesOn =
+            perSheet == 1 && page > 0 && label.prefix == lastPrefix && number == lastNumber + 1;
+        lastPrefix = label.prefix;
+        lastNumber = number;
+        if (goesOn) continue;
         appendInteger(nums, page / perSheet);
         nums += " << /S /D /P " + textString(label.prefix);
         if (number != 1) {
@@ -733,8 +733,6 @@ std::string PdfWriter::pageLabels() const {
             appendInteger(nums, number);
         }
         nums += " >> ";
-        lastPrefix = label.prefix;
-        lastNumber = number;
     }
     return nums.empty() ? std::string() : "/PageLabels << /Nums [" + nums + "] >>";
 }
