@@ -161,7 +161,7 @@ TEST_F(BatchDocumentsTest, recursive_prints_a_tree_in_order_without_hidden_or_bi
                                               7));
     ASSERT_EQ(::symlink("..", (work / "tree/b/loop").c_str()), 0);
     EXPECT_EQ(run({"-o", "tree.pdf", "-r", "tree"}), 1) << "a binary file was not printed";
-    EXPECT_NE(err.find(work / "tree/b/data.bin" + ": a binary file, not printed"),
+    EXPECT_NE(err.find(work / "tree/b/data.bin" + ": binary file, not printed"),
               std::string::npos)
         << err;
     EXPECT_NE(err.find("a link back to a folder above it"), std::string::npos) << err;
