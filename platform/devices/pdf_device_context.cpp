@@ -52,6 +52,9 @@ PdfDeviceContext::~PdfDeviceContext() {
 }
 
 DeviceContext::FontId PdfDeviceContext::createFont(const FontRequest& lf) {
+    // A font asked for again is the same font, embedded once.
+    for (size_t i = 0; i < m_fonts.size(); ++i)
+        if (m_fonts[i].request == lf) return FontId(i);
     // A negative height is the character (em) height; a positive one the whole cell.
     const int em = deviceEmSize(lf, kResolution);
     EmbeddableFace face = embeddableFace(deviceQFont(lf, em));
@@ -61,6 +64,7 @@ DeviceContext::FontId PdfDeviceContext::createFont(const FontRequest& lf) {
         if (cell > 0) raw.setPixelSize(std::max(1, int(std::lround(em * em / cell))));
     }
     Font f;
+    f.request = lf;
     f.program = std::move(face.font);
     f.problem = std::move(face.problem);
     f.raw = raw;

@@ -110,6 +110,7 @@ class PdfDeviceContext : public DeviceContext {
         std::unordered_map<std::uint64_t, int> numbers;
     };
     struct Font {
+        FontRequest request;  ///< what it was made for
         QRawFont raw;
         double size = 0;  ///< em size in device units
         TextMetrics metrics;

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <regex>
 #include <string>
 #include <vector>
@@ -86,6 +87,9 @@ TEST_F(BatchDocumentsTest, toc_puts_a_contents_page_first_that_links_to_each_fil
     EXPECT_EQ(pdf.links.front(), targets);
     EXPECT_EQ(pdf.bookmarks[1], std::make_pair(shown("b.c"), 2));
     EXPECT_EQ(pdfFaults(pdfPath), "");
+    // The contents and the listings share one embedded font.
+    const std::string fonts = commandOutput("pdffonts '" + pdfPath + "'");
+    EXPECT_EQ(std::count(fonts.begin(), fonts.end(), '\n'), 3) << fonts;
 
     // The contents say where each file starts and how long it is, in the listing's heading.
     const std::string contents = commandOutput("pdftotext -layout -l 1 '" + pdfPath + "' -");
@@ -161,8 +165,7 @@ TEST_F(BatchDocumentsTest, recursive_prints_a_tree_in_order_without_hidden_or_bi
                                               7));
     ASSERT_EQ(::symlink("..", (work / "tree/b/loop").c_str()), 0);
     EXPECT_EQ(run({"-o", "tree.pdf", "-r", "tree"}), 1) << "a binary file was not printed";
-    EXPECT_NE(err.find(work / "tree/b/data.bin" + ": binary file, not printed"),
-              std::string::npos)
+    EXPECT_NE(err.find(work / "tree/b/data.bin" + ": binary file, not printed"), std::string::npos)
         << err;
     EXPECT_NE(err.find("a link back to a folder above it"), std::string::npos) << err;
     const PdfNavigation pdf = readPdfNavigation(work / "tree.pdf");
