@@ -25,7 +25,9 @@
 #include "resources/reamwise/string_table.h"
 #include "settings/listing_settings.h"
 #include "shell/borrowed_device_context.h"
+#include "shell/file_sources.h"
 #include "shell/installed_fonts.h"
+#include "shell/joined_document.h"
 #include "shell/printer_choice.h"
 #include "shell/terminal_text.h"
 
@@ -98,7 +100,7 @@ class BatchHost : public PrintRunHost {
   public:
     // `joined`, when given, is the one context every file is drawn on, into one document.
     BatchHost(ListingSettings settings, platform::PrinterSelection printer,
-              std::unique_ptr<platform::PdfDeviceContext> joined)
+              std::unique_ptr<JoinedDocument> joined)
         : m_settings(std::move(settings)),
           m_printer(std::move(printer)),
           m_joined(std::move(joined)),
@@ -149,7 +151,7 @@ class BatchHost : public PrintRunHost {
     }
 
     std::unique_ptr<platform::DeviceContext> createPrinterContext() override {
-        if (m_joined) return std::make_unique<BorrowedDeviceContext>(*m_joined);
+        if (m_joined) return std::make_unique<BorrowedDeviceContext>(m_joined->context());
         if (!m_printer.names) return nullptr;
         return platform::createPrinterContext(*m_printer.names,
                                               m_printer.mode ? &*m_printer.mode : nullptr);
@@ -158,6 +160,8 @@ class BatchHost : public PrintRunHost {
     void fileDone(const QueueEntry& entry, bool printed,
                   const platform::DeviceContext& dc) override {
         clearProgress();
+        if (m_joined && printed) m_joined->filePrinted(entry.shown, dc.lastDocumentPages());
+        if (m_joined && !printed) m_joined->fileNotPrinted(entry.shown, "not printed");
         if (printed) {
             std::string where = dc.destination();
             int pages = dc.lastDocumentPages();
@@ -179,12 +183,14 @@ class BatchHost : public PrintRunHost {
 
     void fileFailed(const QueueEntry& entry, const platform::FileError& error) override {
         clearProgress();
+        if (m_joined) m_joined->fileNotPrinted(entry.shown, error.reason());
         report(nameOf(entry) + ": " + error.reason());
         m_failed = true;
     }
 
     void fileRefused(const QueueEntry& entry, const platform::FileError& why) override {
         clearProgress();
+        if (m_joined) m_joined->fileNotPrinted(entry.shown, why.reason());
         report(nameOf(entry) + ": " + why.reason());
         m_failed = true;
     }
@@ -200,17 +206,32 @@ class BatchHost : public PrintRunHost {
                                                                  : quotedName(entry.path);
     }
 
-    /// Writes the one document of every file when the files are joined (see
-    /// PdfDeviceContext::endJoined); reports a failure.
-    void endJoined() {
-        if (!m_joined) return;
-        // The reason names the file, or the standard output.
-        if (m_joined->endJoined() < 0) {
-            if (!g_signal) report(m_joined->lastError() + "; nothing was printed");
-            m_failed = true;
-            return;
+    /// Readies the one document of every file, when the files are joined, for the files
+    /// queued now.
+    void beginJoined() {
+        if (m_joined) m_joined->begin(m_queue.size(), m_settings.font);
+    }
+
+    /// Writes the one document of every file when the files are joined, then says what was
+    /// printed in it; reports a failure. False when --pages names a page the document does not
+    /// have: nothing was written.
+    bool endJoined() {
+        if (!m_joined) return true;
+        std::string error;  // names the file, or the standard output
+        switch (m_joined->finish(error)) {
+            case JoinedDocument::Result::PastTheEnd:
+                report("--pages: " + error + "; nothing was written");
+                return false;
+            case JoinedDocument::Result::Failed:
+                if (!g_signal) report(error + "; nothing was printed");
+                m_failed = true;
+                return true;
+            case JoinedDocument::Result::Written:
+            case JoinedDocument::Result::Empty:
+                break;
         }
         for (const std::string& line : m_printedReports) report(line);
+        return true;
     }
 
   private:
@@ -222,7 +243,7 @@ class BatchHost : public PrintRunHost {
 
     ListingSettings m_settings;
     platform::PrinterSelection m_printer;
-    std::unique_ptr<platform::PdfDeviceContext> m_joined;
+    std::unique_ptr<JoinedDocument> m_joined;
     std::string m_inputPath;
     std::vector<std::string> m_printedReports;  // of the joined document, said once it is written
     FileQueue m_queue;
@@ -342,14 +363,27 @@ bool applyPrinterOptions(const RunOptions& options, platform::PrinterSelection& 
         mode.fields |= platform::kDmCopies;
     }
     mode.jobOptions = options.jobOptions;
+    if (cups) {
+        // The printing system picks the pages and puts several on a sheet.
+        if (options.pages) mode.jobOptions.emplace_back("page-ranges", options.pages->jobValue());
+        if (options.pagesPerSheet)
+            mode.jobOptions.emplace_back("number-up", std::to_string(*options.pagesPerSheet));
+        return true;
+    }
+    if (options.pages && !options.output) {
+        error = "--pages picks pages of one document: on " + quotedText(printer.names->device) +
+                " it needs --output (-o FILE, or - for standard output)";
+        return false;
+    }
+    if (options.pagesPerSheet) mode.pagesPerSheet = *options.pagesPerSheet;
     return true;
 }
 
-// The PDF context that draws every file into the one document -o names, on the PDF
-// printer's page; nothing, with the reason, when that document cannot be written.
-std::unique_ptr<platform::PdfDeviceContext> joinedOutput(const std::string& output,
-                                                         const platform::DeviceMode& mode,
-                                                         std::string& error) {
+// The one document -o names, drawn on the PDF printer's page, with the outline, the pages and
+// the contents the options ask for; nothing, with the reason, when it cannot be written.
+std::unique_ptr<JoinedDocument> joinedOutput(const RunOptions& options,
+                                             const platform::DeviceMode& mode, std::string& error) {
+    const std::string& output = *options.output;
     std::unique_ptr<platform::PrintSink> sink;
     if (output == "-") {
         if (!platform::standardOutputIsOpen()) {
@@ -376,15 +410,52 @@ std::unique_ptr<platform::PdfDeviceContext> joinedOutput(const std::string& outp
         if (!target) return nullptr;  // the reason names the link
         sink = std::make_unique<platform::NamedFileSink>(output, *target);
     }
-    return std::make_unique<platform::PdfDeviceContext>(
-        std::move(sink), mode, platform::PdfDeviceContext::Documents::Joined);
+    return std::make_unique<JoinedDocument>(
+        std::make_unique<platform::PdfDeviceContext>(std::move(sink), mode,
+                                                     platform::PdfDeviceContext::Documents::Joined),
+        JoinedDocument::Options{options.pages.value_or(documents::PageRanges()), options.contents});
+}
+
+// Queues the files of one name of --files-from or one folder of --recursive; reports what
+// was left out.
+void queueSource(BatchHost& host, const std::string& name, bool recursive) {
+    const auto note = [&host](const std::string& path, const std::string& text, bool fault) {
+        report(quotedName(path) + ": " + text);
+        if (fault) host.setFailed();
+    };
+    host.queue().addToQueue(filesOfSource(name, recursive, note));
+}
+
+// Queues the files --files-from lists, in order; false when the list cannot be read.
+bool queueListedFiles(BatchHost& host, const RunOptions& options,
+                      platform::StandardInputFile& input) {
+    std::string error;
+    std::string list = *options.filesFrom;
+    if (list == "-") {
+        if (!input.read([] { return g_signal != 0; }, error)) {
+            if (!g_signal) report("--files-from: standard input: " + error);
+            return false;
+        }
+        list = input.path();
+    }
+    std::vector<std::string> names;
+    if (!readFileList(list, options.nullSeparated, names, error)) {
+        report("--files-from: " + quotedName(*options.filesFrom) + ": " + error);
+        return false;
+    }
+    for (const std::string& name : names) queueSource(host, name, options.recursive);
+    return true;
 }
 
 // Queues the run's files in order: "-" is standard input, read to its end first; the others
 // as the command line queues them. Reports those that queue nothing.
-void queueFiles(BatchHost& host, const std::vector<std::string>& files,
+void queueFiles(BatchHost& host, const std::vector<std::string>& files, bool recursive,
                 platform::StandardInputFile& input) {
     for (const std::string& file : files) {
+        if (recursive && file != "-" && platform::isDirectory(file)) {
+            queueSource(host, file, true);
+            continue;
+        }
         if (file == "-") {
             std::string error;
             if (input.path().empty() && !input.read([] { return g_signal != 0; }, error)) {
@@ -409,8 +480,9 @@ void queueFiles(BatchHost& host, const std::vector<std::string>& files,
 int runBatch(const RunOptions& options) {
     std::vector<std::string> files = options.files;
     // Data piped in with no file named is the file to print.
-    if (files.empty() && platform::standardInputHasData()) files.emplace_back("-");
-    if (files.empty()) {
+    if (files.empty() && !options.filesFrom && platform::standardInputHasData())
+        files.emplace_back("-");
+    if (files.empty() && !options.filesFrom) {
         report("no files to print");
         return kExitUsage;
     }
@@ -438,9 +510,9 @@ int runBatch(const RunOptions& options) {
         report(error);
         return kExitUsage;
     }
-    std::unique_ptr<platform::PdfDeviceContext> joined;
+    std::unique_ptr<JoinedDocument> joined;
     if (options.output) {
-        joined = joinedOutput(*options.output, *printer.mode, error);
+        joined = joinedOutput(options, *printer.mode, error);
         if (!joined) {
             report(error);
             return kExitUsage;
@@ -450,7 +522,8 @@ int runBatch(const RunOptions& options) {
     const platform::DeviceNames printerNames = *printer.names;
     BatchHost host(std::move(*settings), std::move(printer), std::move(joined));
     platform::StandardInputFile input;  // kept while the queue may print it
-    queueFiles(host, files, input);
+    queueFiles(host, files, options.recursive, input);
+    if (options.filesFrom && !queueListedFiles(host, options, input)) return kExitUsage;
     // The document must not take the place of a file it lists.
     if (options.output && *options.output != "-")
         for (const QueueEntry& entry : host.queue().entries())
@@ -459,6 +532,7 @@ int runBatch(const RunOptions& options) {
                        ": is one of the files to print; -o must name another file");
                 return kExitUsage;
             }
+    host.beginJoined();
 
     while (!host.queue().empty() && !g_signal) {
         RunResult result = printQueue(host);
@@ -472,11 +546,12 @@ int runBatch(const RunOptions& options) {
         if (result == RunResult::FileError) host.queue().removeAt(0);
     }
     // Writing the joined document may wait too (on a FIFO's reader): a signal ends that.
-    if (!g_signal) host.endJoined();
+    const bool pagesFound = g_signal || host.endJoined();
     if (g_signal) {
         report("cancelled by " + signalName(g_signal));
         return 128 + g_signal;
     }
+    if (!pagesFound) return kExitUsage;
     return host.failed() ? kExitSomeFailed : kExitOk;
 }
 

@@ -26,6 +26,7 @@ class BorrowedDeviceContext : public platform::DeviceContext {
         m_dc.drawTextClipped(x, y, clip, text);
     }
     void setTextColor(std::uint32_t rgb) override { m_dc.setTextColor(rgb); }
+    void linkTo(const platform::Rect& area, int page) override { m_dc.linkTo(area, page); }
     int escape(int code, const void* input, std::size_t inputSize) override {
         return m_dc.escape(code, input, inputSize);
     }

@@ -2,6 +2,7 @@
 
 #include <getopt.h>
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <sstream>
@@ -42,6 +43,10 @@ enum Option : int {
     kNoHighlight,
     kLanguage,
     kListLanguages,
+    kToc,
+    kPages,
+    kNup,
+    kFilesFrom,
 };
 
 constexpr struct option kLongOptions[] = {
@@ -75,12 +80,18 @@ constexpr struct option kLongOptions[] = {
     {"no-highlight", no_argument, nullptr, kNoHighlight},
     {"language", required_argument, nullptr, kLanguage},
     {"list-languages", no_argument, nullptr, kListLanguages},
+    {"toc", no_argument, nullptr, kToc},
+    {"pages", required_argument, nullptr, kPages},
+    {"nup", required_argument, nullptr, kNup},
+    {"recursive", no_argument, nullptr, 'r'},
+    {"files-from", required_argument, nullptr, kFilesFrom},
+    {"null", no_argument, nullptr, '0'},
     {nullptr, 0, nullptr, 0},
 };
 
 // The short options; the leading '+' is not used, so files and options may come in any
 // order, and the ':' makes a missing value its own answer.
-constexpr const char* kShortOptions = ":ho:P:";
+constexpr const char* kShortOptions = ":ho:P:r0";
 
 // Columns, tabs and the like are kept in 16 bits, as the settings file keeps them.
 constexpr int kMaxSetting = 32767;
@@ -242,9 +253,46 @@ std::string takeOption(RunOptions& o, int code, const std::string& name, const c
         case kListLanguages:
             o.listLanguages = true;
             return {};
+        case kToc:
+            o.contents = true;
+            return {};
+        case kPages: {
+            std::string why;
+            o.pages = documents::PageRanges::parse(value, why);
+            return o.pages ? std::string() : name + ": " + why;
+        }
+        case kNup:
+            if (value == "2" || value == "4") {
+                o.pagesPerSheet = value[0] - '0';
+                return {};
+            }
+            return name + " takes 2 or 4 (pages on each sheet), not '" + value + "'";
+        case 'r':
+            o.recursive = true;
+            return {};
+        case kFilesFrom:
+            if (value.empty()) return name + " needs a file name, or - for standard input";
+            o.filesFrom = value;
+            return {};
+        case '0':
+            o.nullSeparated = true;
+            return {};
         default:
             return "unknown option " + name;
     }
+}
+
+// Options that cannot go together, or one that needs another: the usage error, or empty.
+std::string conflictBetween(const RunOptions& o) {
+    if (o.output && o.printer)
+        return "--output and --printer cannot be used together: --output writes a PDF";
+    if (o.contents && !o.output)
+        return "--toc makes one document of every file: it needs --output (-o FILE, or - for "
+               "standard output)";
+    if (o.nullSeparated && !o.filesFrom) return "-0 (--null) is for the list of --files-from";
+    if (o.filesFrom == "-" && std::find(o.files.begin(), o.files.end(), "-") != o.files.end())
+        return "standard input cannot be both the list of --files-from and a file to print";
+    return {};
 }
 
 }  // namespace
@@ -252,7 +300,8 @@ std::string takeOption(RunOptions& o, int code, const std::string& name, const c
 bool RunOptions::printOptionGiven() const {
     return output || printer || !jobOptions.empty() || copies || settingsFile || columns || tabs ||
            landscape || font || lineNumbers || header || timeFormat || paperSize || encoding ||
-           wrap || formFeed || force || highlight || language;
+           wrap || formFeed || force || highlight || language || contents || pages ||
+           pagesPerSheet || recursive || filesFrom || nullSeparated;
 }
 
 std::string languageList() {
@@ -338,8 +387,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
         if (!result.error.empty()) return result;
     }
     for (int i = optind; i < argc; ++i) result.options.files.emplace_back(argv[size_t(i)]);
-    if (result.options.output && result.options.printer)
-        result.error = "--output and --printer cannot be used together: --output writes a PDF";
+    result.error = conflictBetween(result.options);
     return result;
 }
 

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "documents/page_ranges.h"
 #include "settings/listing_settings.h"
 
 /// A font asked for on the command line: "FACE [SIZE] [bold] [italic]".
@@ -31,6 +32,13 @@ struct RunOptions {
     std::vector<std::pair<std::string, std::string>> jobOptions;  ///< --option KEY=VALUE
     std::optional<int> copies;
     std::optional<std::string> settingsFile;  ///< --settings: read, never written
+
+    bool contents = false;                       ///< --toc: contents pages first (with -o)
+    std::optional<documents::PageRanges> pages;  ///< --pages: the pages to print
+    std::optional<int> pagesPerSheet;            ///< --nup: 2 or 4
+    bool recursive = false;                      ///< -r: folders print the files of their tree
+    std::optional<std::string> filesFrom;        ///< --files-from: a list of files; "-" stdin
+    bool nullSeparated = false;                  ///< -0: the list's names end with NUL
 
     std::optional<int> columns;
     std::optional<int> tabs;

@@ -28,7 +28,10 @@ bool isPlainAscii(std::string_view text) {
 
 PdfDeviceContext::PdfDeviceContext(std::unique_ptr<PrintSink> sink, const DeviceMode& mode,
                                    Documents documents)
-    : m_sink(std::move(sink)), m_mode(mode), m_joined(documents == Documents::Joined) {
+    : m_sink(std::move(sink)),
+      m_mode(mode),
+      m_joined(documents == Documents::Joined),
+      m_pagesPerSheet(mode.pagesPerSheet) {
     double w, h;
     paperDimensions((mode.fields & kDmPaperSize) ? mode.paperSize : kPaperA4, w, h);
     if ((mode.fields & kDmOrientation) && mode.orientation == kOrientLandscape) std::swap(w, h);
@@ -50,13 +53,9 @@ PdfDeviceContext::~PdfDeviceContext() {
 }
 
 DeviceContext::FontId PdfDeviceContext::createFont(const FontRequest& lf) {
-    // The same request again (a listing's bold face, file after file) is the same font, so
-    // a joined document embeds it once.
-    for (const auto& [made, id] : m_made)
-        if (made.height == lf.height && made.width == lf.width && made.weight == lf.weight &&
-            made.italic == lf.italic && made.fixedPitch == lf.fixedPitch &&
-            std::strncmp(made.faceName, lf.faceName, sizeof lf.faceName) == 0)
-            return id;
+    // A font asked for again is the same font, embedded once.
+    for (size_t i = 0; i < m_fonts.size(); ++i)
+        if (m_fonts[i].request == lf) return FontId(i);
     // A negative height is the character (em) height; a positive one the whole cell.
     const int em = deviceEmSize(lf, kResolution);
     EmbeddableFace face = embeddableFace(deviceQFont(lf, em));
@@ -66,6 +65,7 @@ DeviceContext::FontId PdfDeviceContext::createFont(const FontRequest& lf) {
         if (cell > 0) raw.setPixelSize(std::max(1, int(std::lround(em * em / cell))));
     }
     Font f;
+    f.request = lf;
     f.program = std::move(face.font);
     f.problem = std::move(face.problem);
     f.raw = raw;
@@ -86,8 +86,6 @@ DeviceContext::FontId PdfDeviceContext::createFont(const FontRequest& lf) {
     f.ascent = raw.ascent();
     f.metrics = deviceFontMetrics(raw);
     m_fonts.push_back(std::move(f));
-    // The device's own font, made first, moves to the front: it is not looked up again.
-    if (m_fonts.size() > 1) m_made.emplace_back(lf, FontId(m_fonts.size() - 1));
     return FontId(m_fonts.size() - 1);
 }
 
@@ -119,6 +117,7 @@ int PdfDeviceContext::startDoc(std::string_view title) {
     if (!m_writer && !openWriter()) return -1;
     m_partOpen = m_joined;
     m_partFirstPage = m_writer->pages();
+    m_partFirstNumber = m_nextNumber;
     return 1;
 }
 
@@ -126,6 +125,7 @@ bool PdfDeviceContext::openWriter() {
     if (!m_sink->open(m_title, m_tempPath, m_error)) return false;
     m_shownName = m_sink->shownName(m_title, m_tempPath);
     m_writer = std::make_unique<PdfWriter>(m_tempPath, m_shownName);
+    m_writer->setPagesPerSheet(m_pagesPerSheet);
     if (!m_writer->begin(m_error)) {
         m_writer.reset();
         m_sink->discard(m_tempPath);
@@ -139,18 +139,38 @@ bool PdfDeviceContext::openWriter() {
 
 int PdfDeviceContext::startPage() {
     if (!m_writer || m_pageOpen) return -1;
+    m_pageOpen = true;
+    m_pageSkipped = m_joined && m_keep && !m_keep(m_nextNumber);
+    ++m_nextNumber;
+    if (m_pageSkipped) return 1;
     const double margin = kMarginMm * kPointsPerMm;
     m_writer->beginPage(m_pageWidthPt, m_pageHeightPt, kResolution, margin, margin);
-    m_pageOpen = true;
     return 1;
 }
 
 int PdfDeviceContext::endPage() {
     if (!m_writer || !m_pageOpen) return -1;
     m_pageOpen = false;
-    if (m_fontFailed || !m_writer->endPage(m_error)) return -1;
+    if (m_fontFailed || (!m_pageSkipped && !m_writer->endPage(m_error))) return -1;
     ++m_pages;
     return 1;
+}
+
+void PdfDeviceContext::numberPages(int next, std::function<bool(int)> keep) {
+    m_nextNumber = next;
+    m_keep = std::move(keep);
+}
+
+void PdfDeviceContext::beginFrontPages() {
+    if (!m_writer) return;
+    m_frontFrom = m_writer->pages();
+    m_nextNumber = 1;
+}
+
+void PdfDeviceContext::linkTo(const Rect& area, int page) {
+    if (!m_pageOpen || m_pageSkipped) return;
+    m_writer->addLink(
+        {double(area.left), double(area.top), double(area.right), double(area.bottom)}, page);
 }
 
 int PdfDeviceContext::endDoc() {
@@ -181,7 +201,7 @@ int PdfDeviceContext::endDoc() {
     return m_sink->deliver(m_tempPath, m_title, m_pages, m_destination, m_error) ? 1 : -1;
 }
 
-int PdfDeviceContext::endJoined() {
+int PdfDeviceContext::endJoined(const Navigation& navigation) {
     if (!m_writer) return 0;
     abandonPart();
     const int pages = m_writer->pages();
@@ -189,6 +209,9 @@ int PdfDeviceContext::endJoined() {
         abandon();
         return 0;
     }
+    if (m_frontFrom >= 0) m_writer->movePagesToFront(m_frontFrom);
+    for (const PdfWriter::OutlineItem& item : navigation.outline) m_writer->addOutlineItem(item);
+    for (const PdfWriter::LabelRange& label : navigation.labels) m_writer->addLabelRange(label);
     const std::string title = joinedTitle();
     const bool written = m_writer->finish(title, m_error);
     m_writer.reset();
@@ -219,10 +242,11 @@ void PdfDeviceContext::abandonPart() {
     if (!m_writer || !m_partOpen) return;
     if (m_pageOpen) {
         std::string ignored;  // the page is left out whether or not it could be written
-        m_writer->endPage(ignored);
+        if (!m_pageSkipped) m_writer->endPage(ignored);
         m_pageOpen = false;
     }
     m_writer->dropPagesFrom(m_partFirstPage);
+    m_nextNumber = m_partFirstNumber;
     m_partOpen = false;
     m_pages = 0;
 }
@@ -340,7 +364,7 @@ double PdfDeviceContext::textWidth(std::string_view text) {
 }
 
 void PdfDeviceContext::drawLine(double x, double y, std::string_view text, const Rect* clip) {
-    if (!m_pageOpen || text.empty()) return;
+    if (!m_pageOpen || m_pageSkipped || text.empty()) return;
     Font& f = current();
     if (!f.program) {
         m_error = m_shownName + ": " + f.problem;

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QRawFont>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -25,7 +26,10 @@ namespace platform {
 /// no installed face has is outlined as a box over its cells, kept as invisible text so that
 /// it reads back, and counted. Text in a face
 /// that cannot be embedded fails its document with a message that names the face. An
-/// unfinished document is discarded with the context.
+/// unfinished document is discarded with the context. The device mode's pagesPerSheet puts
+/// two or four pages on each sheet of the files written. A joined file can be navigated: its
+/// pages are numbered as the reader counts them, only those chosen are written, front pages
+/// drawn last go first, and its bookmarks and page labels go in when it ends.
 class PdfDeviceContext : public DeviceContext {
   public:
     /// Dots per inch of the device units.
@@ -35,6 +39,12 @@ class PdfDeviceContext : public DeviceContext {
 
     /// Whether each document is a file of its own or all are joined into one.
     enum class Documents { Separate, Joined };
+
+    /// What makes a joined file navigable: its bookmarks and page labels.
+    struct Navigation {
+        std::vector<PdfWriter::OutlineItem> outline;
+        std::vector<PdfWriter::LabelRange> labels;
+    };
 
     PdfDeviceContext(std::unique_ptr<PrintSink> sink, const DeviceMode& mode,
                      Documents documents = Documents::Separate);
@@ -57,6 +67,7 @@ class PdfDeviceContext : public DeviceContext {
     void drawTextRight(std::string_view text, const Rect& rect) override;
     void drawTextClipped(int x, int y, const Rect& clip, std::string_view text) override;
     void setTextColor(std::uint32_t rgb) override { m_textColor = rgb; }
+    void linkTo(const Rect& area, int page) override;
 
     std::string destination() const override { return m_destination; }
     std::string lastError() const override { return m_error; }
@@ -64,10 +75,19 @@ class PdfDeviceContext : public DeviceContext {
     std::uint64_t missingGlyphs() const override { return m_missing; }
 
     /// Joined: finishes the file of every document ended so far and hands it to the sink (a
-    /// document still open is left out). Returns its pages: 0 when no document had any, in
-    /// which case nothing is written; -1 with lastError() when it could not be written or
-    /// delivered.
-    int endJoined();
+    /// document still open is left out), with the bookmarks and page labels of `navigation`.
+    /// Returns its pages: 0 when no document had any, in which case nothing is written; -1
+    /// with lastError() when it could not be written or delivered.
+    int endJoined(const Navigation& navigation = {});
+
+    /// Joined: the next page started is page `next` of the file as the reader counts its
+    /// pages, and the pages after it count on; only those `keep` answers true for are written
+    /// (the others are laid out and counted, but leave nothing in the file). A document that
+    /// fails gives its numbers back.
+    void numberPages(int next, std::function<bool(int)> keep);
+    /// Joined: the pages drawn from now on, outside any document, go before every other page
+    /// of the file, and are numbered from 1.
+    void beginFrontPages();
 
   private:
     /// How a character outside printable ASCII is drawn: its glyph, in the font itself or in
@@ -91,6 +111,7 @@ class PdfDeviceContext : public DeviceContext {
         std::unordered_map<std::uint64_t, int> numbers;
     };
     struct Font {
+        FontRequest request;  ///< what it was made for
         QRawFont raw;
         double size = 0;  ///< em size in device units
         TextMetrics metrics;
@@ -152,7 +173,6 @@ class PdfDeviceContext : public DeviceContext {
     std::vector<Font> m_fonts;  // [0] is the device's own font
     FontId m_selected = 0;
     std::uint32_t m_textColor = 0;  // handed to the writer with each text drawn
-    std::vector<std::pair<FontRequest, FontId>> m_made;  // the requests fonts were made for
 
     std::string m_title;
     std::string m_shownName;  // the document in messages
@@ -170,10 +190,18 @@ class PdfDeviceContext : public DeviceContext {
     std::map<std::pair<std::string, unsigned>, int> m_fallbackFaces;  // by file; -1: unusable
     std::uint64_t m_missing = 0;  // characters drawn as a box in the open or last document
 
-    // Joined documents: the open one starts at page m_partFirstPage of the file.
+    // Joined documents: the open one starts at page m_partFirstPage of the file, and at the
+    // reader's page m_partFirstNumber; the next page started is the reader's m_nextNumber,
+    // written when m_keep says so (or there is no m_keep). Pages from m_frontFrom on go first.
     bool m_joined = false;
     bool m_partOpen = false;
     int m_partFirstPage = 0;
+    int m_partFirstNumber = 1;
+    int m_nextNumber = 1;
+    std::function<bool(int)> m_keep;
+    bool m_pageSkipped = false;  // the open page is laid out but not written
+    int m_frontFrom = -1;
+    int m_pagesPerSheet = 1;
     std::vector<std::string> m_joinedTitles;  // of the documents in the file, in order
 };
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <map>
 
+#include "platform/pdf/sheet_layout.h"
 #include "platform/system/files.h"
 
 namespace platform {
@@ -287,6 +288,10 @@ void PdfWriter::beginPage(double width, double height, double unitsPerInch, doub
     m_invisible = false;
     m_color = 0;
     const double scale = 72.0 / unitsPerInch;
+    m_scale = scale;
+    m_originX = originX;
+    m_originY = originY;
+    m_links.clear();
     m_pageDepth = (height - originY) / scale;
     appendNumber(m_content, scale);
     m_content += " 0 0 ";
@@ -505,8 +510,16 @@ bool PdfWriter::endPage(std::string& error) {
     closeClip();
     endText();
     writeCompressedPage();
-    m_pending = {newObject(), newObject(), m_pageWidth, m_pageHeight};
-    m_pageObjects.push_back(m_pending.page);
+    // A page on a sheet is a form, its content stream itself; a page of its own has a
+    // content stream, and an array of links when it has any.
+    if (m_pagesPerSheet > 1)
+        m_pending = {0, newObject(), 0, m_pageWidth, m_pageHeight};
+    else
+        m_pending = {newObject(), newObject(), m_links.empty() ? 0 : newObject(), m_pageWidth,
+                     m_pageHeight};
+    m_pages.push_back(
+        {m_pending.page, m_pending.annotations, m_pageWidth, m_pageHeight, std::move(m_links)});
+    m_links.clear();
     m_pageDeflater.start(m_content);
     if (std::fflush(m_file) != 0 || std::ferror(m_file)) return failed(error, errorText(errno));
     return true;
@@ -515,6 +528,22 @@ bool PdfWriter::endPage(std::string& error) {
 void PdfWriter::writeCompressedPage() {
     if (!m_pageDeflater.busy()) return;
     const std::string_view packed = m_pageDeflater.collect();
+    if (m_pagesPerSheet > 1) {
+        startObject(m_pending.page);
+        std::string form = "<< /Type /XObject /Subtype /Form /BBox [0 0 ";
+        appendNumber(form, m_pending.width);
+        form += ' ';
+        appendNumber(form, m_pending.height);
+        form += "] /Resources ";
+        appendInteger(form, m_resourcesObject);
+        form += " 0 R /Length ";
+        appendInteger(form, (long long)packed.size());
+        form += " /Filter /FlateDecode >>\nstream\n";
+        write(form);
+        write(packed);
+        write("\nendstream\nendobj\n");
+        return;
+    }
     startObject(m_pending.contents);
     std::string dict = "<< /Length ";
     appendInteger(dict, (long long)packed.size());
@@ -534,8 +563,188 @@ void PdfWriter::writeCompressedPage() {
     appendNumber(dict, m_pending.height);
     dict += "] /Contents ";
     appendInteger(dict, m_pending.contents);
-    dict += " 0 R >>\nendobj\n";
+    dict += " 0 R";
+    if (m_pending.annotations) {
+        dict += " /Annots ";
+        appendInteger(dict, m_pending.annotations);
+        dict += " 0 R";
+    }
+    dict += " >>\nendobj\n";
     write(dict);
+}
+
+void PdfWriter::addLink(const Box& area, int target) {
+    // Drawing units to the page's points, whose y axis points up.
+    const double top = m_pageHeight - m_originY;
+    m_links.push_back({m_originX + area.left * m_scale, top - area.bottom * m_scale,
+                       m_originX + area.right * m_scale, top - area.top * m_scale, target});
+}
+
+void PdfWriter::movePagesToFront(int first) {
+    if (first <= 0 || first >= pages()) return;
+    std::rotate(m_pages.begin(), m_pages.begin() + first, m_pages.end());
+}
+
+void PdfWriter::placement(int page, double& x, double& y, double& scale) const {
+    x = y = 0;
+    scale = 1;
+    if (m_pagesPerSheet <= 1) return;
+    const Page& p = m_pages[size_t(page)];
+    const SheetLayout sheet = sheetLayout(m_pagesPerSheet, p.width, p.height);
+    sheet.origin(page % m_pagesPerSheet, p.width, p.height, x, y);
+    scale = sheet.scale;
+}
+
+std::string PdfWriter::destination(int page, const std::vector<int>& placed) const {
+    double x, y, scale;
+    placement(page, x, y, scale);
+    std::string out = "[";
+    appendInteger(out, placed[size_t(page)]);
+    out += " 0 R /XYZ ";
+    appendNumber(out, x);
+    out += ' ';
+    appendNumber(out, y + m_pages[size_t(page)].height * scale);
+    out += " null]";
+    return out;
+}
+
+void PdfWriter::writeSheets(std::string& kids, std::vector<int>& placed) {
+    const size_t perSheet = size_t(m_pagesPerSheet);
+    // Every sheet's object first, so that links can go to any of them.
+    std::vector<int> sheets;
+    for (size_t first = 0; first < m_pages.size(); first += perSheet) {
+        sheets.push_back(newObject());
+        bool links = false;
+        for (size_t i = first; i < std::min(m_pages.size(), first + perSheet); ++i)
+            links = links || !m_pages[i].links.empty();
+        const int annotations = links ? newObject() : 0;
+        for (size_t i = first; i < std::min(m_pages.size(), first + perSheet); ++i) {
+            placed.push_back(sheets.back());
+            m_pages[i].annotations = annotations;
+        }
+    }
+    for (size_t k = 0; k < sheets.size(); ++k) {
+        const size_t first = k * perSheet;
+        const Page& lead = m_pages[first];
+        const SheetLayout sheet = sheetLayout(m_pagesPerSheet, lead.width, lead.height);
+        std::string content, forms;
+        for (size_t i = first; i < std::min(m_pages.size(), first + perSheet); ++i) {
+            double x, y, scale;
+            placement(int(i), x, y, scale);
+            const std::string name = "/P" + std::to_string(i - first);
+            content += "q ";
+            appendNumber(content, scale);
+            content += " 0 0 ";
+            appendNumber(content, scale);
+            content += ' ';
+            appendNumber(content, x);
+            content += ' ';
+            appendNumber(content, y);
+            content += " cm " + name + " Do Q\n";
+            forms += name + " " + std::to_string(m_pages[i].object) + " 0 R ";
+        }
+        const int contents = newObject();
+        writeStream(contents, content, "");
+        startObject(sheets[k]);
+        std::string dict = "<< /Type /Page /Parent " + std::to_string(m_pagesObject) +
+                           " 0 R /Resources << /XObject << " + forms + ">> >> /MediaBox [0 0 ";
+        appendNumber(dict, sheet.width);
+        dict += ' ';
+        appendNumber(dict, sheet.height);
+        dict += "] /Contents " + std::to_string(contents) + " 0 R";
+        if (lead.annotations) dict += " /Annots " + std::to_string(lead.annotations) + " 0 R";
+        write(dict + " >>\nendobj\n");
+        kids += std::to_string(sheets[k]) + " 0 R ";
+    }
+}
+
+void PdfWriter::writeLinks(const std::vector<int>& placed) {
+    // The pages that share an array of links (those of one sheet) follow one another.
+    for (size_t i = 0; i < m_pages.size();) {
+        const int array = m_pages[i].annotations;
+        std::string refs;
+        size_t next = i;
+        for (; next < m_pages.size() && m_pages[next].annotations == array; ++next) {
+            if (!array) continue;
+            double x, y, scale;
+            placement(int(next), x, y, scale);
+            for (const Link& link : m_pages[next].links) {
+                if (link.target < 0 || link.target >= pages()) continue;
+                const int object = newObject();
+                startObject(object);
+                std::string dict = "<< /Type /Annot /Subtype /Link /Rect [";
+                for (double v : {x + link.left * scale, y + link.bottom * scale,
+                                 x + link.right * scale, y + link.top * scale}) {
+                    appendNumber(dict, v);
+                    dict += ' ';
+                }
+                dict +=
+                    "] /Border [0 0 0] /Dest " + destination(link.target, placed) + " >>\nendobj\n";
+                write(dict);
+                refs += std::to_string(object) + " 0 R ";
+            }
+        }
+        if (array) {
+            startObject(array);
+            write("[" + refs + "]\nendobj\n");
+        }
+        i = next;
+    }
+}
+
+int PdfWriter::writeOutline(const std::vector<int>& placed) {
+    std::vector<const OutlineItem*> items;
+    for (const OutlineItem& item : m_outline)
+        if (item.page >= 0 && item.page < pages()) items.push_back(&item);
+    if (items.empty()) return 0;
+    // The root and its items' objects first: each item names its neighbours.
+    const int root = newObject();
+    std::vector<int> objects;
+    for (size_t i = 0; i < items.size(); ++i) objects.push_back(newObject());
+    startObject(root);
+    write("<< /Type /Outlines /First " + std::to_string(objects.front()) + " 0 R /Last " +
+          std::to_string(objects.back()) + " 0 R /Count " + std::to_string(items.size()) +
+          " >>\nendobj\n");
+    for (size_t i = 0; i < items.size(); ++i) {
+        startObject(objects[i]);
+        std::string dict = "<< /Title " + textString(items[i]->title) + " /Parent " +
+                           std::to_string(root) + " 0 R";
+        if (i > 0) dict += " /Prev " + std::to_string(objects[i - 1]) + " 0 R";
+        if (i + 1 < items.size()) dict += " /Next " + std::to_string(objects[i + 1]) + " 0 R";
+        write(dict + " /Dest " + destination(items[i]->page, placed) + " >>\nendobj\n");
+    }
+    return root;
+}
+
+std::string PdfWriter::pageLabels() const {
+    if (m_labels.empty()) return {};
+    // One entry for each page of the page tree (a sheet holds several pages and takes the
+    // label of its first) whose label does not go on from the one before.
+    std::string nums;
+    const int perSheet = std::max(1, m_pagesPerSheet);
+    const int count = pages();
+    size_t range = 0;
+    std::string lastPrefix;
+    long long lastNumber = -1;
+    for (int page = 0; page < count; page += perSheet) {
+        while (range + 1 < m_labels.size() && m_labels[range + 1].page <= page) ++range;
+        const LabelRange& label = m_labels[range];
+        if (label.page > page) continue;
+        const long long number = label.start + (page - label.page);
+        const bool goesOn =
+            perSheet == 1 && page > 0 && label.prefix == lastPrefix && number == lastNumber + 1;
+        lastPrefix = label.prefix;
+        lastNumber = number;
+        if (goesOn) continue;
+        appendInteger(nums, page / perSheet);
+        nums += " << /S /D /P " + textString(label.prefix);
+        if (number != 1) {
+            nums += " /St ";
+            appendInteger(nums, number);
+        }
+        nums += " >> ";
+    }
+    return nums.empty() ? std::string() : "/PageLabels << /Nums [" + nums + "] >>";
 }
 
 bool PdfWriter::writeSubset(const FontState& state, const Subset& subset, std::string& error) {
@@ -656,11 +865,22 @@ bool PdfWriter::finish(std::string_view title, std::string& error, std::time_t c
 
     startObject(m_resourcesObject);
     write("<< /Font << " + fonts + ">> /ProcSet [/PDF /Text] >>\nendobj\n");
-    startObject(m_pagesObject);
     std::string kids;
-    for (int page : m_pageObjects) kids += std::to_string(page) + " 0 R ";
-    write("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(m_pageObjects.size()) +
-          " >>\nendobj\n");
+    std::vector<int> placed;  // the page object each page is drawn on
+    if (m_pagesPerSheet > 1) {
+        writeSheets(kids, placed);
+    } else {
+        for (const Page& page : m_pages) {
+            kids += std::to_string(page.object) + " 0 R ";
+            placed.push_back(page.object);
+        }
+    }
+    const size_t perSheet = size_t(std::max(1, m_pagesPerSheet));
+    startObject(m_pagesObject);
+    write("<< /Type /Pages /Kids [" + kids + "] /Count " +
+          std::to_string((m_pages.size() + perSheet - 1) / perSheet) + " >>\nendobj\n");
+    writeLinks(placed);
+    const int outline = writeOutline(placed);
     const int info = newObject();
     startObject(info);
     write("<< /Title " + textString(title) +
@@ -668,7 +888,12 @@ bool PdfWriter::finish(std::string_view title, std::string& error, std::time_t c
           " >>\nendobj\n");
     const int catalog = newObject();
     startObject(catalog);
-    write("<< /Type /Catalog /Pages " + std::to_string(m_pagesObject) + " 0 R >>\nendobj\n");
+    std::string navigation;
+    if (outline)
+        navigation += " /Outlines " + std::to_string(outline) + " 0 R /PageMode /UseOutlines";
+    if (const std::string labels = pageLabels(); !labels.empty()) navigation += " " + labels;
+    write("<< /Type /Catalog /Pages " + std::to_string(m_pagesObject) + " 0 R" + navigation +
+          " >>\nendobj\n");
 
     const std::uint64_t xref = m_offset;
     std::string table =

@@ -26,6 +26,11 @@ namespace platform {
 /// code of its font at its first use: printable ASCII keeps its own code where it can, the
 /// others take the free ones. A font whose characters outgrow the 256 codes goes on in a
 /// second subset of the same face, and so on.
+///
+/// A document can be navigated: bookmarks (the outline), page labels and links between its
+/// pages are recorded while the pages are written and written after them, when every page's
+/// object is known. With several pages a sheet, each page is written as a form that the sheets
+/// draw scaled, so its text stays text.
 class PdfWriter {
   public:
     /// An embedded font: its program (a TrueType or OpenType file) and its facts.
@@ -41,6 +46,19 @@ class PdfWriter {
         double left, top, right, bottom;
     };
 
+    /// A bookmark: `title` opens page `page` (0-based, in the document's final order).
+    struct OutlineItem {
+        std::string title;
+        int page = 0;
+    };
+    /// Pages `page` (0-based) and after, up to the next label range, are labelled `prefix`
+    /// followed by a decimal number counting up from `start`.
+    struct LabelRange {
+        int page = 0;
+        std::string prefix;
+        int start = 1;
+    };
+
     /// Writes to `path`; errors name the document `shownName` (the path when empty).
     explicit PdfWriter(std::string path, std::string shownName = {});
     ~PdfWriter();
@@ -49,6 +67,9 @@ class PdfWriter {
 
     /// Creates the file and writes the header. False, with the reason, when it cannot.
     bool begin(std::string& error);
+
+    /// Prints `pages` (1, 2 or 4) pages on each sheet (see sheetLayout); before the first page.
+    void setPagesPerSheet(int pages) { m_pagesPerSheet = pages; }
 
     /// Adds a font to the document; returns its number for addCharacter() and text().
     int addFont(std::shared_ptr<const Font> font);
@@ -94,6 +115,16 @@ class PdfWriter {
     /// with the reason, when the file cannot be written.
     bool endPage(std::string& error);
 
+    /// Makes `area` (drawing units) of the page being drawn a link to page `target` (0-based,
+    /// in the document's final order).
+    void addLink(const Box& area, int target);
+    /// Moves pages `first` (0-based) and after before every other page.
+    void movePagesToFront(int first);
+    /// Adds a bookmark, after those added before.
+    void addOutlineItem(OutlineItem item) { m_outline.push_back(std::move(item)); }
+    /// Adds a range of page labels; ranges are added in the order of their pages.
+    void addLabelRange(LabelRange range) { m_labels.push_back(std::move(range)); }
+
     /// Cuts and writes the fonts, then the page tree, the document information (`title`, the
     /// creator, `created` as the creation date) and the cross-reference table, and closes the
     /// file. False, with the reason, when a font cannot be cut (naming the font) or the file
@@ -101,14 +132,29 @@ class PdfWriter {
     bool finish(std::string_view title, std::string& error,
                 std::time_t created = std::time(nullptr));
 
-    int pages() const { return int(m_pageObjects.size()); }
+    /// Pages written (before they are put on sheets).
+    int pages() const { return int(m_pages.size()); }
     /// Leaves pages `first` (0-based) and after out of the document: what they wrote stays in
     /// the file, unreferenced.
     void dropPagesFrom(int first) {
-        if (first >= 0 && first < pages()) m_pageObjects.resize(size_t(first));
+        if (first >= 0 && first < pages()) m_pages.resize(size_t(first));
     }
 
   private:
+    /// A link, its area in the points of its page (y up).
+    struct Link {
+        double left, bottom, right, top;
+        int target;
+    };
+    /// A page written: its page object (a form with several pages a sheet), its size in
+    /// points, its links and the object reserved for their array.
+    struct Page {
+        int object = 0;
+        int annotations = 0;
+        double width = 0;
+        double height = 0;
+        std::vector<Link> links;
+    };
     struct Character {
         std::uint16_t glyph;
         int width;
@@ -136,6 +182,20 @@ class PdfWriter {
 
     /// Writes out the page whose content is being compressed, if any.
     void writeCompressedPage();
+    /// Writes the sheets the pages are drawn on, several a sheet; the objects of the page tree
+    /// in `kids`, and of the sheet each page is on in `placed`.
+    void writeSheets(std::string& kids, std::vector<int>& placed);
+    /// Writes the links of every page, each an annotation that goes to its target's place.
+    void writeLinks(const std::vector<int>& placed);
+    /// Writes the outline; its object, 0 when there is none.
+    int writeOutline(const std::vector<int>& placed);
+    /// The page labels of the catalog, by sheet when several pages share one; empty when
+    /// there are none.
+    std::string pageLabels() const;
+    /// The destination of page `page`: its top left, on its sheet.
+    std::string destination(int page, const std::vector<int>& placed) const;
+    /// Where page `page` is on its sheet: its lower left corner and its scale.
+    void placement(int page, double& x, double& y, double& scale) const;
     int newObject();
     void startObject(int object);
     void write(std::string_view text);
@@ -160,7 +220,11 @@ class PdfWriter {
     std::FILE* m_file = nullptr;
     std::uint64_t m_offset = 0;
     std::vector<std::uint64_t> m_objectOffsets;  // index = object number - 1
-    std::vector<int> m_pageObjects;
+    std::vector<Page> m_pages;
+    int m_pagesPerSheet = 1;
+    std::vector<Link> m_links;  // of the page being drawn
+    std::vector<OutlineItem> m_outline;
+    std::vector<LabelRange> m_labels;
     std::vector<FontState> m_fonts;
     int m_resources = 0;  // font resources named so far
     int m_pagesObject = 0;
@@ -171,6 +235,7 @@ class PdfWriter {
     struct PendingPage {
         int contents = 0;
         int page = 0;
+        int annotations = 0;
         double width = 0;
         double height = 0;
     };
@@ -180,6 +245,9 @@ class PdfWriter {
     std::string m_content;  // the current page's content stream
     double m_pageWidth = 0;
     double m_pageHeight = 0;
+    double m_scale = 1;  // points a drawing unit
+    double m_originX = 0;
+    double m_originY = 0;
     // The text state of the page: inside BT, the font resource and size set with Tf, the
     // start of the last line and the leading set with TL (thousandths of drawing units).
     bool m_inText = false;

@@ -63,6 +63,9 @@ class DeviceContext {
     /// Sets the colour (0xRRGGBB) of the text drawn from now on; black until it is set. A
     /// device that prints only black leaves it at that.
     virtual void setTextColor(std::uint32_t /*rgb*/) {}
+    /// Makes `area` of the page being drawn a link to page `page` of the document (0-based,
+    /// among the pages written). A device without links ignores it.
+    virtual void linkTo(const Rect& /*area*/, int /*page*/) {}
 
     /// A printer escape: `code` with an optional input record. Returns the escape's result;
     /// 0 when the device does not support it.

@@ -27,6 +27,8 @@ struct FontRequest {
         std::memset(faceName, 0, sizeof faceName);
         std::memcpy(faceName, name.data(), name.size() < 31 ? name.size() : 31);
     }
+
+    bool operator==(const FontRequest&) const = default;
 };
 
 }  // namespace platform

@@ -38,6 +38,9 @@ struct DeviceMode {
     /// Further job attributes for this run only, by name and value, passed to printers that
     /// take them (CUPS) as they are; never stored.
     std::vector<std::pair<std::string, std::string>> jobOptions;
+    /// Pages on each sheet (1, 2 or 4), for this run only, on printers that lay the sheets out
+    /// themselves (the PDF printer); never stored.
+    int pagesPerSheet = 1;
     bool operator==(const DeviceMode&) const = default;
 };
 

@@ -24,6 +24,8 @@ std::string_view deviceOpName(DeviceOp op) {
             return "drawTextRight";
         case DeviceOp::DrawTextClipped:
             return "drawTextClipped";
+        case DeviceOp::LinkTo:
+            return "linkTo";
     }
     return "unknown call";
 }
@@ -45,6 +47,10 @@ DeviceContext::FontId RecordingDeviceContext::selectFont(FontId font) {
     m_selected = font;
     calls.push_back({DeviceOp::SelectFont, {}, 0, 0, {}, font});
     return previous;
+}
+
+void RecordingDeviceContext::linkTo(const Rect& area, int page) {
+    calls.push_back({DeviceOp::LinkTo, {}, 0, 0, area, page});
 }
 
 int RecordingDeviceContext::startDoc(std::string_view title) {

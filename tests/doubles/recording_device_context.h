@@ -20,6 +20,7 @@ enum class DeviceOp {
     DrawTextAt,
     DrawTextRight,
     DrawTextClipped,
+    LinkTo,
 };
 
 /// Returns the name of the call `op` records, such as "drawTextClipped".
@@ -38,7 +39,7 @@ class RecordingDeviceContext : public DeviceContext {
         int x = 0;
         int y = 0;
         Rect rect;
-        int value = 0;  ///< font handle or height, as the call has it
+        int value = 0;  ///< font handle or height, or the page linked to, as the call has it
     };
 
     int width = 800;
@@ -72,6 +73,7 @@ class RecordingDeviceContext : public DeviceContext {
     void drawTextAt(int x, int y, std::string_view text) override;
     void drawTextRight(std::string_view text, const Rect& rect) override;
     void drawTextClipped(int x, int y, const Rect& clip, std::string_view text) override;
+    void linkTo(const Rect& area, int page) override;
 
     std::string destination() const override { return "recording"; }
     std::string lastError() const override { return "recorded failure"; }

@@ -56,6 +56,9 @@ offers -P '' -- 'Print\ to\ PDF'
 offers --printer = Pri -- 'Print\ to\ PDF'
 offers -o - -- -
 offers --option '' -- sides=two-sided-long-edge number-up=2
+offers --nup = '' -- 2 4
+offers --to -- --toc
+offers --files-from = - -- -
 
 # Files are offered where files go.
 folder=$(mktemp -d)

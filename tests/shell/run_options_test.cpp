@@ -178,6 +178,35 @@ TEST(RunOptions, bad_values_and_unknown_options_are_usage_errors_naming_what_is_
     }
 }
 
+TEST(RunOptions, the_options_of_one_document_of_many_files_are_read_and_checked_together) {
+    const RunOptions o = parsed(
+        {"-r0", "--files-from=list", "--toc", "-o", "x.pdf", "--pages=2-3,9", "--nup", "4", "src"});
+    EXPECT_TRUE(o.recursive);
+    EXPECT_TRUE(o.nullSeparated);
+    EXPECT_EQ(o.filesFrom, "list");
+    EXPECT_TRUE(o.contents);
+    ASSERT_TRUE(o.pages);
+    EXPECT_EQ(o.pages->jobValue(), "2-3,9");
+    EXPECT_EQ(o.pagesPerSheet, 4);
+    EXPECT_EQ(o.files, Args{"src"});
+    EXPECT_TRUE(parsed({"-r", "src"}).printOptionGiven()) << "it implies --batch";
+
+    const struct {
+        Args arguments;
+        const char* error;
+    } refused[] = {
+        {{"--nup=3", "a.c"}, "--nup takes 2 or 4 (pages on each sheet), not '3'"},
+        {{"--pages=3-1", "a.c"}, "--pages: '3-1' runs backwards: write 1-3"},
+        {{"--toc", "a.c"}, "--toc makes one document of every file: it needs --output"},
+        {{"-0", "a.c"}, "-0 (--null) is for the list of --files-from"},
+        {{"--files-from=-", "-"}, "standard input cannot be both the list of --files-from"},
+    };
+    for (const auto& c : refused) {
+        const std::string error = parseCommandLine(c.arguments).error;
+        EXPECT_EQ(error.substr(0, std::string(c.error).size()), c.error) << error;
+    }
+}
+
 TEST(RunOptions, a_font_is_a_face_with_an_optional_size_and_style_words) {
     struct Case {
         const char* value;

@@ -138,4 +138,17 @@ TEST_F(BatchPrintingTest, job_options_and_copies_of_the_run_reach_the_job_and_no
     EXPECT_FALSE(std::filesystem::exists(config() / "quill.ini"));
 }
 
+TEST_F(BatchPrintingTest, pages_and_pages_a_sheet_reach_the_job_as_its_attributes) {
+    TempDir work;
+    const std::string file = work.write("a.txt", numberedLines(3));
+    const CommandResult result =
+        runCommand({REAMWISE_PROGRAM, "-P", "testq", "--pages=1-2,4-", "--nup=4", file});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const int id = reportedJob(result.err).second;
+    ASSERT_GT(id, 0) << result.err;
+    JobInfo details = job(id, {"page-ranges", "number-up"});
+    EXPECT_EQ(details.attributes["page-ranges"], "1-2,4-2147483647");
+    EXPECT_EQ(details.attributes["number-up"], "4");
+}
+
 }  // namespace

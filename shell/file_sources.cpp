@@ -1,0 +1,49 @@
+#include "shell/file_sources.h"
+
+#include "documents/file_list.h"
+#include "documents/tree_walk.h"
+#include "platform/system/file_error.h"
+#include "platform/system/files.h"
+#include "platform/system/paths.h"
+
+namespace {
+
+// The absolute form of `name`, as the queue keeps it; the name itself when the current
+// folder is gone.
+std::string absoluteName(const std::string& name) {
+    return platform::absolutePath(name, platform::currentDirectory()).value_or(name);
+}
+
+}  // namespace
+
+std::vector<std::string> filesOfSource(const std::string& name, bool recursive,
+                                       const SourceNote& note) {
+    std::vector<std::string> files;
+    const std::string path = absoluteName(name);
+    if (recursive && platform::isDirectory(path)) {
+        const documents::TreeListing tree = documents::listTree(path);
+        for (const documents::TreeNote& n : tree.notes) note(n.path, n.text, n.fault);
+        return tree.files;
+    }
+    if (const std::string why = platform::whyNotRegularFile(path); !why.empty()) {
+        note(name,
+             platform::isDirectory(path) ? why + " (--recursive prints the files in it)" : why,
+             true);
+        return files;
+    }
+    files.push_back(path);
+    return files;
+}
+
+bool readFileList(const std::string& list, bool nullSeparated, std::vector<std::string>& names,
+                  std::string& error) {
+    std::string text;
+    try {
+        platform::readRegularFile(list, text);
+    } catch (const platform::FileError& fault) {
+        error = fault.reason();
+        return false;
+    }
+    names = documents::splitFileList(text, nullSeparated);
+    return true;
+}

@@ -1,0 +1,61 @@
+#include "shell/joined_document.h"
+
+#include "documents/contents_pages.h"
+#include "listing/print_run.h"
+#include "platform/system/paths.h"
+
+JoinedDocument::JoinedDocument(std::unique_ptr<platform::PdfDeviceContext> dc, Options options)
+    : m_dc(std::move(dc)), m_options(std::move(options)), m_plan(m_options.pages) {}
+
+void JoinedDocument::begin(int files, const platform::FontRequest& font) {
+    int front = 0;
+    if (m_options.contents) {
+        platform::FontRequest scaled = font;
+        scaled.height = scaleFontHeight(font.height, m_dc->dotsPerInchY());
+        m_font = m_dc->createFont(scaled);
+        const auto previous = m_dc->selectFont(m_font);
+        front = documents::contentsPageCount(
+            files, documents::contentsLayout(m_dc->printableWidth(), m_dc->printableHeight(),
+                                             m_dc->textMetrics()));
+        m_dc->selectFont(previous);
+    }
+    m_plan = documents::DocumentPlan(m_options.pages, front);
+    const documents::PageRanges& ranges = m_plan.ranges();
+    m_dc->numberPages(m_plan.nextPage(), [ranges](int page) { return ranges.contains(page); });
+}
+
+void JoinedDocument::filePrinted(const std::string& heading, int pages) {
+    m_plan.addPart(heading, std::string(platform::fileTitle(heading)), pages);
+}
+
+void JoinedDocument::fileNotPrinted(const std::string& heading, const std::string& why) {
+    m_plan.addPart(heading, std::string(platform::fileTitle(heading)), 0, why);
+}
+
+JoinedDocument::Result JoinedDocument::finish(std::string& error) {
+    bool anyPage = false;
+    for (const documents::DocumentPart& part : m_plan.parts()) anyPage = anyPage || part.pages > 0;
+    if (!anyPage) {
+        m_dc->endJoined({});
+        return Result::Empty;
+    }
+    if (error = m_options.pages.problemWith(m_plan.totalPages()); !error.empty())
+        return Result::PastTheEnd;  // the context throws the document away
+    if (m_plan.frontPages() > 0) {
+        m_dc->beginFrontPages();
+        if (!documents::drawContents(*m_dc, m_font, m_plan)) {
+            error = m_dc->lastError();
+            return Result::Failed;
+        }
+    }
+    platform::PdfDeviceContext::Navigation navigation;
+    for (const documents::OutlineItem& item : m_plan.outline())
+        navigation.outline.push_back({item.title, item.page});
+    for (const documents::LabelRange& label : m_plan.labels())
+        navigation.labels.push_back({label.page, label.prefix, label.start});
+    if (m_dc->endJoined(navigation) < 0) {
+        error = m_dc->lastError();
+        return Result::Failed;
+    }
+    return Result::Written;
+}
