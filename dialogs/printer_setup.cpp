@@ -6,7 +6,7 @@ bool readBackOrientation(const platform::PrinterSelection& selection, ListingSet
                          platform::Profile& profile) {
     if (!selection.mode) return true;
     int read = selection.mode->orientation == platform::kOrientLandscape ? 1 : 0;
-    if (!(selection.mode->fields & platform::kDmOrientation)) return true;
+    if (!(selection.mode->fields & platform::kHasOrientation)) return true;
     if (read == settings.landscape) return true;
     if (!writeIntSetting(profile, IDS_LANDSCAPE, read)) return false;
     settings.landscape = read;

@@ -83,7 +83,7 @@ platform::DeviceContext::FontId StylePainter::face(bool bold, bool italic) {
     platform::DeviceContext::FontId& id = m_faces[(bold ? 1 : 0) + (italic ? 2 : 0)];
     if (id == 0) {
         platform::FontRequest f = m_font;
-        if (bold) f.weight = platform::kFwBold;
+        if (bold) f.weight = platform::kWeightBold;
         if (italic) f.italic = 1;
         id = m_dc.createFont(f);
     }

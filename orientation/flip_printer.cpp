@@ -11,7 +11,7 @@ void Error(const SwitchServices& services, const char* text) {
 
 }  // namespace
 
-std::optional<platform::DeviceNames> getPrinterDriver(std::string_view entry) {
+std::optional<platform::DeviceNames> printerOfEntry(std::string_view entry) {
     if (entry.empty()) return std::nullopt;
     platform::DeviceNames printer = platform::splitDeviceEntry(entry);
     // A driver named without an extension is the file NAME.DRV; one with a "." is used as
@@ -20,8 +20,8 @@ std::optional<platform::DeviceNames> getPrinterDriver(std::string_view entry) {
     return printer;
 }
 
-int flipPrinterExtDeviceMode(const SwitchServices& services, short newOrientation,
-                             const platform::DeviceNames& printer, std::string* storeError) {
+int orientThroughSettings(const SwitchServices& services, short newOrientation,
+                          const platform::DeviceNames& printer, std::string* storeError) {
     std::unique_ptr<platform::PrinterDriver> driver = services.loadDriver(printer.driver);
     if (!driver) return -1;
     const std::string& device = printer.device;
@@ -29,20 +29,22 @@ int flipPrinterExtDeviceMode(const SwitchServices& services, short newOrientatio
 
     // A driver without a settings record cannot take an orientation this way; the caller
     // then tries the escape.
-    if (driver->extDeviceMode(nullptr, device, port, nullptr, platform::kDmSize) < 1) return -1;
+    if (driver->exchangeSettings(nullptr, device, port, nullptr, platform::kSettingsSize) < 1)
+        return -1;
     // The record starts with no orientation, so a read that fails leaves 0, which is judged a
     // failure, rather than an orientation nobody read.
     platform::DeviceMode devMode;
     devMode.orientation = 0;
-    driver->extDeviceMode(&devMode, device, port, nullptr, platform::kDmOutBuffer);
+    driver->exchangeSettings(&devMode, device, port, nullptr, platform::kCopySettingsOut);
     if (devMode.orientation == newOrientation) return devMode.orientation;
 
     devMode.orientation = newOrientation;
-    const bool stored = driver->extDeviceMode(nullptr, device, port, &devMode,
-                                              platform::kDmInBuffer | platform::kDmOutDefault) >= 0;
+    const bool stored =
+        driver->exchangeSettings(nullptr, device, port, &devMode,
+                                 platform::kMergeSettingsIn | platform::kStoreAsDefaults) >= 0;
     const std::string why = stored ? std::string() : driver->lastError();
     devMode.orientation = 0;
-    driver->extDeviceMode(&devMode, device, port, &devMode, platform::kDmOutBuffer);
+    driver->exchangeSettings(&devMode, device, port, &devMode, platform::kCopySettingsOut);
     // An orientation read back after a store that failed is the old one: the change did not
     // last. A read that failed as well is the driver's failure.
     if (!stored && isValidOrientation(devMode.orientation)) {
@@ -52,38 +54,38 @@ int flipPrinterExtDeviceMode(const SwitchServices& services, short newOrientatio
     return devMode.orientation;
 }
 
-int flipPrinterEscape(const SwitchServices& services, short newOrientation,
-                      const platform::DeviceNames& printer) {
+int orientThroughEscape(const SwitchServices& services, short newOrientation,
+                        const platform::DeviceNames& printer) {
     std::unique_ptr<platform::PrinterDriver> driver = services.loadDriver(printer.driver);
     if (!driver) return -1;
     std::unique_ptr<platform::DeviceContext> dc =
         driver->createDeviceContext(printer.device, printer.output, nullptr);
     if (!dc) return -1;
-    int orientation = dc->escape(platform::kEscGetSetPaperOrient, nullptr, 0);
+    int orientation = dc->escape(platform::kEscapePaperOrientation, nullptr, 0);
     if (orientation != newOrientation) {
-        OrientRecord record;
-        record.Orientation = static_cast<std::uint32_t>(static_cast<std::int32_t>(newOrientation));
-        dc->escape(platform::kEscGetSetPaperOrient, &record, sizeof record);
-        orientation = dc->escape(platform::kEscGetSetPaperOrient, nullptr, 0);
+        OrientationRecord record;
+        record.orientation = static_cast<std::uint32_t>(static_cast<std::int32_t>(newOrientation));
+        dc->escape(platform::kEscapePaperOrientation, &record, sizeof record);
+        orientation = dc->escape(platform::kEscapePaperOrientation, nullptr, 0);
     }
     return orientation;
 }
 
 int flipPrinter(const SwitchServices& services, short newOrientation) {
-    std::optional<platform::DeviceNames> printer = getPrinterDriver(services.deviceEntry);
+    std::optional<platform::DeviceNames> printer = printerOfEntry(services.deviceEntry);
     if (!printer) {
         Error(services, kNoPrinterMessage);
         return -1;
     }
     std::string storeError;
-    int result = flipPrinterExtDeviceMode(services, newOrientation, *printer, &storeError);
+    int result = orientThroughSettings(services, newOrientation, *printer, &storeError);
     if (result == kStoreFailed) {
         const std::string text = std::string(kStoreMessage) +
                                  (storeError.empty() ? std::string(".") : ": " + storeError);
         services.messageBox(text, kCaption);
         return result;
     }
-    if (result < 0) result = flipPrinterEscape(services, newOrientation, *printer);
+    if (result < 0) result = orientThroughEscape(services, newOrientation, *printer);
     if (isValidOrientation(result)) return result;
     Error(services, kDriverMessage);
     return result;

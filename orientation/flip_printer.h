@@ -27,15 +27,15 @@ inline constexpr const char* kDriverMessage =
 /// the printer's default; the driver's reason follows after ": " when it gives one.
 inline constexpr const char* kStoreMessage = "Can't store the printer's new orientation";
 
-/// flipPrinterExtDeviceMode's result when the driver could not store the orientation.
+/// orientThroughSettings's result when the driver could not store the orientation.
 constexpr int kStoreFailed = -2;
 
 /// The input record of the orientation escape, 20 bytes.
-struct OrientRecord {
-    std::uint32_t Orientation = 0;  ///< the requested orientation, sign-extended
+struct OrientationRecord {
+    std::uint32_t orientation = 0;  ///< the requested orientation, sign-extended
     std::uint32_t Reserved[4] = {};
 };
-static_assert(sizeof(OrientRecord) == 20);
+static_assert(sizeof(OrientationRecord) == 20);
 
 /// What the switch takes from outside: the default printer's entry, the printer drivers and
 /// a message box.
@@ -52,20 +52,19 @@ struct SwitchServices {
 /// The printer a default-printer entry names: its device, driver and port as
 /// platform::splitDeviceEntry gives them, with the driver as a file name (a driver named
 /// without "." gets ".DRV"). Nothing when the entry is empty.
-std::optional<platform::DeviceNames> getPrinterDriver(std::string_view entry);
+std::optional<platform::DeviceNames> printerOfEntry(std::string_view entry);
 
-/// Sets the orientation through the driver's settings interface (extDeviceMode), storing it
+/// Sets the orientation through the driver's settings interface (exchangeSettings), storing it
 /// as the printer's default. Returns the orientation read back (0 when no read succeeds), -1
 /// when the driver cannot be loaded or reports no settings record, or kStoreFailed, with the
 /// driver's reason (possibly empty) in `storeError`, when the store failed.
-int flipPrinterExtDeviceMode(const SwitchServices& services, short newOrientation,
-                             const platform::DeviceNames& printer,
-                             std::string* storeError = nullptr);
+int orientThroughSettings(const SwitchServices& services, short newOrientation,
+                          const platform::DeviceNames& printer, std::string* storeError = nullptr);
 
 /// Sets the orientation through the orientation escape on a device context of the printer.
 /// Returns the orientation the escape reports last, or -1 when no device context can be made.
-int flipPrinterEscape(const SwitchServices& services, short newOrientation,
-                      const platform::DeviceNames& printer);
+int orientThroughEscape(const SwitchServices& services, short newOrientation,
+                        const platform::DeviceNames& printer);
 
 /// Sets the default printer's orientation to `newOrientation`, reporting a failure through the
 /// message box. Returns the orientation the driver reports (1 or 2 on success), -1 when there

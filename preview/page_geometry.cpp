@@ -18,10 +18,10 @@ int dotsOf(double mm, int dpi) {
 void placeOnPaper(PageGeometry& page, const std::optional<platform::DeviceMode>& mode) {
     int paperWidth = 0;
     int paperHeight = 0;
-    if (mode && (mode->fields & platform::kDmPaperSize)) {
+    if (mode && (mode->fields & platform::kHasPaperSize)) {
         double w = 0, h = 0;
         platform::paperDimensions(mode->paperSize, w, h);
-        if ((mode->fields & platform::kDmOrientation) &&
+        if ((mode->fields & platform::kHasOrientation) &&
             mode->orientation == platform::kOrientLandscape)
             std::swap(w, h);
         paperWidth = dotsOf(w, page.dpi);

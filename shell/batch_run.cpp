@@ -350,7 +350,7 @@ bool applyPrinterOptions(const RunOptions& options, platform::PrinterSelection& 
     platform::DeviceMode& mode = *printer.mode;
     if (options.paperSize) {
         mode.paperSize = *options.paperSize;
-        mode.fields |= platform::kDmPaperSize;
+        mode.fields |= platform::kHasPaperSize;
     }
     const bool cups = printer.names->driver == platform::CupsDriver::kDriverName;
     if ((options.copies || !options.jobOptions.empty()) && !cups) {
@@ -360,7 +360,7 @@ bool applyPrinterOptions(const RunOptions& options, platform::PrinterSelection& 
     }
     if (options.copies) {
         mode.copies = *options.copies;
-        mode.fields |= platform::kDmCopies;
+        mode.fields |= platform::kHasCopies;
     }
     mode.jobOptions = options.jobOptions;
     if (cups) {

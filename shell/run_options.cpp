@@ -7,8 +7,8 @@
 #include <charconv>
 #include <sstream>
 
-#include "listing/time_stamp.h"
 #include "highlight/language.h"
+#include "listing/time_stamp.h"
 #include "platform/printing/font_request.h"
 #include "platform/printing/printer_records.h"
 
@@ -416,7 +416,7 @@ void applyRunOptions(const RunOptions& o, ListingSettings& settings) {
     if (o.font) {
         settings.font.setFaceName(o.font->face);
         if (o.font->points) settings.font.height = -*o.font->points;
-        settings.font.weight = o.font->bold ? platform::kFwBold : 0;
+        settings.font.weight = o.font->bold ? platform::kWeightBold : 0;
         settings.font.italic = o.font->italic ? 1 : 0;
     }
 }

@@ -65,7 +65,7 @@ int orientationFromIpp(int value) {
 DeviceMode readSettings(http_t* http, cups_dest_t* dest) {
     DeviceMode mode;
     mode.deviceName = cups::deviceName(*dest);
-    mode.fields = kDmOrientation | kDmPaperSize | kDmCopies;
+    mode.fields = kHasOrientation | kHasPaperSize | kHasCopies;
     PrinterDefaults printer(http, dest);
 
     if (const char* value = cupsGetOption(kOrientationOption, dest->num_options, dest->options)) {
@@ -161,8 +161,8 @@ std::optional<DeviceNames> CupsDriver::systemDefault() {
     return std::nullopt;
 }
 
-int CupsDriver::extDeviceMode(DeviceMode* out, const std::string& device,
-                              const std::string& /*port*/, const DeviceMode* in, int mode) {
+int CupsDriver::exchangeSettings(DeviceMode* out, const std::string& device,
+                                 const std::string& /*port*/, const DeviceMode* in, int mode) {
     m_lastError.clear();
     Connection connection;
     Destinations dests(connection.http());
@@ -171,19 +171,19 @@ int CupsDriver::extDeviceMode(DeviceMode* out, const std::string& device,
         m_lastError = dests.answered() ? "no such printer" : "the print server does not answer";
         return -1;
     }
-    if (mode == kDmSize) return int(sizeof(DeviceMode));
+    if (mode == kSettingsSize) return int(sizeof(DeviceMode));
     const DeviceMode stored = readSettings(connection.http(), dest);
-    const DeviceMode current = (mode & kDmInBuffer) && in ? mergeDevMode(stored, *in) : stored;
-    if ((mode & kDmOutDefault) && !storeDefaults(dest, stored, current, m_lastError)) return -1;
-    if ((mode & kDmOutBuffer) && out) *out = current;
-    return kDmOk;
+    const DeviceMode current = (mode & kMergeSettingsIn) && in ? mergeDevMode(stored, *in) : stored;
+    if ((mode & kStoreAsDefaults) && !storeDefaults(dest, stored, current, m_lastError)) return -1;
+    if ((mode & kCopySettingsOut) && out) *out = current;
+    return kSettingsOk;
 }
 
 std::unique_ptr<DeviceContext> CupsDriver::createDeviceContext(const std::string& device,
                                                                const std::string& port,
                                                                const DeviceMode* mode) {
     DeviceMode settings;
-    if (extDeviceMode(&settings, device, port, nullptr, kDmOutBuffer) < 0) return nullptr;
+    if (exchangeSettings(&settings, device, port, nullptr, kCopySettingsOut) < 0) return nullptr;
     if (mode) settings = *mode;
     return std::make_unique<PrinterDeviceContext>(settings, [device](const DeviceMode& m) {
         return std::make_unique<PdfDeviceContext>(std::make_unique<CupsSink>(device, m), m);

@@ -20,8 +20,8 @@ class CupsDriver : public PrinterDriver {
     /// Storing defaults sets, in the user's lpoptions, only the options whose value changes,
     /// keeping every other line, destination, instance and option (and the user's default
     /// destination) as the file had them.
-    int extDeviceMode(DeviceMode* out, const std::string& device, const std::string& port,
-                      const DeviceMode* in, int mode) override;
+    int exchangeSettings(DeviceMode* out, const std::string& device, const std::string& port,
+                         const DeviceMode* in, int mode) override;
     std::string lastError() const override { return m_lastError; }
     std::unique_ptr<DeviceContext> createDeviceContext(const std::string& device,
                                                        const std::string& port,

@@ -20,14 +20,14 @@ namespace {
 // the lp command sends them.
 int jobOptions(const DeviceMode& mode, const cups_dest_t* dest, cups_option_t** options) {
     int count = cupsAddOption("document-format", CUPS_FORMAT_PDF, 0, options);
-    if (mode.fields & kDmOrientation)
+    if (mode.fields & kHasOrientation)
         count = cupsAddOption("orientation-requested",
                               mode.orientation == kOrientLandscape ? "4" : "3", count, options);
-    if (mode.fields & kDmPaperSize) {
+    if (mode.fields & kHasPaperSize) {
         std::string media = mediaFromPaperSize(mode.paperSize);
         if (!media.empty()) count = cupsAddOption("media", media.c_str(), count, options);
     }
-    if (mode.fields & kDmCopies)
+    if (mode.fields & kHasCopies)
         count = cupsAddOption("copies", std::to_string(mode.copies).c_str(), count, options);
     // The run's own job attributes take the place of the settings' and the user's defaults.
     for (const auto& [name, value] : mode.jobOptions)

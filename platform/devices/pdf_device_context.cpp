@@ -33,8 +33,8 @@ PdfDeviceContext::PdfDeviceContext(std::unique_ptr<PrintSink> sink, const Device
       m_joined(documents == Documents::Joined),
       m_pagesPerSheet(mode.pagesPerSheet) {
     double w, h;
-    paperDimensions((mode.fields & kDmPaperSize) ? mode.paperSize : kPaperA4, w, h);
-    if ((mode.fields & kDmOrientation) && mode.orientation == kOrientLandscape) std::swap(w, h);
+    paperDimensions((mode.fields & kHasPaperSize) ? mode.paperSize : kPaperA4, w, h);
+    if ((mode.fields & kHasOrientation) && mode.orientation == kOrientLandscape) std::swap(w, h);
     m_pageWidthPt = w * kPointsPerMm;
     m_pageHeightPt = h * kPointsPerMm;
     m_width = int(std::floor((w - 2 * kMarginMm) / kMmPerInch * kResolution));

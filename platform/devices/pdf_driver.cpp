@@ -34,19 +34,20 @@ bool isThisPrinter(std::string_view device) {
 }
 
 int orientationOf(const DeviceMode& mode) {
-    return (mode.fields & kDmOrientation) && mode.orientation == kOrientLandscape ? kOrientLandscape
-                                                                                  : kOrientPortrait;
+    return (mode.fields & kHasOrientation) && mode.orientation == kOrientLandscape
+               ? kOrientLandscape
+               : kOrientPortrait;
 }
 
 }  // namespace
 
 DeviceMode mergeDevMode(DeviceMode current, const DeviceMode& in) {
-    if (in.fields & kDmOrientation)
+    if (in.fields & kHasOrientation)
         current.orientation =
             in.orientation == kOrientLandscape ? kOrientLandscape : kOrientPortrait;
-    if ((in.fields & kDmPaperSize) && isKnownPaperSize(in.paperSize))
+    if ((in.fields & kHasPaperSize) && isKnownPaperSize(in.paperSize))
         current.paperSize = in.paperSize;
-    if ((in.fields & kDmCopies) && in.copies >= 1 && in.copies <= kMaxCopies)
+    if ((in.fields & kHasCopies) && in.copies >= 1 && in.copies <= kMaxCopies)
         current.copies = in.copies;
     return current;
 }
@@ -77,7 +78,7 @@ int PrinterDeviceContext::endDoc() {
 }
 
 int PrinterDeviceContext::escape(int code, const void* input, std::size_t inputSize) {
-    if (code != kEscGetSetPaperOrient) return 0;
+    if (code != kEscapePaperOrientation) return 0;
     if (input == nullptr) return orientationOf(m_mode);
     std::uint32_t requested = 0;
     if (inputSize < sizeof requested) return -1;
@@ -86,7 +87,7 @@ int PrinterDeviceContext::escape(int code, const void* input, std::size_t inputS
     if (int(requested) == orientationOf(m_mode)) return int(requested);
     if (m_docOpen) return -1;
     DeviceMode previous = m_mode;
-    m_mode.fields |= kDmOrientation;
+    m_mode.fields |= kHasOrientation;
     m_mode.orientation = int(requested);
     if (!remake()) {
         m_mode = previous;
@@ -109,7 +110,7 @@ DeviceMode PdfDriver::storedDefaults() {
     DeviceMode mode;
     mode.deviceName = kDeviceName;
     // A document is written once whatever the copies say, so copies are not offered.
-    mode.fields = kDmOrientation | kDmPaperSize;
+    mode.fields = kHasOrientation | kHasPaperSize;
     int orientation = ini.readInt(kDeviceName, kOrientationKey, kOrientPortrait);
     mode.orientation = orientation == kOrientLandscape ? kOrientLandscape : kOrientPortrait;
     int paper = ini.readInt(kDeviceName, kPaperKey, 0);
@@ -123,14 +124,14 @@ std::vector<DeviceNames> PdfDriver::printers() {
     return {DeviceNames{kDriverName, kDeviceName, currentDirectory()}};
 }
 
-int PdfDriver::extDeviceMode(DeviceMode* out, const std::string& device,
-                             const std::string& /*port*/, const DeviceMode* in, int mode) {
+int PdfDriver::exchangeSettings(DeviceMode* out, const std::string& device,
+                                const std::string& /*port*/, const DeviceMode* in, int mode) {
     m_lastError.clear();
     if (!isThisPrinter(device)) return -1;
-    if (mode == kDmSize) return int(sizeof(DeviceMode));
+    if (mode == kSettingsSize) return int(sizeof(DeviceMode));
     const DeviceMode stored = storedDefaults();
-    DeviceMode current = (mode & kDmInBuffer) && in ? mergeDevMode(stored, *in) : stored;
-    if (mode & kDmOutDefault) {
+    DeviceMode current = (mode & kMergeSettingsIn) && in ? mergeDevMode(stored, *in) : stored;
+    if (mode & kStoreAsDefaults) {
         IniFile ini = winIni();
         auto store = [&](const char* key, int value, int old) {
             if (value == old || ini.writeString(kDeviceName, key, std::to_string(value)))
@@ -143,8 +144,8 @@ int PdfDriver::extDeviceMode(DeviceMode* out, const std::string& device,
             !store(kCopiesKey, current.copies, stored.copies))
             return -1;
     }
-    if ((mode & kDmOutBuffer) && out) *out = current;
-    return kDmOk;
+    if ((mode & kCopySettingsOut) && out) *out = current;
+    return kSettingsOk;
 }
 
 std::unique_ptr<DeviceContext> PdfDriver::createDeviceContext(const std::string& device,

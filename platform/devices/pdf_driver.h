@@ -44,7 +44,7 @@ class PrinterDeviceContext : public DeviceContext {
     }
     void setTextColor(std::uint32_t rgb) override { m_dc->setTextColor(rgb); }
 
-    /// kEscGetSetPaperOrient: returns the orientation (after the change, when the input asks
+    /// kEscapePaperOrientation: returns the orientation (after the change, when the input asks
     /// for one), or -1 when the input holds no valid orientation or a document is open.
     /// Other escapes are not supported (0).
     int escape(int code, const void* input, std::size_t inputSize) override;
@@ -78,8 +78,8 @@ class PdfDriver : public PrinterDriver {
     std::vector<DeviceNames> printers() override;
     /// Storing defaults writes only the keys whose value changes, so a paper size that follows
     /// the system's stays unwritten when only the orientation is set.
-    int extDeviceMode(DeviceMode* out, const std::string& device, const std::string& port,
-                      const DeviceMode* in, int mode) override;
+    int exchangeSettings(DeviceMode* out, const std::string& device, const std::string& port,
+                         const DeviceMode* in, int mode) override;
     std::string lastError() const override { return m_lastError; }
     std::unique_ptr<DeviceContext> createDeviceContext(const std::string& device,
                                                        const std::string& port,

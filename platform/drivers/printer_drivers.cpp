@@ -112,8 +112,8 @@ std::optional<DeviceNames> findPrinter(std::string_view name) {
 std::optional<DeviceMode> printerSettings(const DeviceNames& printer) {
     auto driver = loadPrinterDriver(printer.driver);
     DeviceMode mode;
-    if (!driver ||
-        driver->extDeviceMode(&mode, printer.device, printer.output, nullptr, kDmOutBuffer) < 0)
+    if (!driver || driver->exchangeSettings(&mode, printer.device, printer.output, nullptr,
+                                            kCopySettingsOut) < 0)
         return std::nullopt;
     return mode;
 }

@@ -8,8 +8,8 @@
 namespace platform {
 
 /// Font weights of a font request.
-constexpr int kFwNormal = 400;
-constexpr int kFwBold = 700;
+constexpr int kWeightNormal = 400;
+constexpr int kWeightBold = 700;
 
 /// A font request: the face, size, weight and slant a font should have, independent of any
 /// device. Heights are in whichever unit the holder says (points in the settings, device

@@ -12,20 +12,20 @@
 
 namespace platform {
 
-/// Modes of PrinterDriver::extDeviceMode, combinable (kDmInBuffer | kDmOutDefault merges
+/// Modes of PrinterDriver::exchangeSettings, combinable (kMergeSettingsIn | kStoreAsDefaults merges
 /// settings in and stores them as the defaults).
-constexpr int kDmSize = 0;
-constexpr int kDmOutDefault = 1;
-constexpr int kDmOutBuffer = 2;
-constexpr int kDmInBuffer = 8;
+constexpr int kSettingsSize = 0;
+constexpr int kStoreAsDefaults = 1;
+constexpr int kCopySettingsOut = 2;
+constexpr int kMergeSettingsIn = 8;
 
-/// Result of extDeviceMode for the modes other than the size query.
-constexpr int kDmOk = 1;
+/// Result of exchangeSettings for the modes other than the size query.
+constexpr int kSettingsOk = 1;
 
 /// The printer escape that reads and sets the paper orientation on the device contexts the
 /// built-in drivers make. Its input record starts with the new orientation as a 32-bit
 /// unsigned value (1 portrait, 2 landscape); with no input it only reads.
-constexpr int kEscGetSetPaperOrient = 30;
+constexpr int kEscapePaperOrientation = 30;
 
 /// A printer driver built into the program. Drivers are found by name, never loaded from a
 /// path read out of a settings file.
@@ -43,13 +43,13 @@ class PrinterDriver {
     virtual std::optional<DeviceNames> systemDefault() { return std::nullopt; }
 
     /// The settings interface of a driver. Mode 0 returns the size of the record; otherwise
-    /// kDmInBuffer merges `in` into the current settings, kDmOutDefault stores them as the
-    /// printer's defaults and kDmOutBuffer copies them to `out`. Returns kDmOk, or a negative
-    /// value when the printer is unknown or the defaults cannot be stored.
-    virtual int extDeviceMode(DeviceMode* out, const std::string& device, const std::string& port,
-                              const DeviceMode* in, int mode) = 0;
+    /// kMergeSettingsIn merges `in` into the current settings, kStoreAsDefaults stores them as the
+    /// printer's defaults and kCopySettingsOut copies them to `out`. Returns kSettingsOk, or a
+    /// negative value when the printer is unknown or the defaults cannot be stored.
+    virtual int exchangeSettings(DeviceMode* out, const std::string& device,
+                                 const std::string& port, const DeviceMode* in, int mode) = 0;
 
-    /// Why the last extDeviceMode call failed, when the driver knows ("win.ini: Permission
+    /// Why the last exchangeSettings call failed, when the driver knows ("win.ini: Permission
     /// denied"); empty otherwise.
     virtual std::string lastError() const { return {}; }
 

@@ -12,9 +12,9 @@
 namespace platform {
 
 /// Field bits of the device-mode record: which settings the printer supports.
-constexpr std::uint32_t kDmOrientation = 0x0001;
-constexpr std::uint32_t kDmPaperSize = 0x0002;
-constexpr std::uint32_t kDmCopies = 0x0100;
+constexpr std::uint32_t kHasOrientation = 0x0001;
+constexpr std::uint32_t kHasPaperSize = 0x0002;
+constexpr std::uint32_t kHasCopies = 0x0100;
 
 /// Orientation values of the device-mode record.
 constexpr int kOrientPortrait = 1;

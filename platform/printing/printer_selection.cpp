@@ -4,7 +4,7 @@ namespace platform {
 
 void applyOrientation(PrinterSelection& selection, int landscape) {
     if (!selection.mode || landscape < 0) return;
-    if (!(selection.mode->fields & kDmOrientation)) return;
+    if (!(selection.mode->fields & kHasOrientation)) return;
     selection.mode->orientation = landscape ? kOrientLandscape : kOrientPortrait;
 }
 

@@ -128,14 +128,14 @@ void PrintDialog::showMode() {
     else if (have)
         showStatus(QString());
 
-    const bool orientable = fields & kDmOrientation;
+    const bool orientable = fields & kHasOrientation;
     m_portrait->setEnabled(orientable);
     m_landscape->setEnabled(orientable);
     const bool landscape = have && m_mode->orientation == kOrientLandscape;
     (landscape ? m_landscape : m_portrait)->setChecked(true);
 
     m_paper->clear();
-    m_paper->setEnabled(fields & kDmPaperSize);
+    m_paper->setEnabled(fields & kHasPaperSize);
     for (int code : kPapers) m_paper->addItem(paperName(code), code);
     if (have) {
         int at = m_paper->findData(m_mode->paperSize);
@@ -146,7 +146,7 @@ void PrintDialog::showMode() {
         m_paper->setCurrentIndex(at);
     }
 
-    m_copies->setEnabled(fields & kDmCopies);
+    m_copies->setEnabled(fields & kHasCopies);
     m_copies->setValue(have ? std::max(1, m_mode->copies) : 1);
 }
 
@@ -157,10 +157,10 @@ void PrintDialog::showStatus(const QString& text) {
 
 void PrintDialog::accept() {
     if (m_mode) {
-        if (m_mode->fields & kDmOrientation)
+        if (m_mode->fields & kHasOrientation)
             m_mode->orientation = m_landscape->isChecked() ? kOrientLandscape : kOrientPortrait;
-        if (m_mode->fields & kDmPaperSize) m_mode->paperSize = m_paper->currentData().toInt();
-        if (m_mode->fields & kDmCopies && m_copies->isVisibleTo(this))
+        if (m_mode->fields & kHasPaperSize) m_mode->paperSize = m_paper->currentData().toInt();
+        if (m_mode->fields & kHasCopies && m_copies->isVisibleTo(this))
             m_mode->copies = m_copies->value();
     }
     QDialog::accept();

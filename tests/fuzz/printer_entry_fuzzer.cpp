@@ -22,7 +22,7 @@ std::string_view skipBlanks(std::string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view entry(reinterpret_cast<const char*>(data), size);
-    const auto printer = orientation::getPrinterDriver(entry);
+    const auto printer = orientation::printerOfEntry(entry);
     FUZZ_CHECK(printer.has_value() == !entry.empty());
     if (!printer) return 0;
 

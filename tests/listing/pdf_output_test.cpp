@@ -35,7 +35,7 @@ class PdfHost : public ReportingHost {
   private:
     static platform::DeviceMode mode(int orientation) {
         platform::DeviceMode m;
-        m.fields = platform::kDmOrientation | platform::kDmPaperSize;
+        m.fields = platform::kHasOrientation | platform::kHasPaperSize;
         m.orientation = orientation;
         m.paperSize = platform::kPaperA4;
         return m;

@@ -31,7 +31,7 @@ class NotingHost : public ReportingHost {
   private:
     static platform::DeviceMode a4() {
         platform::DeviceMode m;
-        m.fields = platform::kDmPaperSize;
+        m.fields = platform::kHasPaperSize;
         m.paperSize = platform::kPaperA4;
         return m;
     }

@@ -39,7 +39,7 @@ class PdfHost : public ReportingHost {
   private:
     static platform::DeviceMode a4() {
         platform::DeviceMode mode;
-        mode.fields = platform::kDmOrientation | platform::kDmPaperSize;
+        mode.fields = platform::kHasOrientation | platform::kHasPaperSize;
         return mode;
     }
 };

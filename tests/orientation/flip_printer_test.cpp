@@ -43,18 +43,18 @@ TEST(GetPrinterDriver, splits_device_driver_and_port) {
         {"Laser,A.B.C,", {"Laser", "A.B.C", ""}},
     };
     for (const Case& c : cases) {
-        std::optional<platform::DeviceNames> parsed = getPrinterDriver(c.entry);
+        std::optional<platform::DeviceNames> parsed = printerOfEntry(c.entry);
         ASSERT_TRUE(parsed) << c.entry;
         EXPECT_EQ(parsed->device, c.parsed.device) << c.entry;
         EXPECT_EQ(parsed->driver, c.parsed.driver) << c.entry;
         EXPECT_EQ(parsed->output, c.parsed.port) << c.entry;
     }
-    EXPECT_FALSE(getPrinterDriver(""));
+    EXPECT_FALSE(printerOfEntry(""));
 }
 
 TEST(GetPrinterDriver, keeps_an_entry_longer_than_79_characters_whole) {
     const std::string device(100, 'q');
-    std::optional<platform::DeviceNames> parsed = getPrinterDriver(device + ",CUPS,");
+    std::optional<platform::DeviceNames> parsed = printerOfEntry(device + ",CUPS,");
     ASSERT_TRUE(parsed);
     EXPECT_EQ(parsed->device, device);
     EXPECT_EQ(parsed->driver, "CUPS.DRV");
@@ -68,7 +68,7 @@ class FakePrinter {
 
     // The driver.
     bool driverLoads = true;
-    bool answersSettings = true;  ///< false: every extDeviceMode call fails
+    bool answersSettings = true;  ///< false: every exchangeSettings call fails
     int sizeResult = int(sizeof(platform::DeviceMode));
     int driverOrientation = DMORIENT_PORTRAIT;
     bool driverStoresChanges = true;
@@ -103,21 +103,22 @@ class FakePrinter {
         ~Driver() override { fake.calls.push_back("~PrinterDriver"); }
         std::string name() const override { return "LASER"; }
         std::vector<platform::DeviceNames> printers() override { return {}; }
-        int extDeviceMode(platform::DeviceMode* out, const std::string& device,
-                          const std::string& port, const platform::DeviceMode* in,
-                          int mode) override {
+        int exchangeSettings(platform::DeviceMode* out, const std::string& device,
+                             const std::string& port, const platform::DeviceMode* in,
+                             int mode) override {
             fake.calls.push_back(
-                "extDeviceMode " + std::to_string(mode) + " " + device + "|" + port +
-                (in && mode != platform::kDmOutBuffer ? " in=" + std::to_string(in->orientation)
-                                                      : ""));
+                "exchangeSettings " + std::to_string(mode) + " " + device + "|" + port +
+                (in && mode != platform::kCopySettingsOut ? " in=" + std::to_string(in->orientation)
+                                                          : ""));
             if (!fake.answersSettings) return -1;
-            if (mode == platform::kDmSize) return fake.sizeResult;
-            if (mode == platform::kDmOutBuffer && !fake.readsSettings) return -1;
-            if ((mode & platform::kDmOutDefault) && !fake.storesDefaults) return -1;
-            if ((mode & platform::kDmInBuffer) && in && fake.driverStoresChanges)
+            if (mode == platform::kSettingsSize) return fake.sizeResult;
+            if (mode == platform::kCopySettingsOut && !fake.readsSettings) return -1;
+            if ((mode & platform::kStoreAsDefaults) && !fake.storesDefaults) return -1;
+            if ((mode & platform::kMergeSettingsIn) && in && fake.driverStoresChanges)
                 fake.driverOrientation = in->orientation;
-            if ((mode & platform::kDmOutBuffer) && out) out->orientation = fake.driverOrientation;
-            return platform::kDmOk;
+            if ((mode & platform::kCopySettingsOut) && out)
+                out->orientation = fake.driverOrientation;
+            return platform::kSettingsOk;
         }
         std::string lastError() const override { return fake.storeError; }
         std::unique_ptr<platform::DeviceContext> createDeviceContext(
@@ -138,12 +139,12 @@ class FakePrinter {
                 fake.calls.push_back("escape " + std::to_string(code));
                 return fake.dcOrientation;
             }
-            OrientRecord record;
+            OrientationRecord record;
             std::memcpy(&record, input, sizeof record);
             fake.calls.push_back("escape " + std::to_string(code) +
-                                 " in=" + std::to_string(record.Orientation) +
+                                 " in=" + std::to_string(record.orientation) +
                                  " size=" + std::to_string(size));
-            if (fake.dcTakesChanges) fake.dcOrientation = int(record.Orientation);
+            if (fake.dcTakesChanges) fake.dcOrientation = int(record.orientation);
             return 1;
         }
         FakePrinter& fake;
@@ -156,7 +157,7 @@ const std::string kDriverFailure = std::string("PORTRAIT|") + kDriverMessage;
 // The calls of a switch that reads the settings record's size, finds none, and sets the
 // orientation through the escape on the printer's device context.
 const Calls kThroughEscape = {"loadPrinterDriver LASER.DRV",
-                              "extDeviceMode 0 Office Laser|LPT1:",
+                              "exchangeSettings 0 Office Laser|LPT1:",
                               "~PrinterDriver",
                               "loadPrinterDriver LASER.DRV",
                               "createDeviceContext Office Laser|LPT1:",
@@ -166,14 +167,14 @@ const Calls kThroughEscape = {"loadPrinterDriver LASER.DRV",
                               "~DeviceContext",
                               "~PrinterDriver"};
 
-TEST(FlipPrinter, changes_the_orientation_through_extDeviceMode_and_stores_it) {
+TEST(FlipPrinter, changes_the_orientation_through_the_settings_and_stores_it) {
     FakePrinter fake;
     EXPECT_EQ(flipPrinter(fake.services(), DMORIENT_LANDSCAPE), DMORIENT_LANDSCAPE);
-    EXPECT_EQ(
-        fake.calls,
-        (Calls{"loadPrinterDriver LASER.DRV", "extDeviceMode 0 Office Laser|LPT1:",
-               "extDeviceMode 2 Office Laser|LPT1:", "extDeviceMode 9 Office Laser|LPT1: in=2",
-               "extDeviceMode 2 Office Laser|LPT1:", "~PrinterDriver"}));
+    EXPECT_EQ(fake.calls,
+              (Calls{"loadPrinterDriver LASER.DRV", "exchangeSettings 0 Office Laser|LPT1:",
+                     "exchangeSettings 2 Office Laser|LPT1:",
+                     "exchangeSettings 9 Office Laser|LPT1: in=2",
+                     "exchangeSettings 2 Office Laser|LPT1:", "~PrinterDriver"}));
     EXPECT_TRUE(fake.messages.empty());
 }
 
@@ -182,8 +183,8 @@ TEST(FlipPrinter, a_printer_already_in_the_orientation_is_only_read) {
     fake.driverOrientation = DMORIENT_LANDSCAPE;
     EXPECT_EQ(flipPrinter(fake.services(), DMORIENT_LANDSCAPE), DMORIENT_LANDSCAPE);
     EXPECT_EQ(fake.calls,
-              (Calls{"loadPrinterDriver LASER.DRV", "extDeviceMode 0 Office Laser|LPT1:",
-                     "extDeviceMode 2 Office Laser|LPT1:", "~PrinterDriver"}));
+              (Calls{"loadPrinterDriver LASER.DRV", "exchangeSettings 0 Office Laser|LPT1:",
+                     "exchangeSettings 2 Office Laser|LPT1:", "~PrinterDriver"}));
     EXPECT_TRUE(fake.messages.empty());
 
     FakePrinter escapeOnly;
@@ -191,7 +192,7 @@ TEST(FlipPrinter, a_printer_already_in_the_orientation_is_only_read) {
     escapeOnly.dcOrientation = DMORIENT_PORTRAIT;
     EXPECT_EQ(flipPrinter(escapeOnly.services(), DMORIENT_PORTRAIT), DMORIENT_PORTRAIT);
     EXPECT_EQ(escapeOnly.calls, (Calls{"loadPrinterDriver LASER.DRV",
-                                       "extDeviceMode 0 Office Laser|LPT1:", "~PrinterDriver",
+                                       "exchangeSettings 0 Office Laser|LPT1:", "~PrinterDriver",
                                        "loadPrinterDriver LASER.DRV",
                                        "createDeviceContext Office Laser|LPT1:", "escape 30",
                                        "~DeviceContext", "~PrinterDriver"}));
@@ -238,7 +239,7 @@ TEST(FlipPrinter, reports_a_driver_that_can_do_neither) {
     unable.dcCreated = false;
     EXPECT_EQ(flipPrinter(unable.services(), DMORIENT_PORTRAIT), -1);
     EXPECT_EQ(unable.calls,
-              (Calls{"loadPrinterDriver .DRV", "extDeviceMode 0 Nameless|", "~PrinterDriver",
+              (Calls{"loadPrinterDriver .DRV", "exchangeSettings 0 Nameless|", "~PrinterDriver",
                      "loadPrinterDriver .DRV", "createDeviceContext Nameless|", "~PrinterDriver"}));
     EXPECT_EQ(unable.messages, (Calls{kDriverFailure}));
 }
@@ -285,11 +286,11 @@ TEST(FlipPrinter, a_store_that_fails_is_reported_with_the_drivers_reason) {
         EXPECT_EQ(flipPrinter(fake.services(), DMORIENT_LANDSCAPE), kStoreFailed);
         EXPECT_FALSE(isValidOrientation(kStoreFailed));
         EXPECT_EQ(fake.messages, Calls{c.message});
-        EXPECT_EQ(
-            fake.calls,
-            (Calls{"loadPrinterDriver LASER.DRV", "extDeviceMode 0 Office Laser|LPT1:",
-                   "extDeviceMode 2 Office Laser|LPT1:", "extDeviceMode 9 Office Laser|LPT1: in=2",
-                   "extDeviceMode 2 Office Laser|LPT1:", "~PrinterDriver"}));
+        EXPECT_EQ(fake.calls,
+                  (Calls{"loadPrinterDriver LASER.DRV", "exchangeSettings 0 Office Laser|LPT1:",
+                         "exchangeSettings 2 Office Laser|LPT1:",
+                         "exchangeSettings 9 Office Laser|LPT1: in=2",
+                         "exchangeSettings 2 Office Laser|LPT1:", "~PrinterDriver"}));
     }
 }
 

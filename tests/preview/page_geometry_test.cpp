@@ -10,7 +10,7 @@ using platform::DeviceMode;
 
 DeviceMode paper(int size, int orientation = platform::kOrientPortrait) {
     DeviceMode mode;
-    mode.fields = platform::kDmPaperSize | platform::kDmOrientation;
+    mode.fields = platform::kHasPaperSize | platform::kHasOrientation;
     mode.paperSize = size;
     mode.orientation = orientation;
     return mode;

@@ -77,7 +77,7 @@ class QuietContext : public ListingContext {
 platform::DeviceMode a4() {
     platform::DeviceMode mode;
     mode.deviceName = "Print to PDF";
-    mode.fields = platform::kDmOrientation | platform::kDmPaperSize | platform::kDmCopies;
+    mode.fields = platform::kHasOrientation | platform::kHasPaperSize | platform::kHasCopies;
     mode.paperSize = platform::kPaperA4;
     return mode;
 }

@@ -61,7 +61,7 @@ TEST(RunOptions, every_layout_option_reaches_the_settings_of_the_run) {
     EXPECT_EQ(s.timeFormat, "%d.%m.%Y");
     EXPECT_STREQ(s.font.faceName, "DejaVu Sans Mono");
     EXPECT_EQ(s.font.height, -9);
-    EXPECT_EQ(s.font.weight, platform::kFwBold);
+    EXPECT_EQ(s.font.weight, platform::kWeightBold);
     EXPECT_EQ(s.encoding, "utf-8");
     EXPECT_TRUE(s.wrap);
     EXPECT_TRUE(s.formFeed);

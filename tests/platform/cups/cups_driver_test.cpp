@@ -19,7 +19,7 @@ using namespace platform;
 
 DeviceMode settings(int orientation, int paper, int copies) {
     DeviceMode m;
-    m.fields = kDmOrientation | kDmPaperSize | kDmCopies;
+    m.fields = kHasOrientation | kHasPaperSize | kHasCopies;
     m.orientation = orientation;
     m.paperSize = paper;
     m.copies = copies;
@@ -93,16 +93,17 @@ TEST_F(CupsDriverTest, stores_only_the_changed_orientation_and_keeps_every_other
               0);
     CupsDriver driver;
     DeviceMode mode;
-    ASSERT_EQ(driver.extDeviceMode(&mode, "testq", "", nullptr, kDmOutBuffer), kDmOk);
+    ASSERT_EQ(driver.exchangeSettings(&mode, "testq", "", nullptr, kCopySettingsOut), kSettingsOk);
     // The test printer's own defaults: A4 from its description, portrait, one copy.
     EXPECT_EQ(mode.orientation, kOrientPortrait);
     EXPECT_EQ(mode.paperSize, kPaperA4);
     EXPECT_EQ(mode.copies, 1);
-    EXPECT_EQ(mode.fields, kDmOrientation | kDmPaperSize | kDmCopies);
+    EXPECT_EQ(mode.fields, kHasOrientation | kHasPaperSize | kHasCopies);
 
     mode.orientation = kOrientLandscape;
-    ASSERT_EQ(driver.extDeviceMode(nullptr, "testq", "", &mode, kDmInBuffer | kDmOutDefault),
-              kDmOk);
+    ASSERT_EQ(
+        driver.exchangeSettings(nullptr, "testq", "", &mode, kMergeSettingsIn | kStoreAsDefaults),
+        kSettingsOk);
     const std::string testq = lpoptions("testq");
     EXPECT_NE(testq.find("orientation-requested=4"), std::string::npos) << testq;
     EXPECT_EQ(testq.find("media="), std::string::npos) << testq;
@@ -110,14 +111,15 @@ TEST_F(CupsDriverTest, stores_only_the_changed_orientation_and_keeps_every_other
     EXPECT_EQ(CupsDriver().systemDefault(), (DeviceNames{"CUPS", "other", ""}));
 
     DeviceMode back;
-    ASSERT_EQ(driver.extDeviceMode(&back, "testq", "", nullptr, kDmOutBuffer), kDmOk);
+    ASSERT_EQ(driver.exchangeSettings(&back, "testq", "", nullptr, kCopySettingsOut), kSettingsOk);
     EXPECT_EQ(back.orientation, kOrientLandscape);
 
     back.orientation = kOrientPortrait;
     back.paperSize = kPaperLetter;
     back.copies = 3;
-    ASSERT_EQ(driver.extDeviceMode(nullptr, "testq", "", &back, kDmInBuffer | kDmOutDefault),
-              kDmOk);
+    ASSERT_EQ(
+        driver.exchangeSettings(nullptr, "testq", "", &back, kMergeSettingsIn | kStoreAsDefaults),
+        kSettingsOk);
     const std::string changed = lpoptions("testq");
     EXPECT_NE(changed.find("orientation-requested=3"), std::string::npos) << changed;
     EXPECT_NE(changed.find("media=na_letter_8.5x11in"), std::string::npos) << changed;
@@ -137,16 +139,19 @@ TEST_F(CupsDriverTest, an_lpoptions_without_a_default_leaves_the_default_to_the_
     // Storing the orientation keeps every line and adds no default.
     CupsDriver driver;
     DeviceMode mode;
-    ASSERT_EQ(driver.extDeviceMode(&mode, "testq/copy", "", nullptr, kDmOutBuffer), kDmOk);
+    ASSERT_EQ(driver.exchangeSettings(&mode, "testq/copy", "", nullptr, kCopySettingsOut),
+              kSettingsOk);
     mode.orientation = kOrientLandscape;
-    ASSERT_EQ(driver.extDeviceMode(nullptr, "testq/copy", "", &mode, kDmInBuffer | kDmOutDefault),
-              kDmOk);
+    ASSERT_EQ(driver.exchangeSettings(nullptr, "testq/copy", "", &mode,
+                                      kMergeSettingsIn | kStoreAsDefaults),
+              kSettingsOk);
     std::ifstream in(lpoptionsPath());
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
               "Dest testq sides=two-sided-long-edge\n"
               "Dest testq/copy number-up=2 orientation-requested=4\n");
     EXPECT_EQ(CupsDriver().systemDefault(), (DeviceNames{"CUPS", "other", ""}));
-    ASSERT_EQ(driver.extDeviceMode(&mode, "testq/copy", "", nullptr, kDmOutBuffer), kDmOk);
+    ASSERT_EQ(driver.exchangeSettings(&mode, "testq/copy", "", nullptr, kCopySettingsOut),
+              kSettingsOk);
     EXPECT_EQ(mode.orientation, kOrientLandscape);
 }
 
@@ -156,7 +161,8 @@ TEST_F(CupsDriverTest, reads_what_lpoptions_set_including_reverse_orientations) 
                   .status,
               0);
     DeviceMode mode;
-    ASSERT_EQ(CupsDriver().extDeviceMode(&mode, "testq", "", nullptr, kDmOutBuffer), kDmOk);
+    ASSERT_EQ(CupsDriver().exchangeSettings(&mode, "testq", "", nullptr, kCopySettingsOut),
+              kSettingsOk);
     EXPECT_EQ(mode.orientation, kOrientLandscape);
     EXPECT_EQ(mode.paperSize, kPaperLetter);
     EXPECT_EQ(mode.copies, 2);
@@ -165,8 +171,8 @@ TEST_F(CupsDriverTest, reads_what_lpoptions_set_including_reverse_orientations) 
 TEST_F(CupsDriverTest, unknown_destination_is_refused) {
     CupsDriver driver;
     DeviceMode mode;
-    EXPECT_LT(driver.extDeviceMode(&mode, "nosuch", "", nullptr, kDmOutBuffer), 0);
-    EXPECT_LT(driver.extDeviceMode(nullptr, "nosuch", "", nullptr, kDmSize), 0);
+    EXPECT_LT(driver.exchangeSettings(&mode, "nosuch", "", nullptr, kCopySettingsOut), 0);
+    EXPECT_LT(driver.exchangeSettings(nullptr, "nosuch", "", nullptr, kSettingsSize), 0);
     EXPECT_EQ(driver.createDeviceContext("nosuch", "", nullptr), nullptr);
     EXPECT_FALSE(std::filesystem::exists(lpoptionsPath()));
 }
@@ -242,7 +248,7 @@ TEST(CupsDriverWithoutServer, has_no_printers_and_the_pdf_printer_is_the_default
     DeviceMode mode;
     EXPECT_TRUE(driver.printers().empty());
     EXPECT_FALSE(driver.systemDefault());
-    EXPECT_LT(driver.extDeviceMode(&mode, "testq", "", nullptr, kDmOutBuffer), 0);
+    EXPECT_LT(driver.exchangeSettings(&mode, "testq", "", nullptr, kCopySettingsOut), 0);
     EXPECT_EQ(driver.createDeviceContext("testq", "", nullptr), nullptr);
     std::vector<DeviceNames> all = listPrinters();
     ASSERT_EQ(all.size(), 1u);

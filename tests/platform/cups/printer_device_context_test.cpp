@@ -14,7 +14,7 @@ namespace {
 
 using namespace platform;
 
-struct OrientRecord {
+struct OrientationRecord {
     std::uint32_t orientation;
     std::uint32_t reserved[4];
 };
@@ -25,8 +25,8 @@ class PdfPrinterTest : public ::testing::Test {
         return PdfDriver().createDeviceContext(PdfDriver::kDeviceName, m_out.path(), nullptr);
     }
     static int setOrientation(DeviceContext& dc, std::uint32_t orientation) {
-        OrientRecord record{orientation, {}};
-        return dc.escape(kEscGetSetPaperOrient, &record, sizeof record);
+        OrientationRecord record{orientation, {}};
+        return dc.escape(kEscapePaperOrientation, &record, sizeof record);
     }
 
     TempDir m_config;
@@ -39,7 +39,7 @@ class PdfPrinterTest : public ::testing::Test {
 TEST_F(PdfPrinterTest, orientation_escape_reads_and_changes_the_documents_that_follow) {
     auto dc = printerDC();
     ASSERT_TRUE(dc);
-    EXPECT_EQ(dc->escape(kEscGetSetPaperOrient, nullptr, 0), kOrientPortrait);
+    EXPECT_EQ(dc->escape(kEscapePaperOrientation, nullptr, 0), kOrientPortrait);
     FontRequest lf;
     lf.height = -83;
     lf.setFaceName("Courier New");
@@ -49,7 +49,7 @@ TEST_F(PdfPrinterTest, orientation_escape_reads_and_changes_the_documents_that_f
     const int width = dc->printableWidth(), height = dc->printableHeight();
 
     EXPECT_EQ(setOrientation(*dc, kOrientLandscape), kOrientLandscape);
-    EXPECT_EQ(dc->escape(kEscGetSetPaperOrient, nullptr, 0), kOrientLandscape);
+    EXPECT_EQ(dc->escape(kEscapePaperOrientation, nullptr, 0), kOrientLandscape);
     EXPECT_EQ(dc->printableWidth(), height);
     EXPECT_EQ(dc->printableHeight(), width);
     // The font made before the change is still selected and still the same font.
@@ -76,8 +76,8 @@ TEST_F(PdfPrinterTest, orientation_escape_refuses_bad_input_and_other_escapes) {
     ASSERT_TRUE(dc);
     for (std::uint32_t bad : {0u, 3u, 0xFFFFFFFFu}) EXPECT_EQ(setOrientation(*dc, bad), -1) << bad;
     const std::uint16_t tooShort = kOrientLandscape;
-    EXPECT_EQ(dc->escape(kEscGetSetPaperOrient, &tooShort, sizeof tooShort), -1);
-    EXPECT_EQ(dc->escape(kEscGetSetPaperOrient, nullptr, 0), kOrientPortrait);
+    EXPECT_EQ(dc->escape(kEscapePaperOrientation, &tooShort, sizeof tooShort), -1);
+    EXPECT_EQ(dc->escape(kEscapePaperOrientation, nullptr, 0), kOrientPortrait);
     EXPECT_EQ(dc->escape(31, nullptr, 0), 0);
 }
 
@@ -85,14 +85,17 @@ TEST_F(PdfPrinterTest, the_printer_is_found_whatever_the_case_of_its_name) {
     m_config.write("win.ini", "[Print to PDF]\nOrientation=2\n");
     for (const char* name : {"Print to PDF", "print to pdf", "PRINT TO PDF", "Print To Pdf"}) {
         DeviceMode mode;
-        EXPECT_EQ(PdfDriver().extDeviceMode(&mode, name, "", nullptr, kDmOutBuffer), kDmOk) << name;
+        EXPECT_EQ(PdfDriver().exchangeSettings(&mode, name, "", nullptr, kCopySettingsOut),
+                  kSettingsOk)
+            << name;
         EXPECT_EQ(mode.orientation, kOrientLandscape) << name;
         EXPECT_TRUE(PdfDriver().createDeviceContext(name, m_out.path(), nullptr)) << name;
         EXPECT_TRUE(printerSettings(DeviceNames{"pdf", name, ""}).has_value()) << name;
     }
     for (const char* name : {"Print to PDF ", "Print-to-PDF", ""}) {
         DeviceMode mode;
-        EXPECT_LT(PdfDriver().extDeviceMode(&mode, name, "", nullptr, kDmOutBuffer), 0) << name;
+        EXPECT_LT(PdfDriver().exchangeSettings(&mode, name, "", nullptr, kCopySettingsOut), 0)
+            << name;
         EXPECT_FALSE(PdfDriver().createDeviceContext(name, m_out.path(), nullptr)) << name;
     }
 }
@@ -100,19 +103,20 @@ TEST_F(PdfPrinterTest, the_printer_is_found_whatever_the_case_of_its_name) {
 TEST_F(PdfPrinterTest, storing_defaults_writes_only_the_keys_that_change) {
     PdfDriver driver;
     DeviceMode mode;
-    ASSERT_EQ(driver.extDeviceMode(&mode, PdfDriver::kDeviceName, "", nullptr, kDmOutBuffer),
-              kDmOk);
+    ASSERT_EQ(driver.exchangeSettings(&mode, PdfDriver::kDeviceName, "", nullptr, kCopySettingsOut),
+              kSettingsOk);
     mode.orientation = kOrientLandscape;
-    ASSERT_EQ(driver.extDeviceMode(nullptr, PdfDriver::kDeviceName, "", &mode,
-                                   kDmInBuffer | kDmOutDefault),
-              kDmOk);
+    ASSERT_EQ(driver.exchangeSettings(nullptr, PdfDriver::kDeviceName, "", &mode,
+                                      kMergeSettingsIn | kStoreAsDefaults),
+              kSettingsOk);
     // The paper keeps following the system's: only the orientation is written.
     EXPECT_EQ(m_config.read("win.ini"), "[Print to PDF]\nOrientation=2\n");
     DeviceMode back;
-    driver.extDeviceMode(&back, PdfDriver::kDeviceName, "", nullptr, kDmOutBuffer);
+    driver.exchangeSettings(&back, PdfDriver::kDeviceName, "", nullptr, kCopySettingsOut);
     EXPECT_EQ(back.orientation, kOrientLandscape);
     EXPECT_EQ(back.paperSize, mode.paperSize);
-    EXPECT_LT(driver.extDeviceMode(&back, "Not a PDF printer", "", nullptr, kDmOutBuffer), 0);
+    EXPECT_LT(driver.exchangeSettings(&back, "Not a PDF printer", "", nullptr, kCopySettingsOut),
+              0);
 }
 
 TEST_F(PdfPrinterTest, storing_defaults_fails_when_the_profile_cannot_be_written) {
@@ -121,8 +125,8 @@ TEST_F(PdfPrinterTest, storing_defaults_fails_when_the_profile_cannot_be_written
     ScopedEnv unwritable("XDG_CONFIG_HOME", blocker + "/config");
     DeviceMode mode = PdfDriver::storedDefaults();
     mode.orientation = kOrientLandscape;
-    EXPECT_LT(PdfDriver().extDeviceMode(nullptr, PdfDriver::kDeviceName, "", &mode,
-                                        kDmInBuffer | kDmOutDefault),
+    EXPECT_LT(PdfDriver().exchangeSettings(nullptr, PdfDriver::kDeviceName, "", &mode,
+                                           kMergeSettingsIn | kStoreAsDefaults),
               0);
     EXPECT_EQ(PdfDriver::storedDefaults().orientation, kOrientPortrait);
 }

@@ -41,7 +41,7 @@ Raster render(const std::string& pdf) {
 
 DeviceMode a4() {
     DeviceMode m;
-    m.fields = kDmOrientation | kDmPaperSize;
+    m.fields = kHasOrientation | kHasPaperSize;
     m.orientation = kOrientPortrait;
     m.paperSize = kPaperA4;
     return m;

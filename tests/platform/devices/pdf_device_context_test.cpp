@@ -18,7 +18,7 @@ using namespace platform;
 
 DeviceMode a4(int orientation = kOrientPortrait) {
     DeviceMode m;
-    m.fields = kDmOrientation | kDmPaperSize | kDmCopies;
+    m.fields = kHasOrientation | kHasPaperSize | kHasCopies;
     m.orientation = orientation;
     m.paperSize = kPaperA4;
     return m;

@@ -18,13 +18,13 @@ using namespace platform;
 
 DeviceMode a4() {
     DeviceMode m;
-    m.fields = kDmOrientation | kDmPaperSize;
+    m.fields = kHasOrientation | kHasPaperSize;
     m.orientation = kOrientPortrait;
     m.paperSize = kPaperA4;
     return m;
 }
 
-FontRequest fontNamed(const std::string& face, int weight = kFwNormal) {
+FontRequest fontNamed(const std::string& face, int weight = kWeightNormal) {
     FontRequest lf;
     lf.height = -83;  // 10 points at 600 dpi
     lf.weight = weight;
@@ -102,7 +102,7 @@ TEST_F(PdfFonts, an_open_type_face_with_cff_outlines_is_embedded_as_itself) {
 
 TEST_F(PdfFonts, each_face_of_a_collection_is_embedded_as_itself) {
     const auto regular = dc.createFont(fontNamed("Collected Mono"));
-    const auto bold = dc.createFont(fontNamed("Collected Mono", kFwBold));
+    const auto bold = dc.createFont(fontNamed("Collected Mono", kWeightBold));
     ASSERT_GE(dc.startDoc("collected.c"), 0);
     dc.startPage();
     dc.selectFont(regular);

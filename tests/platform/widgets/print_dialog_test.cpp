@@ -21,7 +21,7 @@ const DeviceNames kPdf{"PDF", "Print to PDF", ""};
 const DeviceNames kOffice{"CUPS", "Office", "ipp://office"};
 
 DeviceMode modeOf(int orientation, int paper,
-                  std::uint32_t fields = kDmOrientation | kDmPaperSize | kDmCopies) {
+                  std::uint32_t fields = kHasOrientation | kHasPaperSize | kHasCopies) {
     return DeviceMode{"", fields, orientation, paper, 1, {}};
 }
 
@@ -70,7 +70,7 @@ TEST(PrintDialog, picking_another_printer_takes_that_printers_settings) {
 
 TEST(PrintDialog, a_printer_without_orientation_offers_none_and_keeps_its_value) {
     PrintDialog dialog(PrintDialogKind::Setup, {kPdf}, kPdf,
-                       modeOf(kOrientLandscape, 256, kDmPaperSize), Settings());
+                       modeOf(kOrientLandscape, 256, kHasPaperSize), Settings());
     EXPECT_FALSE(dialog.portraitButton()->isEnabled());
     EXPECT_EQ(dialog.paperBox()->currentText(), QStringLiteral("Paper 256"));
     dialog.portraitButton()->setChecked(true);

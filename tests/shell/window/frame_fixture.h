@@ -57,7 +57,7 @@ class FrameTest : public ::testing::Test {
         platform::DeviceNames{"PDF", "Print to PDF", ""};
     platform::DeviceMode printerMode{
         "Print to PDF",
-        platform::kDmOrientation | platform::kDmPaperSize | platform::kDmCopies,
+        platform::kHasOrientation | platform::kHasPaperSize | platform::kHasCopies,
         platform::kOrientPortrait,
         platform::kPaperA4,
         1,
