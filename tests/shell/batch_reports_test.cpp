@@ -215,10 +215,8 @@ TEST_F(BatchReportsTest,
     const std::string text = pdfText(work / "notes.txt.pdf");
     EXPECT_NE(text.find("the other notes"), std::string::npos) << text;
     EXPECT_EQ(text.find("these notes"), std::string::npos) << text;
-    std::string typed = work.path() + "/ext/../notes.txt";
-    for (char& c : typed) c = char(std::tolower(static_cast<unsigned char>(c)));
-    EXPECT_NE(text.find(typed), std::string::npos)
-        << "the heading shows the name as typed (lower-cased): " << text;
+    const std::string typed = work.path() + "/ext/../notes.txt";
+    EXPECT_NE(text.find(typed), std::string::npos) << "the heading shows the name as typed: " << text;
 }
 
 // A long file, so that a run is still printing when it is looked at.
