@@ -8,6 +8,12 @@
 
 namespace platform {
 
+std::string typedFileName(const std::string& typed, std::string_view defaultExtension,
+                          bool (*exists)(const std::string& path)) {
+    if (defaultExtension.empty() || exists(typed) || !splitPath(typed).ext.empty()) return typed;
+    return typed + "." + std::string(defaultExtension);
+}
+
 PathParts splitPath(std::string_view path) {
     PathParts parts;
     size_t slash = path.rfind('/');

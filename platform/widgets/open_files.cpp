@@ -7,6 +7,9 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include "platform/files.h"
+#include "platform/paths.h"
+
 namespace platform {
 
 QString qtFilterText(const OpenFilter& filter) {
@@ -46,25 +49,61 @@ class PrivateDialogSettings {
     QTemporaryDir m_folder;
 };
 
+// The file dialog that takes a typed name that exists as it is typed: the default extension
+// goes only to a name without one that does not exist. What Qt's dialog does with the names
+// (opening a folder, saying a file is not found) is left to it.
+class OpenFilesDialog : public QFileDialog {
+  public:
+    OpenFilesDialog(QWidget* parent, std::string defaultExtension)
+        : QFileDialog(parent), m_defaultExtension(std::move(defaultExtension)) {}
+
+    /// The files chosen, once the dialog was accepted.
+    std::vector<std::string> chosen() const {
+        if (!m_chosen.empty()) return m_chosen;
+        std::vector<std::string> paths;
+        for (const QString& file : selectedFiles())
+            paths.push_back(QFile::encodeName(file).toStdString());
+        return paths;
+    }
+
+    void accept() override {
+        std::vector<std::string> names;
+        for (const QString& file : selectedFiles()) {
+            names.push_back(typedFileName(QFile::encodeName(file).toStdString(),
+                                          m_defaultExtension, pathExists));
+            if (!isRegularFile(names.back())) {
+                QFileDialog::accept();
+                return;
+            }
+        }
+        if (names.empty()) {
+            QFileDialog::accept();
+            return;
+        }
+        m_chosen = std::move(names);
+        QDialog::accept();
+    }
+
+  private:
+    std::string m_defaultExtension;
+    std::vector<std::string> m_chosen;
+};
+
 }  // namespace
 
 std::optional<std::vector<std::string>> chooseOpenFiles(QWidget* parent,
                                                         const OpenFilesRequest& request) {
     PrivateDialogSettings settings;  // outlives the dialog, which writes on destruction
-    QFileDialog dialog(parent);
+    OpenFilesDialog dialog(parent, request.defaultExtension);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setDirectory(QString::fromStdString(request.folder));
-    dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
     QStringList filters;
     for (const OpenFilter& f : request.filters) filters << qtFilterText(f);
     dialog.setNameFilters(filters);
     if (!filters.isEmpty()) dialog.selectNameFilter(filters.front());
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    std::vector<std::string> paths;
-    for (const QString& file : dialog.selectedFiles())
-        paths.push_back(QFile::encodeName(file).toStdString());
-    return paths;
+    return dialog.chosen();
 }
 
 }  // namespace platform
