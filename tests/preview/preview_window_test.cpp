@@ -341,8 +341,8 @@ TEST_F(PreviewWindowTest, a_file_that_goes_away_or_changes_while_shown_is_report
     EXPECT_NE(window->notice().toStdString().find("Cannot read"), std::string::npos);
 
     dir.write("a.c", numberedLines(300));
-    window->perform(PreviewAction::ZoomIn);  // draws again
-    EXPECT_FALSE(window->pageImage().isNull());
+    ASSERT_TRUE(WaitFor([&] { return !window->pageImage().isNull(); }))
+        << "the window notices by itself that the file is back";
     EXPECT_NE(window->notice().toStdString().find("changed while it was shown"), std::string::npos)
         << window->notice().toStdString();
     ASSERT_TRUE(WaitFor([&] { return !window->counting(); }));
