@@ -118,6 +118,23 @@ std::optional<DeviceMode> printerSettings(const DeviceNames& printer) {
     return mode;
 }
 
+bool storePaperSize(const DeviceNames& printer, int paperSize, std::string& error) {
+    auto driver = loadPrinterDriver(printer.driver);
+    if (!driver) {
+        error.clear();
+        return false;
+    }
+    DeviceMode paper;
+    paper.fields = kDmPaperSize;
+    paper.paperSize = paperSize;
+    if (driver->extDeviceMode(nullptr, printer.device, printer.output, &paper,
+                              kDmInBuffer | kDmOutDefault) < 0) {
+        error = driver->lastError();
+        return false;
+    }
+    return true;
+}
+
 std::unique_ptr<DeviceContext> createPrinterContext(const DeviceNames& printer,
                                                     const DeviceMode* mode) {
     auto driver = loadPrinterDriver(printer.driver);
