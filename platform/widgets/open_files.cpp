@@ -1,14 +1,16 @@
 #include "platform/widgets/open_files.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include "platform/files.h"
-#include "platform/paths.h"
+#include "platform/system/files.h"
+#include "platform/system/paths.h"
 
 namespace platform {
 
@@ -68,9 +70,9 @@ class OpenFilesDialog : public QFileDialog {
 
     void accept() override {
         std::vector<std::string> names;
-        for (const QString& file : selectedFiles()) {
-            names.push_back(typedFileName(QFile::encodeName(file).toStdString(),
-                                          m_defaultExtension, pathExists));
+        for (const QString& file : namesGiven()) {
+            names.push_back(typedFileName(QFile::encodeName(file).toStdString(), m_defaultExtension,
+                                          pathExists));
             if (!isRegularFile(names.back())) {
                 QFileDialog::accept();
                 return;
@@ -85,6 +87,18 @@ class OpenFilesDialog : public QFileDialog {
     }
 
   private:
+    // The names in the name field, as full paths in the folder shown; the files selected in
+    // the list when the field is empty. (The list selects the typed names that exist, and
+    // only those, so it alone would drop a name that still needs its extension.)
+    QStringList namesGiven() const {
+        const auto* field = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!field || field->text().trimmed().isEmpty()) return selectedFiles();
+        QStringList paths;
+        for (const std::string& name : typedNames(QFile::encodeName(field->text()).toStdString()))
+            paths << directory().absoluteFilePath(QFile::decodeName(name.c_str()));
+        return paths;
+    }
+
     std::string m_defaultExtension;
     std::vector<std::string> m_chosen;
 };

@@ -43,7 +43,9 @@ std::optional<std::vector<std::string>> chooseTyping(const platform::OpenFilesRe
         if (!name) return;
         name->setText(typed);
         typedOnce = true;
-        QMetaObject::invokeMethod(dialog, "accept");
+        // Queued, so that a message box the dialog raises runs in its own loop, not in this
+        // timer's handler, and the timer can close it.
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
     });
     accept.start(20);
     const auto chosen = platform::chooseOpenFiles(nullptr, request);
@@ -127,7 +129,8 @@ TEST(OpenFiles, a_typed_name_that_exists_is_taken_as_typed_and_others_get_the_de
     };
     for (const Case& c : cases) {
         int refusals = 0;
-        EXPECT_EQ(chooseTyping(request, QString::fromUtf8(c.typed), &refusals), c.chosen) << c.typed;
+        EXPECT_EQ(chooseTyping(request, QString::fromUtf8(c.typed), &refusals), c.chosen)
+            << c.typed;
         EXPECT_EQ(refusals, c.refusals) << c.typed;
     }
 }
