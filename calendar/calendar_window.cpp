@@ -69,8 +69,8 @@ std::optional<ScrollCode> scrollCodeForAction(int action) {
 }  // namespace
 
 CalendarCanvas::CalendarCanvas(const MonthModel& model, const QFont& font,
-                               const CalendarGeometry& geometry,
-                               std::optional<CalendarDate> today, QWidget* parent)
+                               const CalendarGeometry& geometry, std::optional<CalendarDate> today,
+                               QWidget* parent)
     : QWidget(parent), m_model(model), m_font(font), m_geometry(geometry), m_today(today) {
     // Every pixel is painted here, so Qt need not erase the area before a paint.
     setAttribute(Qt::WA_OpaquePaintEvent);

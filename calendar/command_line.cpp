@@ -35,7 +35,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
             return {CommandLine::Action::PrintHelp, kHelp, {}, {}};
         }
         if (argument == "--version") {
-            return {CommandLine::Action::PrintVersion, "lunard " + std::string(kVersion) + "\n", {}, {}};
+            return {CommandLine::Action::PrintVersion,
+                    "lunard " + std::string(kVersion) + "\n",
+                    {},
+                    {}};
         }
         ignored.push_back(argument);
     }

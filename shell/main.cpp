@@ -91,8 +91,7 @@ int main(int argc, char** argv) {
     if (options.help)
         return platform::writeStandardOutput("reamwise", kUsage) ? kExitOk : kExitSomeFailed;
     if (options.version)
-        return platform::writeStandardOutput("reamwise",
-                                             "reamwise " + std::string(kVersion) + "\n")
+        return platform::writeStandardOutput("reamwise", "reamwise " + std::string(kVersion) + "\n")
                    ? kExitOk
                    : kExitSomeFailed;
     if (options.listPrinters) return listPrinters();

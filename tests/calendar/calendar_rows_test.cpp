@@ -138,7 +138,7 @@ TEST(CalendarRows, today_is_found_in_its_own_month_only_under_its_number) {
         EXPECT_EQ(std::stoi(row.substr(size_t(cell->column), 2)), day) << row;
     }
     EXPECT_EQ(todayCell(march93, {93, 2, 7}), (DayCell{kFirstWeekRow + 1, 0}));  // a Sunday
-    EXPECT_FALSE(todayCell(march93, {93, 3, 1}));   // April
+    EXPECT_FALSE(todayCell(march93, {93, 3, 1}));                                // April
     EXPECT_FALSE(todayCell(march93, {94, 2, 1}));   // March of another year
     EXPECT_FALSE(todayCell(march93, {93, 2, 32}));  // no day of it
     EXPECT_FALSE(todayCell(march93, {93, 2, 0}));

@@ -172,8 +172,7 @@ TEST_F(PrintQueueTest, a_file_deleted_before_its_turn_stays_queued_with_those_be
     EXPECT_EQ(host.done, (std::vector<std::pair<std::string, bool>>{{a, true}}));
     EXPECT_EQ(host.failed, std::vector<std::string>{gone});
     EXPECT_EQ(host.queuedPaths(), (std::vector<std::string>{gone, c}));
-    EXPECT_EQ(host.view.lines, (std::vector<std::string>{gone,
-                                                         c}));
+    EXPECT_EQ(host.view.lines, (std::vector<std::string>{gone, c}));
     EXPECT_EQ(host.statusTexts.back(), "");
     EXPECT_EQ(host.printingStates, (std::vector<bool>{true, false}));
     EXPECT_EQ(host.dc.released, 1);
@@ -226,8 +225,7 @@ TEST_F(PrintQueueTest, one_queued_file_prints_alone_and_leaves_the_queue_whereve
     EXPECT_EQ(host.dc.documents(), std::vector<std::string>{"b.c"});
     EXPECT_EQ(host.done, (std::vector<std::pair<std::string, bool>>{{b, true}}));
     EXPECT_EQ(host.queuedPaths(), (std::vector<std::string>{a, c}));
-    EXPECT_EQ(host.view.lines, (std::vector<std::string>{a,
-                                                         c}));
+    EXPECT_EQ(host.view.lines, (std::vector<std::string>{a, c}));
     EXPECT_EQ(host.printingStates, (std::vector<bool>{true, false}));
     EXPECT_EQ(host.statusTexts.back(), "");
     EXPECT_EQ(host.dc.released, 1);

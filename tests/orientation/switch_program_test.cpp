@@ -251,7 +251,8 @@ TEST_F(SwitchWithoutCupsTest, failures_show_their_message_exit_1_and_change_noth
     const std::string noPrinter = "Can't find default printer.";
     const auto noDriver = [](const std::string& printer, const std::string& driver) {
         return "Printer driver does not support orientation, or can't interpret return. Printer "
-               "\"" + printer + "\", driver \"" + driver + "\".";
+               "\"" +
+               printer + "\", driver \"" + driver + "\".";
     };
     struct Case {
         std::string entry;

@@ -81,8 +81,7 @@ TEST_F(FrameTest, start_up_queues_the_arguments_and_prints_them_at_once_only_whe
     profile.values["AutoStart"] = "0";
     make({a, dir / "*.none", b});
     frame->startUp();
-    EXPECT_EQ(Shown(), (std::vector<std::string>{a,
-                                                 b}));
+    EXPECT_EQ(Shown(), (std::vector<std::string>{a, b}));
     EXPECT_TRUE(runs.empty());
     EXPECT_EQ(reports, std::vector<std::string>{dir / "*.none" + ": no file to queue"});
 
@@ -695,7 +694,8 @@ TEST_F(FrameTest, the_run_outcome_stays_in_the_status_pane_until_the_next_comman
                         ": 2 characters outside ASCII were left out; Read Files as UTF-8 in "
                         "Options prints them");
     EXPECT_EQ(frame->statusPane()->toolTip().toStdString(),
-              a + ": 2 characters outside ASCII were left out; Read Files as UTF-8 in Options "
+              a +
+                  ": 2 characters outside ASCII were left out; Read Files as UTF-8 in Options "
                   "prints them\n" +
                   a + ": 1 page printed to recording\n" + b + ": 1 page printed to recording");
 

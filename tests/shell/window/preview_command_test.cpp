@@ -185,7 +185,8 @@ TEST_F(PreviewCommandTest, a_file_that_cannot_be_read_is_reported_and_stays_queu
     // Printed anyway (it was there when the button was pressed): the run's own rule holds.
     frame->printFromPreview(Preview()->file());
     EXPECT_EQ(Shown(), std::vector<std::string>{a});
-    EXPECT_NE(frame->statusPane()->text().toStdString().find("It stays queued"), std::string::npos);
+    EXPECT_NE(frame->statusPane()->text().toStdString().find("; it stays queued"),
+              std::string::npos);
     EXPECT_TRUE(warnings.empty());
 }
 
