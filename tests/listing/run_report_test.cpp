@@ -5,7 +5,7 @@
 namespace {
 
 TEST(RunReport, one_file_is_named_with_where_it_went_and_every_note_of_the_run) {
-    RunReport report("Read Files as UTF-8 in Options");
+    RunReport report(NoteWording::Window);
     report.columnsReduced(60, 5);
     report.noted("/w/Makefile", {3, 0, 0});
     report.printed("/w/Makefile", 2, "/out/Makefile.pdf");
@@ -15,18 +15,17 @@ TEST(RunReport, one_file_is_named_with_where_it_went_and_every_note_of_the_run) 
               (std::vector<std::string>{
                   "the Columns setting 60 leaves too little room for text; 5 columns are "
                   "printed a page instead",
-                  "/w/Makefile: 3 characters outside ASCII were left out; Read Files as UTF-8 "
-                  "in Options prints them",
+                  "/w/Makefile: 3 characters outside ASCII were left out; Encoding in Options "
+                  "prints them",
                   "/w/Makefile: 2 pages printed to /out/Makefile.pdf"}));
     EXPECT_EQ(report.summary(),
               "/w/Makefile: 2 pages printed to /out/Makefile.pdf; /w/Makefile: 3 characters "
-              "outside ASCII were left out; Read Files as UTF-8 in Options prints them; the "
-              "Columns setting 60 leaves too little room for text; 5 columns are printed a page "
-              "instead");
+              "outside ASCII were left out; Encoding in Options prints them; the Columns setting "
+              "60 leaves too little room for text; 5 columns are printed a page instead");
 }
 
 TEST(RunReport, several_files_are_counted_with_their_folder_failures_and_notes_summed) {
-    RunReport report("--encoding=utf-8");
+    RunReport report(NoteWording::CommandLine);
     report.printed("a.c", 1, "/out/a.c.pdf");
     report.noted("a.c", {0, 2, 1});
     report.printed("b.c", 3, "/out/b.c.pdf");
@@ -36,8 +35,8 @@ TEST(RunReport, several_files_are_counted_with_their_folder_failures_and_notes_s
     EXPECT_EQ(report.lines()[3], "b.c: 3 pages printed to /out/b.c.pdf");
     EXPECT_EQ(report.summary(),
               "2 files printed to /out; c.c: Permission denied; in 2 files, 3 byte sequences "
-              "that are not UTF-8 were printed as U+FFFD; in 2 files, 1 character had no glyph "
-              "in any installed font and printed as a box");
+              "that are not valid in the encoding were printed as U+FFFD; in 2 files, 1 character "
+              "had no glyph in any installed font and printed as a box");
 }
 
 TEST(RunReport, destinations_in_no_one_folder_name_the_last_and_cancels_count_as_not_printed) {
@@ -52,17 +51,17 @@ TEST(RunReport, destinations_in_no_one_folder_name_the_last_and_cancels_count_as
         {{"/out/a.pdf", ""}, "2 files printed"},  // the last was empty: it went nowhere
     };
     for (const Case& c : cases) {
-        RunReport report("");
+        RunReport report(NoteWording::CommandLine);
         for (const std::string& where : c.destinations) report.printed("f", 1, where);
         EXPECT_EQ(report.summary(), c.printed);
     }
 
-    RunReport report("");
+    RunReport report(NoteWording::CommandLine);
     report.failed("a.c", "the disk is full");
     report.cancelled("b.c");
     EXPECT_EQ(report.lines().back(), "b.c: cancelled, not printed");
     EXPECT_EQ(report.summary(), "2 files not printed, the first a.c: the disk is full");
-    EXPECT_TRUE(RunReport("").summary().empty());
+    EXPECT_TRUE(RunReport(NoteWording::CommandLine).summary().empty());
     EXPECT_EQ(printedLine("e.txt", 0, ""), "e.txt: empty, nothing printed");
 }
 

@@ -691,12 +691,10 @@ TEST_F(FrameTest, the_run_outcome_stays_in_the_status_pane_until_the_next_comman
 
     const std::string said = frame->statusPane()->text().toStdString();
     EXPECT_EQ(said, "2 files printed, the last to recording; " + a +
-                        ": 2 characters outside ASCII were left out; Read Files as UTF-8 in "
-                        "Options prints them");
+                        ": 2 characters outside ASCII were left out; Encoding in Options "
+                        "prints them");
     EXPECT_EQ(frame->statusPane()->toolTip().toStdString(),
-              a +
-                  ": 2 characters outside ASCII were left out; Read Files as UTF-8 in Options "
-                  "prints them\n" +
+              a + ": 2 characters outside ASCII were left out; Encoding in Options prints them\n" +
                   a + ": 1 page printed to recording\n" + b + ": 1 page printed to recording");
 
     frame->onCommand(Command::Deselect);  // any command: the pane is blank again
@@ -730,7 +728,7 @@ TEST_F(FrameTest, a_binary_file_is_passed_over_and_the_run_says_so_and_what_it_c
     EXPECT_EQ(printed(runs[0]), (std::vector<std::string>{"wide.txt"}));
     EXPECT_TRUE(frame->queue().empty());
     const QString said = frame->statusPane()->text();
-    EXPECT_TRUE(said.contains(QStringLiteral("prog: binary file, not printed.")))
+    EXPECT_TRUE(said.contains(QString::fromStdString(program + ": binary file, not printed")))
         << said.toStdString();
     EXPECT_FALSE(said.contains(QStringLiteral("--force"))) << said.toStdString();
     EXPECT_TRUE(said.contains(QStringLiteral("3 lines were cut at the column's edge")))
