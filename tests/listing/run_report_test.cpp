@@ -4,10 +4,18 @@
 
 namespace {
 
+TextNotes notes(std::uint64_t leftOut, std::uint64_t replaced, std::uint64_t noGlyph) {
+    TextNotes n;
+    n.leftOut = leftOut;
+    n.replaced = replaced;
+    n.noGlyph = noGlyph;
+    return n;
+}
+
 TEST(RunReport, one_file_is_named_with_where_it_went_and_every_note_of_the_run) {
     RunReport report(NoteWording::Window);
     report.columnsReduced(60, 5);
-    report.noted("/w/Makefile", {3, 0, 0});
+    report.noted("/w/Makefile", notes(3, 0, 0));
     report.printed("/w/Makefile", 2, "/out/Makefile.pdf");
     report.columnsReduced(60, 5);  // said once a run
 
@@ -27,9 +35,9 @@ TEST(RunReport, one_file_is_named_with_where_it_went_and_every_note_of_the_run) 
 TEST(RunReport, several_files_are_counted_with_their_folder_failures_and_notes_summed) {
     RunReport report(NoteWording::CommandLine);
     report.printed("a.c", 1, "/out/a.c.pdf");
-    report.noted("a.c", {0, 2, 1});
+    report.noted("a.c", notes(0, 2, 1));
     report.printed("b.c", 3, "/out/b.c.pdf");
-    report.noted("b.c", {0, 1, 0});
+    report.noted("b.c", notes(0, 1, 0));
     report.failed("c.c", "Permission denied");
     EXPECT_EQ(report.lines().size(), 6u);
     EXPECT_EQ(report.lines()[3], "b.c: 3 pages printed to /out/b.c.pdf");
