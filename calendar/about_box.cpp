@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "calendar/program_version.h"
 #include "calendar/version_date.h"
 
 namespace lunard {
@@ -53,7 +54,7 @@ AboutBox::AboutBox(const QString& programPath, QWidget* parent) : QDialog(parent
 
     auto* texts = new QGridLayout;
     texts->addWidget(centredLabel(QStringLiteral("Simple Windows Monthly Calendar")), 0, 0);
-    texts->addWidget(centredLabel(QStringLiteral("Version 2.00")), 1, 0);
+    texts->addWidget(centredLabel(QString::fromLatin1(kVersionLine)), 1, 0);
     texts->addWidget(m_versionDate, 2, 0);
 
     auto* top = new QHBoxLayout;

@@ -89,6 +89,20 @@ PixelRect blankBand(const CalendarGeometry& geometry, int row) {
     return {0, rowTop(geometry, row), geometry.lineWidth, geometry.lineHeight + 1};
 }
 
+std::optional<DayCell> todayCell(const MonthModel& model, const CalendarDate& today) {
+    if (today.year != model.year || today.month != model.month || today.day < 1 ||
+        today.day > model.daysInMonth)
+        return std::nullopt;
+    const int index = model.firstWeekday + today.day - 1;
+    return DayCell{kFirstWeekRow + index / 7, (index % 7) * 3};
+}
+
+PixelRect dayFrame(const CalendarGeometry& geometry, const DayCell& cell, int charWidth) {
+    const int rowStart = centredX(geometry.lineWidth, kWeekRowLength * charWidth);
+    return {rowStart + cell.column * charWidth - charWidth / 2, rowTop(geometry, cell.row),
+            3 * charWidth, geometry.lineHeight};
+}
+
 int centredX(int lineWidth, int textWidth) {
     return textWidth > lineWidth ? 0 : (lineWidth - textWidth) / 2;
 }

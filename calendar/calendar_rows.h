@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +50,25 @@ struct RowPaint {
 /// every row below the last week cleared.
 std::array<RowPaint, kRowCount> paintPlan(const MonthModel& model);
 
+/// A date as the calendar counts it: years since 1900, month 0..11, day of month from 1.
+struct CalendarDate {
+    int year = 0;
+    int month = 0;
+    int day = 1;
+};
+
+/// Where a day's number stands in the week rows: its text row and its first character (of
+/// two) in the row.
+struct DayCell {
+    int row = 0;
+    int column = 0;
+    bool operator==(const DayCell&) const = default;
+};
+
+/// Returns where `today` stands in the month of `model`; nothing when `today` falls in another
+/// month or is no day of it.
+std::optional<DayCell> todayCell(const MonthModel& model, const CalendarDate& today);
+
 /// Pixel geometry of the calendar, fixed once from the font at start-up.
 struct CalendarGeometry {
     int lineHeight = 0;    // character height plus external leading, pixels
@@ -77,6 +97,11 @@ struct PixelRect {
 /// Returns the blank band of row `row`: from x 0 and the row's top, lineWidth pixels wide and
 /// lineHeight + 1 pixels high.
 PixelRect blankBand(const CalendarGeometry& geometry, int row);
+
+/// Returns the frame drawn around the day number at `cell`, in pixels, for a fixed-pitch font
+/// whose characters are `charWidth` pixels wide: half a character wider than the number on each
+/// side, over the whole line height.
+PixelRect dayFrame(const CalendarGeometry& geometry, const DayCell& cell, int charWidth);
 
 /// Returns the x in pixels at which a text `textWidth` pixels wide starts when centred in the
 /// line width `lineWidth`: half the slack, rounded down, and 0 when the text is wider.

@@ -69,8 +69,9 @@ std::optional<ScrollCode> scrollCodeForAction(int action) {
 }  // namespace
 
 CalendarCanvas::CalendarCanvas(const MonthModel& model, const QFont& font,
-                               const CalendarGeometry& geometry, QWidget* parent)
-    : QWidget(parent), m_model(model), m_font(font), m_geometry(geometry) {
+                               const CalendarGeometry& geometry, std::optional<CalendarDate> today,
+                               QWidget* parent)
+    : QWidget(parent), m_model(model), m_font(font), m_geometry(geometry), m_today(today) {
     // Every pixel is painted here, so Qt need not erase the area before a paint.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFixedSize(geometry.clientWidth, geometry.clientHeight);
@@ -93,6 +94,17 @@ void CalendarCanvas::paintEvent(QPaintEvent*) {
         if (paint.clear) clearLine(painter, row);
         if (paint.draw) drawCentredLine(painter, paint.text, row);
     }
+    frameToday(painter);
+}
+
+void CalendarCanvas::frameToday(QPainter& painter) const {
+    if (!m_today) return;
+    const std::optional<DayCell> cell = todayCell(m_model, *m_today);
+    if (!cell) return;
+    const PixelRect frame =
+        dayFrame(m_geometry, *cell, QFontMetrics(m_font).horizontalAdvance(QLatin1Char('0')));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(frame.x, frame.y, frame.width - 1, frame.height - 1);
 }
 
 void CalendarCanvas::clearLine(QPainter& painter, int row) const {
@@ -107,10 +119,12 @@ void CalendarCanvas::drawCentredLine(QPainter& painter, const std::string& text,
     painter.drawText(x, rowTop(m_geometry, row) + metrics.ascent(), line);
 }
 
-CalendarWindow::CalendarWindow(const MonthModel& model, QWidget* parent)
+CalendarWindow::CalendarWindow(const MonthModel& model, std::optional<CalendarDate> today,
+                               QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      m_model(model) {
+      m_model(model),
+      m_today(today) {
     setWindowTitle(QStringLiteral("Lunard"));
     setWindowIcon(QIcon(QStringLiteral(":/lunard/lunard.png")));
     setFocusPolicy(Qt::StrongFocus);
@@ -129,7 +143,7 @@ void CalendarWindow::measureFont() {
 }
 
 void CalendarWindow::createCanvas() {
-    m_canvas = new CalendarCanvas(m_model, m_font, m_geometry, this);
+    m_canvas = new CalendarCanvas(m_model, m_font, m_geometry, m_today, this);
     m_canvas->setBackgroundRole(QPalette::Base);
 }
 

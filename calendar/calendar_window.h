@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QWidget>
+#include <optional>
 
 #include "calendar/calendar_rows.h"
 #include "calendar/month_model.h"
@@ -13,11 +14,12 @@ class QScrollBar;
 
 namespace lunard {
 
-// The text area: paints the nine rows of the month it is shown.
+// The text area: paints the nine rows of the month it is shown, and a frame around today's
+// number when today is in that month.
 class CalendarCanvas : public QWidget {
   public:
     CalendarCanvas(const MonthModel& model, const QFont& font, const CalendarGeometry& geometry,
-                   QWidget* parent);
+                   std::optional<CalendarDate> today, QWidget* parent);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -25,15 +27,20 @@ class CalendarCanvas : public QWidget {
   private:
     void clearLine(QPainter& painter, int row) const;
     void drawCentredLine(QPainter& painter, const std::string& text, int row) const;
+    void frameToday(QPainter& painter) const;
 
     const MonthModel& m_model;
     QFont m_font;
     CalendarGeometry m_geometry;
+    std::optional<CalendarDate> m_today;
 };
 
 class CalendarWindow : public QWidget {
   public:
-    explicit CalendarWindow(const MonthModel& model, QWidget* parent = nullptr);
+    /// Shows `model`; `today`, when given, is framed whenever its month is shown.
+    explicit CalendarWindow(const MonthModel& model,
+                            std::optional<CalendarDate> today = std::nullopt,
+                            QWidget* parent = nullptr);
 
     const MonthModel& model() const { return m_model; }
     const CalendarGeometry& calendarGeometry() const { return m_geometry; }
@@ -61,6 +68,7 @@ class CalendarWindow : public QWidget {
     void showAbout();
 
     MonthModel m_model;
+    std::optional<CalendarDate> m_today;
     QFont m_font;
     CalendarGeometry m_geometry;
     CalendarCanvas* m_canvas = nullptr;

@@ -1,5 +1,6 @@
 #include "calendar/command_line.h"
 
+#include "calendar/program_version.h"
 #include "platform/display/qt_arguments.h"
 
 namespace lunard {
@@ -34,7 +35,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
             return {CommandLine::Action::PrintHelp, kHelp, {}, {}};
         }
         if (argument == "--version") {
-            return {CommandLine::Action::PrintVersion, "lunard " SUITE_VERSION "\n", {}, {}};
+            return {CommandLine::Action::PrintVersion,
+                    "lunard " + std::string(kVersion) + "\n",
+                    {},
+                    {}};
         }
         ignored.push_back(argument);
     }

@@ -50,7 +50,8 @@ int main(int argc, char** argv) {
         std::cerr << "lunard: cannot show today's date: " << error.what() << '\n';
         return 1;
     }
-    lunard::CalendarWindow window(model);
+    lunard::CalendarWindow window(model, lunard::CalendarDate{today.year() - lunard::kYearBase,
+                                                              today.month() - 1, today.day()});
     window.show();
     return QApplication::exec();
 }

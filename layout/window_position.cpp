@@ -72,6 +72,11 @@ int screenIndexOf(const WindowRect& rect, const std::vector<WindowRect>& screens
     return best;
 }
 
+WindowSize fitNewWindow(WindowSize wanted, WindowSize available, WindowSize frame) {
+    return {std::max(1, std::min(wanted.width, available.width - frame.width)),
+            std::max(1, std::min(wanted.height, available.height - frame.height))};
+}
+
 WindowRect fitToScreen(const WindowRect& rect, const WindowRect& available, WindowSize minimum) {
     WindowRect fitted = rect;
     FitSpan(fitted.left, fitted.width, available.left, available.width, minimum.width);

@@ -46,4 +46,10 @@ int screenIndexOf(const WindowRect& rect, const std::vector<WindowRect>& screens
 /// and that side then starts at the free area's edge. All in screen pixels.
 WindowRect fitToScreen(const WindowRect& rect, const WindowRect& available, WindowSize minimum);
 
+/// The size a new window's client area opens at on a screen whose free area is `available`
+/// when its frame (title bar and borders) adds `frame`: `wanted`, each side cut so that the
+/// framed window fits the free area, and at least 1. All in the screen's logical pixels, in
+/// which the scale factor is already counted.
+WindowSize fitNewWindow(WindowSize wanted, WindowSize available, WindowSize frame);
+
 }  // namespace layout

@@ -26,9 +26,14 @@ struct TextNotes {
     bool operator==(const TextNotes&) const = default;
 };
 
+/// Whom the notes on a file's characters are written for: a command-line user, told the
+/// options that change them, or a window user, told the Options dialog's settings.
+enum class NoteWording { CommandLine, Window };
+
 /// What the user is told about the characters of a file that did not print as they stand,
 /// one sentence for each kind there was, none when every character printed.
-std::vector<std::string> textNotesText(const TextNotes& notes);
+std::vector<std::string> textNotesText(const TextNotes& notes,
+                                       NoteWording wording = NoteWording::CommandLine);
 
 /// What a listing needs from the program that prints it: the settings, a status line, a
 /// progress report and the message pump that keeps the program alive between lines.

@@ -20,7 +20,7 @@ class RefusedFile : public platform::FileError {
 bool cancelRequested(ListingContext& context);
 
 /// Prints the file at `path` as one document titled with the file's name, in the selected
-/// `font`, showing `shownPath` (the lower-cased path) in the headings. True when the whole
+/// `font`, showing `shownPath` (the path as queued) in the headings. True when the whole
 /// file was printed and its document ended; false when the document could not start, a page
 /// or the document could not end, or the user cancelled. Throws platform::FileError when the file
 /// cannot be opened or read, RefusedFile (before the document starts) when it is not printed.

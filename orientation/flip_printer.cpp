@@ -5,7 +5,7 @@ namespace orientation {
 namespace {
 
 // Reports a failure under the switch's caption.
-void Error(const SwitchServices& services, const char* text) {
+void Error(const SwitchServices& services, const std::string& text) {
     services.messageBox(text, kCaption);
 }
 
@@ -18,6 +18,11 @@ std::optional<platform::DeviceNames> printerOfEntry(std::string_view entry) {
     // written.
     if (printer.driver.find('.') == std::string::npos) printer.driver += ".DRV";
     return printer;
+}
+
+std::string driverMessage(const platform::DeviceNames& printer) {
+    return std::string(kDriverMessage) + " Printer \"" + printer.device + "\", driver \"" +
+           printer.driver + "\".";
 }
 
 int orientThroughSettings(const SwitchServices& services, short newOrientation,
@@ -87,7 +92,7 @@ int flipPrinter(const SwitchServices& services, short newOrientation) {
     }
     if (result < 0) result = orientThroughEscape(services, newOrientation, *printer);
     if (isValidOrientation(result)) return result;
-    Error(services, kDriverMessage);
+    Error(services, driverMessage(*printer));
     return result;
 }
 

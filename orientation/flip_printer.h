@@ -54,6 +54,10 @@ struct SwitchServices {
 /// without "." gets ".DRV"). Nothing when the entry is empty.
 std::optional<platform::DeviceNames> printerOfEntry(std::string_view entry);
 
+/// kDriverMessage followed by the printer's name and its driver's file name, each quoted, so
+/// that the user knows which printer and which driver failed.
+std::string driverMessage(const platform::DeviceNames& printer);
+
 /// Sets the orientation through the driver's settings interface (exchangeSettings), storing it
 /// as the printer's default. Returns the orientation read back (0 when no read succeeds), -1
 /// when the driver cannot be loaded or reports no settings record, or kStoreFailed, with the

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QHBoxLayout>
 #include <QKeySequence>
@@ -19,7 +20,9 @@
 #include <cmath>
 #include <iterator>
 
+#include "layout/screen_fit.h"
 #include "platform/devices/screen_device_context.h"
+#include "platform/system/files.h"
 #include "platform/system/paths.h"
 #include "preview/page_layout_run.h"
 #include "preview/page_view.h"
@@ -103,7 +106,11 @@ PreviewWindow::PreviewWindow(PreviewServices services, QWidget* parent)
     connect(m_fileWatcher, &QFileSystemWatcher::fileChanged, this, [this] {
         if (isVisible()) render();
     });
+    connect(m_fileWatcher, &QFileSystemWatcher::directoryChanged, this, [this] {
+        if (isVisible() && platform::pathExists(m_file.path)) render();
+    });
     resize(720, 860);
+    fitNewWindowToScreen(*this);
 }
 
 PreviewWindow::~PreviewWindow() {
@@ -358,9 +365,17 @@ void PreviewWindow::render() {
 }
 
 void PreviewWindow::watchFile() {
-    // A file that was replaced or came back is a new file to the watcher.
+    // A file that was replaced or came back is a new file to the watcher. While there is none,
+    // its folder is watched, so that the file is shown again as soon as it is back.
     const QString path = QFile::decodeName(m_file.path.c_str());
-    if (!m_fileWatcher->files().contains(path) && QFile::exists(path)) m_fileWatcher->addPath(path);
+    const QString folder = QFileInfo(path).absolutePath();
+    const bool exists = QFile::exists(path);
+    if (exists && !m_fileWatcher->files().contains(path)) m_fileWatcher->addPath(path);
+    const bool watchingFolder = m_fileWatcher->directories().contains(folder);
+    if (!exists && !watchingFolder && !folder.isEmpty())
+        m_fileWatcher->addPath(folder);
+    else if (exists && watchingFolder)
+        m_fileWatcher->removePath(folder);
 }
 
 void PreviewWindow::showUnreadable(const QString& reason) {

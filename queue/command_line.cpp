@@ -7,7 +7,7 @@ std::vector<std::string> queueArguments(FileQueue& queue, const PathExpander& ex
     for (const std::string& argument : arguments) {
         std::vector<std::string> list = expander.expandPattern(argument);
         if (list.empty()) unmatched.push_back(argument);
-        queue.addToQueue(list, LowerRule::Ascii);
+        queue.addToQueue(list);
     }
     if (!arguments.empty() && filesAdded) filesAdded();
     return unmatched;

@@ -5,23 +5,14 @@
 #include <string_view>
 #include <vector>
 
-/// One queued file: the path as received, which is what is opened, and its lower-cased
-/// form, which is what the list, the heading, the status line and the job title show.
+/// One queued file: the path as received, which is what is opened, and the name the list, the
+/// heading, the status line and the job title show: the path as the file system spells it,
+/// or a name of its own (standard input is "stdin").
 struct QueueEntry {
     std::string path;
     std::string shown;
     bool operator==(const QueueEntry&) const = default;
 };
-
-/// How a path is lower-cased for showing.
-enum class LowerRule {
-    Ascii,  ///< letters A to Z only (command line, open dialog)
-    Ansi,   ///< also the accented capitals of the Latin-1 range (dropped files)
-};
-
-/// `text` with its capitals lowered by `rule`; other characters stay as they are. Text is
-/// UTF-8; under the Ansi rule the capitals U+00C0 to U+00DE (but U+00D7) become small letters.
-std::string lowerCase(std::string_view text, LowerRule rule);
 
 /// The list that shows the queue, one line per entry, in the same order. The queue tells it
 /// every line it gains or loses; the list repaints itself as its lines change.
@@ -45,9 +36,10 @@ class FileQueue {
   public:
     explicit FileQueue(QueueView* view = nullptr) : m_view(view) {}
 
-    /// Appends `paths`, lower-cased by `rule` for showing, to the queue and the view, drawing
-    /// the view once for the whole batch.
-    void addToQueue(const std::vector<std::string>& paths, LowerRule rule = LowerRule::Ascii);
+    /// Appends `paths` to the queue and the view, each shown as it is spelt (a file system that
+    /// tells capitals from small letters names another file by another case), drawing the
+    /// view once for the whole batch.
+    void addToQueue(const std::vector<std::string>& paths);
 
     /// Appends one entry whose shown name is given, not made of its path (standard input is
     /// opened through a path of the system's but shown as "stdin").

@@ -9,6 +9,7 @@
 
 #include "listing/page_layout.h"
 #include "listing/print_run.h"
+#include "listing/run_report.h"
 #include "listing/time_stamp.h"
 #include "platform/cups/cups_driver.h"
 #include "platform/devices/pdf_device_context.h"
@@ -139,9 +140,9 @@ class BatchHost : public PrintRunHost {
     void textNoted(std::string_view path, const TextNotes& notes) override {
         const std::string name =
             !m_inputPath.empty() && path == m_inputPath ? std::string("stdin") : quotedName(path);
-        for (const std::string& line : textNotesText(notes)) {
+        for (const std::string& line : notesLines(name, notes, NoteWording::CommandLine)) {
             clearProgress();
-            report(name + ": " + line);
+            report(line);
         }
     }
 
@@ -163,20 +164,15 @@ class BatchHost : public PrintRunHost {
         if (m_joined && printed) m_joined->filePrinted(entry.shown, dc.lastDocumentPages());
         if (m_joined && !printed) m_joined->fileNotPrinted(entry.shown, "not printed");
         if (printed) {
-            std::string where = dc.destination();
-            int pages = dc.lastDocumentPages();
             const std::string line =
-                nameOf(entry) + ": " +
-                (where.empty() ? std::string("empty, nothing printed")
-                               : std::to_string(pages) + (pages == 1 ? " page" : " pages") +
-                                     " printed to " + where);
+                printedLine(nameOf(entry), dc.lastDocumentPages(), dc.destination());
             // A joined document is written only at the end: until then nothing is printed.
             if (m_joined)
                 m_printedReports.push_back(line);
             else
                 report(line);
         } else if (!g_signal) {
-            report(nameOf(entry) + ": " + dc.lastError());
+            report(failedLine(nameOf(entry), dc.lastError()));
             m_failed = true;
         }
     }
@@ -184,14 +180,14 @@ class BatchHost : public PrintRunHost {
     void fileFailed(const QueueEntry& entry, const platform::FileError& error) override {
         clearProgress();
         if (m_joined) m_joined->fileNotPrinted(entry.shown, error.reason());
-        report(nameOf(entry) + ": " + error.reason());
+        report(failedLine(nameOf(entry), error.reason()));
         m_failed = true;
     }
 
     void fileRefused(const QueueEntry& entry, const platform::FileError& why) override {
         clearProgress();
         if (m_joined) m_joined->fileNotPrinted(entry.shown, why.reason());
-        report(nameOf(entry) + ": " + why.reason());
+        report(failedLine(nameOf(entry), why.reason()));
         m_failed = true;
     }
 

@@ -11,7 +11,6 @@
 #include <QMimeData>
 #include <QStringList>
 #include <QUrl>
-#include <cctype>
 
 #include "dialogs/about_dialog.h"
 #include "dialogs/font_dialog.h"
@@ -19,6 +18,7 @@
 #include "dialogs/help_file.h"
 #include "dialogs/options_dialog.h"
 #include "dialogs/options_values.h"
+#include "layout/screen_fit.h"
 #include "layout/status_pane.h"
 #include "listing/page_layout.h"
 #include "platform/devices/pdf_driver.h"
@@ -63,6 +63,7 @@ void FrameServices::fillDefaults() {
     if (!listPrinters) listPrinters = platform::listPrinters;
     if (!printerSettings) printerSettings = platform::printerSettings;
     if (!createPrinterContext) createPrinterContext = platform::createPrinterContext;
+    if (!storePaperSize) storePaperSize = platform::storePaperSize;
     if (!beep) beep = platform::beep;
     if (!warn) warn = platform::showWarning;
     if (!chooseFiles) chooseFiles = platform::chooseOpenFiles;
@@ -84,12 +85,14 @@ ListingFrame::ListingFrame(FrameServices services, QWidget* parent)
     }
     const auto dispatch = [this](Command id) { onCommand(id); };
     buildAccelerators(this, acceleratorResource("MainAccelTable"), dispatch);
+    buildAccelerators(this, acceleratorResource("DesktopAccelTable"), dispatch);
     m_printing = false;
 
     setWindowTitle(caption());
     setWindowIcon(programIcon(IDI_MAIN));
     m_actions = buildMenuBar(menuBar(), menuResource("MainMenu"), dispatch);
     resize(640, 480);
+    fitNewWindowToScreen(*this);
 
     setPositionProfile(*m_services.profile, m_services.section, "Position");
     createStatusPane();
@@ -158,6 +161,7 @@ QAction* ListingFrame::action(Command id) const {
 
 void ListingFrame::onCommand(Command id) {
     if (m_services.commandObserver) m_services.commandObserver(id);
+    clearRunOutcome();
     onMenuInit();
     dispatchCommand(*this, id, m_printing);
 }
@@ -184,7 +188,7 @@ void ListingFrame::startUp() {
 }
 
 void ListingFrame::onFilesDropped(const std::vector<std::string>& paths) {
-    m_queue.addToQueue(paths, LowerRule::Ansi);
+    m_queue.addToQueue(paths);
     postCommand(Command::FilesAdded);
 }
 
@@ -198,7 +202,7 @@ void ListingFrame::onSelectFiles() {
     if (!chosen) return;
     const std::vector<std::string> paths = getFullPaths(*chosen);
     if (!paths.empty()) m_selectFolder = platform::splitPath(paths.front()).dir;
-    m_queue.addToQueue(paths, LowerRule::Ascii);
+    m_queue.addToQueue(paths);
     postCommand(Command::FilesAdded);
 }
 
@@ -292,11 +296,9 @@ void ListingFrame::runPrint(const std::function<RunResult()>& run) {
                     .arg(Utf8(platform::profilePath("win.ini"))));
         return;
     }
+    clearRunOutcome();
     m_cancelled = false;
-    m_runProblem.clear();
-    m_runNotice.clear();
-    m_refused.clear();
-    m_runCutLines = 0;
+    m_report = RunReport(NoteWording::Window);
     const RunResult result = run();
     showRunOutcome(result);
     if (m_closePending) {
@@ -312,26 +314,29 @@ void ListingFrame::showRunOutcome(RunResult result) {
                             .arg(Utf8(m_printer.names->device)));
         return;
     }
-    // The pane is blank after a run; a file that stopped the run says why, and a setting the
-    // run could not follow says so.
-    QStringList said;
-    if (!m_runProblem.isEmpty()) said << m_runProblem;
-    said << m_refused;
-    if (m_runCutLines > 0)
-        said << (m_runCutLines == 1 ? QStringLiteral("1 line was cut at the column's edge; Wrap "
-                                                     "Long Lines (Options) prints it whole.")
-                                    : QStringLiteral("%1 lines were cut at the column's edge; "
-                                                     "Wrap Long Lines (Options) prints them whole.")
-                                          .arg(m_runCutLines));
-    if (!m_runNotice.isEmpty()) said << m_runNotice;
-    if (!said.isEmpty()) setStatusText(said.join(QStringLiteral("  ")).toStdString());
+    // What the run did stays in the pane until the next command, every line of it in the
+    // pane's tooltip.
+    if (m_report.empty()) return;
+    setStatusText(m_report.summary());
+    QStringList lines;
+    for (const std::string& line : m_report.lines()) lines << Utf8(line);
+    m_statusPane->setToolTip(lines.join(QLatin1Char('\n')));
+    m_outcomeShown = true;
+}
+
+void ListingFrame::clearRunOutcome() {
+    if (!m_outcomeShown) return;
+    m_outcomeShown = false;
+    setStatusText("");
+    m_statusPane->setToolTip(QString());
 }
 
 void ListingFrame::columnsReduced(int stored, int used) {
-    if (!m_runNotice.isEmpty()) return;
-    std::string text = columnsReducedText(stored, used);
-    if (!text.empty()) text[0] = char(std::toupper(static_cast<unsigned char>(text[0])));
-    m_runNotice = Utf8(text) + QLatin1Char('.');
+    m_report.columnsReduced(stored, used);
+}
+
+void ListingFrame::textNoted(std::string_view path, const TextNotes& notes) {
+    m_report.noted(path, notes);
 }
 
 void ListingFrame::setPrinting(bool printing) {
@@ -374,26 +379,22 @@ void ListingFrame::setProgress(std::uint64_t done, std::uint64_t total) {
 
 void ListingFrame::fileDone(const QueueEntry& entry, bool printed,
                             const platform::DeviceContext& dc) {
-    if (printed || m_cancelled) return;
-    m_runProblem = QStringLiteral("Could not print %1: %2")
-                       .arg(Utf8(platform::fileTitle(entry.shown)), Utf8(dc.lastError()));
+    if (printed)
+        m_report.printed(entry.shown, dc.lastDocumentPages(), dc.destination());
+    else if (m_cancelled)
+        m_report.cancelled(entry.shown);
+    else
+        m_report.failed(entry.shown, dc.lastError());
 }
 
 void ListingFrame::fileFailed(const QueueEntry& entry, const platform::FileError& error) {
-    m_runProblem = QStringLiteral("Could not read %1: %2. It stays queued.")
-                       .arg(Utf8(entry.shown), Utf8(error.reason()));
+    m_report.failed(entry.shown, error.reason() + "; it stays queued");
 }
 
 void ListingFrame::fileRefused(const QueueEntry& entry, const platform::FileError& why) {
     // The reason ends in what the command line can do about it; the window says what it is.
-    std::string reason = why.reason();
-    reason = reason.substr(0, reason.find(';'));
-    m_refused << QStringLiteral("%1: %2.").arg(Utf8(platform::fileTitle(entry.shown)),
-                                               Utf8(reason));
-}
-
-void ListingFrame::textNoted(std::string_view, const TextNotes& notes) {
-    m_runCutLines += notes.cut;
+    const std::string reason = why.reason();
+    m_report.failed(entry.shown, reason.substr(0, reason.find(';')));
 }
 
 // Setup.
@@ -403,11 +404,28 @@ void ListingFrame::onPrinterSetup() {
     platform::PrintDialog dialog(platform::PrintDialogKind::Setup, m_services.listPrinters(),
                                  m_printer.names, m_printer.mode, m_services.printerSettings, this);
     if (m_services.execDialog(dialog) == QDialog::Accepted) {
+        const std::optional<platform::DeviceNames> beforeNames = m_printer.names;
+        const std::optional<platform::DeviceMode> before = m_printer.mode;
         m_printer.names = dialog.names();
         m_printer.mode = dialog.mode();
+        storeChosenPaper(beforeNames == m_printer.names ? before : std::nullopt);
     }
     if (!readBackOrientation(m_printer, m_settings, *m_services.profile)) reportWriteFailure();
     refreshPreview();
+}
+
+void ListingFrame::storeChosenPaper(const std::optional<platform::DeviceMode>& before) {
+    if (!m_printer.names || !m_printer.mode || !(m_printer.mode->fields & platform::kHasPaperSize))
+        return;
+    const int paper = m_printer.mode->paperSize;
+    if (before && (before->fields & platform::kHasPaperSize) && before->paperSize == paper) return;
+    std::string why;
+    if (m_services.storePaperSize(*m_printer.names, paper, why)) return;
+    m_services.warn(this, caption(),
+                    QStringLiteral("The paper size could not be kept as the default of %1%2. "
+                                   "It holds until the program ends.")
+                        .arg(Utf8(m_printer.names->device),
+                             why.empty() ? QString() : QStringLiteral(": ") + Utf8(why)));
 }
 
 void ListingFrame::onFont() {

@@ -14,6 +14,7 @@
 #include "dialogs/printer_setup.h"
 #include "layout/layout_frame.h"
 #include "listing/print_run.h"
+#include "listing/run_report.h"
 #include "platform/printing/device_context.h"
 #include "platform/printing/printer_records.h"
 #include "platform/system/profile.h"
@@ -51,6 +52,10 @@ struct FrameServices {
     std::function<std::unique_ptr<platform::DeviceContext>(const platform::DeviceNames&,
                                                            const platform::DeviceMode*)>
         createPrinterContext;
+    /// Stores a paper size chosen in Print Setup as the printer's default; false with the
+    /// reason (possibly empty) when it cannot.
+    std::function<bool(const platform::DeviceNames&, int paperSize, std::string& error)>
+        storePaperSize;
     std::function<void(unsigned type)> beep;
     std::function<void(QWidget* parent, const QString& caption, const QString& text)> warn;
     std::function<std::optional<std::vector<std::string>>(QWidget*,
@@ -92,8 +97,8 @@ class ListingFrame : public LayoutFrame, public ListingCommands, public PrintRun
     /// Called once, after the window is shown.
     void startUp();
 
-    /// Queues dropped files (full paths, lower-cased with the accented capitals for showing)
-    /// and posts "files added", whatever was dropped.
+    /// Queues dropped files (full paths, shown as they are spelt) and posts "files added", whatever
+    /// was dropped.
     void onFilesDropped(const std::vector<std::string>& paths);
 
     /// Greys or enables the menu items by the command table and the printing state.
@@ -168,7 +173,12 @@ class ListingFrame : public LayoutFrame, public ListingCommands, public PrintRun
     /// Lays the preview out again after the font, the options or the printer changed.
     void refreshPreview();
     void reportWriteFailure();
+    /// Stores the paper size of the selected printer as its default when Setup changed it.
+    void storeChosenPaper(const std::optional<platform::DeviceMode>& before);
+    /// Shows what the run did in the status pane, the whole report in its tooltip.
     void showRunOutcome(RunResult result);
+    /// Clears what the last run said, when it is still shown.
+    void clearRunOutcome();
 
     FrameServices m_services;
     FileQueue m_queue;
@@ -186,13 +196,11 @@ class ListingFrame : public LayoutFrame, public ListingCommands, public PrintRun
     // The event loop turns during a print run at most once an interval.
     platform::PumpBudget m_pumpBudget;
     std::unique_ptr<platform::PrintKeyFilter> m_keyFilter;
-    std::string m_selectFolder;              ///< where the Select dialog starts
-    bool m_closePending = false;             ///< a close request came during a print run
-    bool m_cancelled = false;                ///< the current run's file was cancelled by the user
-    QString m_runProblem;                    ///< why the current run stopped, for the status pane
-    bool m_filesAddedWhilePrinting = false;  ///< automatic start was due during a run
-    PreviewWindow* m_preview = nullptr;      ///< owned as a child window
-    QString m_runNotice;    ///< what the current run changed of the settings, said once
-    QStringList m_refused;  ///< the files of the current run not printed for what they hold
-    std::uint64_t m_runCutLines = 0;  ///< lines the current run cut at the column's edge
+    std::string m_selectFolder;               ///< where the Select dialog starts
+    bool m_closePending = false;              ///< a close request came during a print run
+    bool m_cancelled = false;                 ///< the current run's file was cancelled by the user
+    RunReport m_report{NoteWording::Window};  ///< what the current or last run did
+    bool m_outcomeShown = false;              ///< the status pane shows the last run's outcome
+    bool m_filesAddedWhilePrinting = false;   ///< automatic start was due during a run
+    PreviewWindow* m_preview = nullptr;       ///< owned as a child window
 };

@@ -7,6 +7,7 @@
 
 #include "platform/display/display_check.h"
 #include "platform/system/standard_output.h"
+#include "resources/reamwise/version.h"
 #include "shell/batch_run.h"
 #include "shell/listing_app.h"
 
@@ -98,7 +99,7 @@ int main(int argc, char** argv) {
     if (options.help)
         return platform::writeStandardOutput("reamwise", kUsage) ? kExitOk : kExitSomeFailed;
     if (options.version)
-        return platform::writeStandardOutput("reamwise", "reamwise " SUITE_VERSION "\n")
+        return platform::writeStandardOutput("reamwise", "reamwise " + std::string(kVersion) + "\n")
                    ? kExitOk
                    : kExitSomeFailed;
     if (options.listPrinters) return listPrinters();

@@ -132,7 +132,7 @@ bool PdfDeviceContext::openWriter() {
         return false;
     }
     for (Font& f : m_fonts) f.documentFont = -1;
-    for (Fallback& b : m_fallbacks) b.documentFont = -1;
+    m_fallbackDocs.clear();
     m_joinedTitles.clear();
     return true;
 }
@@ -284,11 +284,10 @@ int PdfDeviceContext::characterNumber(Font& f, int font, char32_t c, bool cells,
 std::pair<int, int> PdfDeviceContext::placeCharacter(Font& f, int font, char32_t c,
                                                      const Placement& place, double advance) {
     if (place.fallback < 0) return {font, characterNumber(f, font, c, true, advance)};
-    Fallback& b = m_fallbacks[size_t(place.fallback)];
-    if (b.documentFont < 0) {
-        b.documentFont = m_writer->addFont(b.program);
-        b.numbers.clear();
-    }
+    if (m_fallbackDocs.size() <= size_t(place.fallback)) m_fallbackDocs.resize(place.fallback + 1);
+    FallbackInDocument& b = m_fallbackDocs[size_t(place.fallback)];
+    if (b.documentFont < 0)
+        b.documentFont = m_writer->addFont(m_faces.face(place.fallback).program);
     const int width = f.size > 0 ? int(std::lround(advance * 1000 / f.size)) : 0;
     const std::uint64_t key = std::uint64_t(c) << 32 | std::uint32_t(width);
     auto found = b.numbers.find(key);
@@ -298,57 +297,11 @@ std::pair<int, int> PdfDeviceContext::placeCharacter(Font& f, int font, char32_t
     return {b.documentFont, number};
 }
 
-int PdfDeviceContext::fallbackFor(char32_t c, double pixelSize) {
-    auto known = m_fallbackOf.find(c);
-    if (known != m_fallbackOf.end()) return known->second;
-    int index = -1;
-    if (const std::optional<FaceFile> file = faceFileFor(c)) {
-        const auto key = std::make_pair(file->path, file->index);
-        auto face = m_fallbackFaces.find(key);
-        if (face == m_fallbackFaces.end()) {
-            EmbeddableFace loaded = embeddableFace(*file, std::max(1.0, pixelSize));
-            int added = -1;
-            if (loaded.font) {
-                m_fallbacks.push_back({loaded.raw, std::move(loaded.font), -1, {}});
-                added = int(m_fallbacks.size()) - 1;
-            }
-            face = m_fallbackFaces.emplace(key, added).first;
-        }
-        index = face->second;
-    }
-    m_fallbackOf.emplace(c, index);
-    return index;
-}
-
 const PdfDeviceContext::Placement& PdfDeviceContext::otherGlyph(Font& f, char32_t c, bool cells) {
     auto& known = cells ? f.cellOthers : f.others;
     auto found = known.find(c);
     if (found != known.end()) return found->second;
-    const QString text = QString::fromUcs4(&c, 1);
-    QList<quint32> glyphs = f.raw.glyphIndexesForString(text);
-    Placement place;
-    place.glyph = std::uint16_t(glyphs.isEmpty() ? 0 : glyphs.front());
-    QList<QPointF> advances = f.raw.advancesForGlyphIndexes(QList<quint32>{place.glyph});
-    double own = advances.isEmpty() ? 0 : advances.front().x();
-    // A control or other character never drawn is no missing glyph.
-    if (cells && place.glyph == 0 && !drawsNothing(c)) {
-        const int fallback = fallbackFor(c, f.size);
-        if (fallback >= 0) {
-            const QRawFont& raw = m_fallbacks[size_t(fallback)].raw;
-            glyphs = raw.glyphIndexesForString(text);
-            const quint32 glyph = glyphs.isEmpty() ? 0 : glyphs.front();
-            if (glyph != 0) {
-                place.glyph = std::uint16_t(glyph);
-                place.fallback = fallback;
-                advances = raw.advancesForGlyphIndexes(QList<quint32>{glyph});
-                const double scale = raw.pixelSize() > 0 ? f.size / raw.pixelSize() : 1;
-                own = advances.isEmpty() ? 0 : advances.front().x() * scale;
-            }
-        }
-        place.missing = place.fallback < 0;
-    }
-    place.advance = cells && f.monoAdvance > 0 ? displayWidth(c) * f.monoAdvance : own;
-    return known.emplace(c, place).first->second;
+    return known.emplace(c, m_faces.place(f.raw, f.size, f.monoAdvance, c, cells)).first->second;
 }
 
 double PdfDeviceContext::textWidth(std::string_view text) {
@@ -390,6 +343,15 @@ void PdfDeviceContext::drawLine(double x, double y, std::string_view text, const
         }
         if (n > 0)
             m_writer->text(font, f.size, x, baseline, text.substr(0, n), clip ? &box : nullptr);
+        if (m_recordLines && clip) {
+            m_lastLine.clear();
+            double pen = 0;
+            for (size_t i = 0; i < n; ++i) {
+                const auto c = static_cast<unsigned char>(text[i]);
+                m_lastLine.push_back({pen, -1, f.glyph[c]});
+                pen += f.advance[c];
+            }
+        }
         return;
     }
     if (clip && f.monoAdvance > 0) {
@@ -453,6 +415,7 @@ void PdfDeviceContext::drawCells(Font& f, int font, double x, double baseline,
         n = 0;
     };
     m_boxes.clear();
+    if (m_recordLines) m_lastLine.clear();
     ClusterCells clusters;
     bool clusterMissing = false;  // no face has the first character of the cluster
     for (char32_t c : QString::fromUtf8(text.data(), qsizetype(text.size())).toUcs4()) {
@@ -464,9 +427,13 @@ void PdfDeviceContext::drawCells(Font& f, int font, double x, double baseline,
         if (c >= 0x20 && c < 0x7F) {
             placed = {font, characterNumber(f, font, c, true)};
             if (step.startsCluster) clusterMissing = false;
+            if (m_recordLines) m_lastLine.push_back({cellPen - x, -1, f.glyph[c]});
         } else {
             const Placement& place = otherGlyph(f, c, true);
             placed = placeCharacter(f, font, c, place, advance);
+            if (m_recordLines)
+                m_lastLine.push_back(
+                    {cellPen - x, place.fallback, std::uint16_t(place.missing ? 0 : place.glyph)});
             if (step.startsCluster) clusterMissing = place.missing;
             if (place.missing) {
                 ++m_missing;

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/devices/character_faces.h"
 #include "platform/pdf/pdf_writer.h"
 #include "platform/printing/device_context.h"
 #include "platform/printing/print_sink.h"
@@ -74,6 +75,14 @@ class PdfDeviceContext : public DeviceContext {
     int lastDocumentPages() const override { return m_pages; }
     std::uint64_t missingGlyphs() const override { return m_missing; }
 
+    /// Keeps (true) the characters of each listing line drawn on cells from now on, for
+    /// lastLine().
+    void recordLines(bool on) { m_recordLines = on; }
+    /// The characters of the last listing line drawn on cells while recordLines is on.
+    const std::vector<DrawnCharacter>& lastLine() const { return m_lastLine; }
+    /// The family of fallback face `index` of lastLine().
+    QString fallbackFamily(int index) const { return m_faces.face(index).raw.familyName(); }
+
     /// Joined: finishes the file of every document ended so far and hands it to the sink (a
     /// document still open is left out), with the bookmarks and page labels of `navigation`.
     /// Returns its pages: 0 when no document had any, in which case nothing is written; -1
@@ -90,23 +99,10 @@ class PdfDeviceContext : public DeviceContext {
     void beginFrontPages();
 
   private:
-    /// How a character outside printable ASCII is drawn: its glyph, in the font itself or in
-    /// a fallback face, and its advance in device units. Listing lines are drawn on cells: a
-    /// character the font lacks comes from a fallback face, and in a fixed-pitch font every
-    /// character advances by its cells times the font's own advance. Other text (the heading)
-    /// takes the font's own glyph, its box where it has none, at its own advance.
-    struct Placement {
-        std::uint16_t glyph = 0;
-        double advance = 0;
-        int fallback = -1;     ///< index in m_fallbacks; -1 for the font itself
-        bool missing = false;  ///< no installed face has it: the font's .notdef box
-    };
-    /// A face characters come from when the selected font has no glyph for them.
-    struct Fallback {
-        QRawFont raw;
-        std::shared_ptr<const PdfWriter::Font> program;
-        // In the open document: the font's number, -1 before its first use, and the numbers
-        // of its characters by character << 32 | width.
+    using Placement = GlyphPlacement;
+    /// A fallback face in the open document: its font's number, -1 before its first use, and
+    /// the numbers of its characters by character << 32 | width.
+    struct FallbackInDocument {
         int documentFont = -1;
         std::unordered_map<std::uint64_t, int> numbers;
     };
@@ -147,9 +143,6 @@ class PdfDeviceContext : public DeviceContext {
     /// How a character outside the printable ASCII range is drawn in `f`; `cells` for a
     /// listing line.
     const Placement& otherGlyph(Font& f, char32_t c, bool cells);
-    /// The fallback face for `c` (an index in m_fallbacks), found on its first use; -1 when
-    /// no installed face that can be embedded has it.
-    int fallbackFor(char32_t c, double pixelSize);
     /// Width of `text` in the current font, in device units.
     double textWidth(std::string_view text);
     /// Draws `text` with its top left at (x, y); glyphs that start right of `clip` are left
@@ -184,10 +177,11 @@ class PdfDeviceContext : public DeviceContext {
     std::string m_destination;
     std::string m_error;
     std::vector<int> m_characters;
-    std::vector<PdfWriter::Box> m_boxes;  // boxes of the line being drawn
-    std::vector<Fallback> m_fallbacks;
-    std::unordered_map<char32_t, int> m_fallbackOf;                   // by character; -1: none
-    std::map<std::pair<std::string, unsigned>, int> m_fallbackFaces;  // by file; -1: unusable
+    std::vector<PdfWriter::Box> m_boxes;             // boxes of the line being drawn
+    CharacterFaces m_faces;                          // shared with the screen's rule
+    std::vector<FallbackInDocument> m_fallbackDocs;  // by fallback face
+    bool m_recordLines = false;
+    std::vector<DrawnCharacter> m_lastLine;
     std::uint64_t m_missing = 0;  // characters drawn as a box in the open or last document
 
     // Joined documents: the open one starts at page m_partFirstPage of the file, and at the

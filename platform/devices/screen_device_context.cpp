@@ -75,6 +75,7 @@ int ScreenDeviceContext::endDoc() {
 
 double ScreenDeviceContext::layOut(std::string_view text) {
     m_boxes.clear();
+    m_fallbackGlyphs.clear();
     const QRawFont& raw = current().raw;
     m_glyphs = raw.glyphIndexesForString(textOf(text));
     const QList<QPointF> advances = raw.advancesForGlyphIndexes(m_glyphs);
@@ -87,7 +88,16 @@ double ScreenDeviceContext::layOut(std::string_view text) {
     return pen;
 }
 
-bool ScreenDeviceContext::layOutCells(std::string_view text) {
+const QRawFont& ScreenDeviceContext::fallbackFace(int index) {
+    const double size = current().raw.pixelSize();
+    auto found = m_sizedFaces.find({index, size});
+    if (found != m_sizedFaces.end()) return found->second;
+    QRawFont raw = m_faces.face(index).raw;
+    raw.setPixelSize(size);
+    return m_sizedFaces.emplace(std::make_pair(index, size), raw).first->second;
+}
+
+bool ScreenDeviceContext::layOutCells(std::string_view text, double limit) {
     const QRawFont& raw = current().raw;
     const QList<quint32> probe = raw.glyphIndexesForString(QStringLiteral(" Mi"));
     const QList<QPointF> probeAdvances = raw.advancesForGlyphIndexes(probe);
@@ -98,15 +108,26 @@ bool ScreenDeviceContext::layOutCells(std::string_view text) {
     m_glyphs.clear();
     m_positions.clear();
     m_boxes.clear();
+    m_fallbackGlyphs.clear();
+    m_lastLine.clear();
     ClusterCells clusters;
     double cellPen = 0;  // where the next character goes on the grid
     double textPen = 0;  // where the glyphs drawn so far end
     for (char32_t c : textOf(text).toUcs4()) {
         const ClusterCells::Step step = clusters.next(c);
+        if (step.startsCluster && cellPen >= limit) break;
         if (step.startsCluster) textPen = cellPen;
         const QList<quint32> glyph = raw.glyphIndexesForString(QString::fromUcs4(&c, 1));
         const quint32 index = glyph.isEmpty() ? 0 : glyph.front();
-        if (index == 0) {
+        GlyphPlacement place;
+        if (index == 0 && !drawsNothing(c))
+            place = m_faces.place(raw, raw.pixelSize(), cell, c, true);
+        m_lastLine.push_back(
+            {cellPen, place.fallback, std::uint16_t(place.fallback >= 0 ? place.glyph : index)});
+        if (place.fallback >= 0) {
+            m_fallbackGlyphs.push_back({place.fallback, place.glyph, QPointF(textPen, 0)});
+            textPen += step.cells * cell;
+        } else if (index == 0) {
             if (!drawsNothing(c) && step.cells > 0)
                 m_boxes.emplace_back(cellPen + cell / 8, raw.ascent() / 4,
                                      step.cells * cell - cell / 4, raw.ascent() * 3 / 4);
@@ -124,6 +145,16 @@ bool ScreenDeviceContext::layOutCells(std::string_view text) {
 }
 
 void ScreenDeviceContext::drawLaidOut(double x, double y) {
+    // Every face stands on the listing font's baseline.
+    const QPointF baseline(x, y + current().raw.ascent());
+    for (const FallbackGlyph& g : m_fallbackGlyphs) {
+        QGlyphRun run;
+        run.setRawFont(fallbackFace(g.face));
+        run.setGlyphIndexes({g.glyph});
+        run.setPositions({g.position});
+        m_painter.drawGlyphRun(baseline, run);
+    }
+    m_fallbackGlyphs.clear();
     if (!m_boxes.empty()) {
         m_painter.save();
         m_painter.setBrush(Qt::NoBrush);
@@ -152,7 +183,8 @@ void ScreenDeviceContext::drawTextRight(std::string_view text, const Rect& rect)
 
 void ScreenDeviceContext::drawTextClipped(int x, int y, const Rect& clip, std::string_view text) {
     if (clip.right <= clip.left || clip.bottom <= clip.top) return;
-    if (!layOutCells(text)) layOut(text);
+    // Clusters that start right of the clip are left out, as on paper.
+    if (!layOutCells(text, clip.right - x)) layOut(text);
     m_painter.save();
     m_painter.setClipRect(
         QRectF(clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top),

@@ -3,9 +3,12 @@
 
 #include <QPointF>
 #include <QRawFont>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/devices/character_faces.h"
 #include "platform/printing/device_context.h"
 
 class QPainter;
@@ -14,9 +17,10 @@ namespace platform {
 
 /// A device context that draws a printer's pages with a QPainter (on an image or a widget) at
 /// a scale: device unit (x, y) lands on pixel origin + (x, y) × scale. Fonts are made as the
-/// PDF printer makes them, at the same size in device units, so text stands where it stands
-/// on paper. Documents and pages cost nothing and always succeed; the painter is not cleared
-/// between pages.
+/// PDF printer makes them, at the same size in device units, and a character of a listing
+/// line that the font lacks comes from the fallback face the PDF printer takes it from
+/// (CharacterFaces), so text stands where and as it stands on paper. Documents and pages cost
+/// nothing and always succeed; the painter is not cleared between pages.
 class ScreenDeviceContext : public DeviceContext {
   public:
     /// A printable area `width` × `height` device units at `dpi`, drawn on `painter`.
@@ -42,6 +46,11 @@ class ScreenDeviceContext : public DeviceContext {
     void drawTextClipped(int x, int y, const Rect& clip, std::string_view text) override;
     void setTextColor(std::uint32_t rgb) override;
 
+    /// The characters of the last listing line laid out on cells, as drawn.
+    const std::vector<DrawnCharacter>& lastLine() const { return m_lastLine; }
+    /// The family of fallback face `index` of lastLine().
+    QString fallbackFamily(int index) const { return m_faces.face(index).raw.familyName(); }
+
     std::string destination() const override { return {}; }
     std::string lastError() const override { return {}; }
     int lastDocumentPages() const override { return m_pages; }
@@ -58,9 +67,12 @@ class ScreenDeviceContext : public DeviceContext {
     double layOut(std::string_view text);
     /// Lays a listing line of `text` out on the cells of the current font, when it has a
     /// fixed pitch: each grapheme cluster from its own cell, a character the font has no
-    /// glyph for as a box outlined over its cells (in m_boxes). False for a font of varying
-    /// pitch, which lays nothing out.
-    bool layOutCells(std::string_view text);
+    /// glyph for from a fallback face (in m_fallbackGlyphs), or as a box outlined over its
+    /// cells (in m_boxes) when no face has it. Clusters that start at `limit` or beyond are
+    /// left out. False for a font of varying pitch, which lays nothing out.
+    bool layOutCells(std::string_view text, double limit);
+    /// Fallback face `index` at the current font's size.
+    const QRawFont& fallbackFace(int index);
     /// Draws the text laid out last with its top left at (x, y) device units.
     void drawLaidOut(double x, double y);
 
@@ -74,6 +86,16 @@ class ScreenDeviceContext : public DeviceContext {
     QList<quint32> m_glyphs;
     QList<QPointF> m_positions;
     std::vector<QRectF> m_boxes;  // from the top left of the line, in device units
+    /// A glyph of a fallback face, at its pen position from the start of the line.
+    struct FallbackGlyph {
+        int face = 0;
+        quint32 glyph = 0;
+        QPointF position;
+    };
+    std::vector<FallbackGlyph> m_fallbackGlyphs;
+    CharacterFaces m_faces;
+    std::map<std::pair<int, double>, QRawFont> m_sizedFaces;  // by fallback face and size
+    std::vector<DrawnCharacter> m_lastLine;
 };
 
 }  // namespace platform

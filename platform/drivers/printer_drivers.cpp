@@ -118,6 +118,23 @@ std::optional<DeviceMode> printerSettings(const DeviceNames& printer) {
     return mode;
 }
 
+bool storePaperSize(const DeviceNames& printer, int paperSize, std::string& error) {
+    auto driver = loadPrinterDriver(printer.driver);
+    if (!driver) {
+        error.clear();
+        return false;
+    }
+    DeviceMode paper;
+    paper.fields = kHasPaperSize;
+    paper.paperSize = paperSize;
+    if (driver->exchangeSettings(nullptr, printer.device, printer.output, &paper,
+                              kMergeSettingsIn | kStoreAsDefaults) < 0) {
+        error = driver->lastError();
+        return false;
+    }
+    return true;
+}
+
 std::unique_ptr<DeviceContext> createPrinterContext(const DeviceNames& printer,
                                                     const DeviceMode* mode) {
     auto driver = loadPrinterDriver(printer.driver);

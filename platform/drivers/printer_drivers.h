@@ -44,6 +44,11 @@ std::optional<DeviceNames> findPrinter(std::string_view name);
 /// The printer's current settings, as its driver reports them.
 std::optional<DeviceMode> printerSettings(const DeviceNames& printer);
 
+/// Stores `paperSize` as the printer's default paper through its driver, so that the next
+/// printerSettings() reports it. False, with the driver's reason in `error` (possibly empty),
+/// when the driver is unknown or cannot store it.
+bool storePaperSize(const DeviceNames& printer, int paperSize, std::string& error);
+
 /// A device context for `printer` with `mode`; null when the driver is unknown or the
 /// context cannot be made.
 std::unique_ptr<DeviceContext> createPrinterContext(const DeviceNames& printer,

@@ -8,6 +8,29 @@
 
 namespace platform {
 
+std::vector<std::string> typedNames(std::string_view text) {
+    std::vector<std::string> names;
+    if (text.find('"') == std::string_view::npos) {
+        const size_t first = text.find_first_not_of(' ');
+        if (first != std::string_view::npos)
+            names.emplace_back(text.substr(first, text.find_last_not_of(' ') - first + 1));
+        return names;
+    }
+    for (size_t open = text.find('"'); open != std::string_view::npos;) {
+        const size_t close = text.find('"', open + 1);
+        if (close == std::string_view::npos) break;
+        if (close > open + 1) names.emplace_back(text.substr(open + 1, close - open - 1));
+        open = text.find('"', close + 1);
+    }
+    return names;
+}
+
+std::string typedFileName(const std::string& typed, std::string_view defaultExtension,
+                          bool (*exists)(const std::string& path)) {
+    if (defaultExtension.empty() || exists(typed) || !splitPath(typed).ext.empty()) return typed;
+    return typed + "." + std::string(defaultExtension);
+}
+
 PathParts splitPath(std::string_view path) {
     PathParts parts;
     size_t slash = path.rfind('/');

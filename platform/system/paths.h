@@ -49,6 +49,16 @@ std::vector<std::string> findFiles(const std::string& folder, std::string_view p
 /// True when `path` names a regular file (after following links).
 bool isRegularFile(const std::string& path);
 
+/// The names typed into an open dialog's name field: each one in double quotes when there are
+/// quotes ("a.c" "b.h"), else the whole text as one name; blanks around names are dropped.
+std::vector<std::string> typedNames(std::string_view text);
+
+/// The file a name typed into an open dialog means: `typed` as it is when it names something
+/// that exists (`exists`) or has an extension; else `typed` with `defaultExtension` (no dot)
+/// added, which an empty one leaves as it is.
+std::string typedFileName(const std::string& typed, std::string_view defaultExtension,
+                          bool (*exists)(const std::string& path));
+
 /// The folders that hold data files, most important first: `dataHome`, else `home` with
 /// /.local/share (nothing when both are empty), then each folder of the colon-separated
 /// `dataDirs`, which is /usr/local/share:/usr/share when empty. Folders are kept as given;

@@ -1,11 +1,16 @@
 #include "platform/widgets/open_files.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTemporaryDir>
+
+#include "platform/system/files.h"
+#include "platform/system/paths.h"
 
 namespace platform {
 
@@ -46,25 +51,73 @@ class PrivateDialogSettings {
     QTemporaryDir m_folder;
 };
 
+// The file dialog that takes a typed name that exists as it is typed: the default extension
+// goes only to a name without one that does not exist. What Qt's dialog does with the names
+// (opening a folder, saying a file is not found) is left to it.
+class OpenFilesDialog : public QFileDialog {
+  public:
+    OpenFilesDialog(QWidget* parent, std::string defaultExtension)
+        : QFileDialog(parent), m_defaultExtension(std::move(defaultExtension)) {}
+
+    /// The files chosen, once the dialog was accepted.
+    std::vector<std::string> chosen() const {
+        if (!m_chosen.empty()) return m_chosen;
+        std::vector<std::string> paths;
+        for (const QString& file : selectedFiles())
+            paths.push_back(QFile::encodeName(file).toStdString());
+        return paths;
+    }
+
+    void accept() override {
+        std::vector<std::string> names;
+        for (const QString& file : namesGiven()) {
+            names.push_back(typedFileName(QFile::encodeName(file).toStdString(), m_defaultExtension,
+                                          pathExists));
+            if (!isRegularFile(names.back())) {
+                QFileDialog::accept();
+                return;
+            }
+        }
+        if (names.empty()) {
+            QFileDialog::accept();
+            return;
+        }
+        m_chosen = std::move(names);
+        QDialog::accept();
+    }
+
+  private:
+    // The names in the name field, as full paths in the folder shown; the files selected in
+    // the list when the field is empty. (The list selects the typed names that exist, and
+    // only those, so it alone would drop a name that still needs its extension.)
+    QStringList namesGiven() const {
+        const auto* field = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!field || field->text().trimmed().isEmpty()) return selectedFiles();
+        QStringList paths;
+        for (const std::string& name : typedNames(QFile::encodeName(field->text()).toStdString()))
+            paths << directory().absoluteFilePath(QFile::decodeName(name.c_str()));
+        return paths;
+    }
+
+    std::string m_defaultExtension;
+    std::vector<std::string> m_chosen;
+};
+
 }  // namespace
 
 std::optional<std::vector<std::string>> chooseOpenFiles(QWidget* parent,
                                                         const OpenFilesRequest& request) {
     PrivateDialogSettings settings;  // outlives the dialog, which writes on destruction
-    QFileDialog dialog(parent);
+    OpenFilesDialog dialog(parent, request.defaultExtension);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setDirectory(QString::fromStdString(request.folder));
-    dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
     QStringList filters;
     for (const OpenFilter& f : request.filters) filters << qtFilterText(f);
     dialog.setNameFilters(filters);
     if (!filters.isEmpty()) dialog.selectNameFilter(filters.front());
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    std::vector<std::string> paths;
-    for (const QString& file : dialog.selectedFiles())
-        paths.push_back(QFile::encodeName(file).toStdString());
-    return paths;
+    return dialog.chosen();
 }
 
 }  // namespace platform

@@ -15,5 +15,11 @@ const std::vector<Accelerator>& acceleratorResource(std::string_view name) {
         {VK_DELETE, 0, Command::Deselect},
         {VK_F2, kAccelControl, Command::Preview},
     };
-    return name == "MainAccelTable" ? kMainAccelTable : kNone;
+    static const std::vector<Accelerator> kDesktopAccelTable = {
+        {VK_O, kAccelControl, Command::Select},
+        {VK_P, kAccelControl, Command::Print},
+        {VK_Q, kAccelControl, Command::Exit},
+    };
+    if (name == "MainAccelTable") return kMainAccelTable;
+    return name == "DesktopAccelTable" ? kDesktopAccelTable : kNone;
 }

@@ -13,6 +13,9 @@ enum VirtualKey : int {
     VK_F2 = 0x71,
     VK_F4 = 0x73,
     VK_F12 = 0x7B,
+    VK_O = 0x4F,  ///< letter keys are their capital's character code
+    VK_P = 0x50,
+    VK_Q = 0x51,
 };
 
 /// Modifier bits of an accelerator.
@@ -27,6 +30,7 @@ struct Accelerator {
     Command command;
 };
 
-/// The accelerator table called `name` ("MainAccelTable"), in table order; empty when the
-/// program has no table of that name.
+/// The accelerator table called `name`, in table order; empty when the program has no table
+/// of that name. "MainAccelTable" is the main window's own; "DesktopAccelTable" adds the keys
+/// desktop programs share (Ctrl+O, Ctrl+P, Ctrl+Q), none of which the main table uses.
 const std::vector<Accelerator>& acceleratorResource(std::string_view name);

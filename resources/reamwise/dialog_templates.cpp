@@ -1,6 +1,7 @@
 #include "resources/reamwise/dialog_templates.h"
 
 #include "resources/reamwise/command_ids.h"
+#include "resources/reamwise/version.h"
 
 const ControlTemplate* DialogTemplate::control(int controlId) const {
     for (const ControlTemplate& c : controls)
@@ -21,7 +22,7 @@ const DialogTemplate* dialogTemplate(int id) {
         {
             {-1, ControlKind::centredLabel, "Windows ASCII File Printer", 49, 5, 144, 8, kGroup},
             {IDC_BUILD_LINE, ControlKind::centredLabel, "Build", 49, 23, 144, 8, kGroup},
-            {-1, ControlKind::centredLabel, "Version 1.1", 49, 36, 144, 8, kGroup},
+            {-1, ControlKind::centredLabel, kVersionLine, 49, 36, 144, 8, kGroup},
             {IDOK, ControlKind::DefaultButton, "OK", 105, 53, 32, 14, kGroup | kTabStop},
             {-1, ControlKind::Icon, "2", 15, 8, 16, 16, 0},
         },

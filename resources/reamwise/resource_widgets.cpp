@@ -20,6 +20,7 @@ namespace {
 
 int keyOf(int virtualKey) {
     if (virtualKey >= VK_F1 && virtualKey < VK_F1 + 24) return Qt::Key_F1 + (virtualKey - VK_F1);
+    if (virtualKey >= 'A' && virtualKey <= 'Z') return Qt::Key_A + (virtualKey - 'A');
     switch (virtualKey) {
         case VK_INSERT:
             return Qt::Key_Insert;

@@ -128,6 +128,33 @@ TEST(CalendarRows, geometry_follows_the_sample_width_and_line_height) {
     EXPECT_EQ(negative.lineHeight, 15);
 }
 
+TEST(CalendarRows, today_is_found_in_its_own_month_only_under_its_number) {
+    const MonthModel march93 = initMonthModel(2, 93);  // March 1993 starts on a Monday
+    const std::vector<std::string> rows = weekRows(march93.firstWeekday, march93.daysInMonth);
+    for (int day : {1, 6, 7, 13, 31}) {
+        const std::optional<DayCell> cell = todayCell(march93, {93, 2, day});
+        ASSERT_TRUE(cell) << day;
+        const std::string& row = rows.at(size_t(cell->row - kFirstWeekRow));
+        EXPECT_EQ(std::stoi(row.substr(size_t(cell->column), 2)), day) << row;
+    }
+    EXPECT_EQ(todayCell(march93, {93, 2, 7}), (DayCell{kFirstWeekRow + 1, 0}));  // a Sunday
+    EXPECT_FALSE(todayCell(march93, {93, 3, 1}));                                // April
+    EXPECT_FALSE(todayCell(march93, {94, 2, 1}));   // March of another year
+    EXPECT_FALSE(todayCell(march93, {93, 2, 32}));  // no day of it
+    EXPECT_FALSE(todayCell(march93, {93, 2, 0}));
+
+    // Characters 8 wide: the frame runs half a character either side of the two digits.
+    const CalendarGeometry g = computeGeometry(22 * 8, 16, 2);
+    const PixelRect sunday = dayFrame(g, {kFirstWeekRow + 1, 0}, 8);
+    EXPECT_EQ(sunday.x, 9 - 4);
+    EXPECT_EQ(sunday.y, rowTop(g, kFirstWeekRow + 1));
+    EXPECT_EQ(sunday.width, 24);
+    EXPECT_EQ(sunday.height, 18);
+    const PixelRect saturday = dayFrame(g, {kFirstWeekRow, 18}, 8);
+    EXPECT_EQ(saturday.x, 9 + 18 * 8 - 4);
+    EXPECT_LE(saturday.x + saturday.width, g.clientWidth);
+}
+
 TEST(CalendarRows, centring_rounds_down_and_never_goes_left_of_zero) {
     EXPECT_EQ(centredX(100, 40), 30);
     EXPECT_EQ(centredX(100, 41), 29);

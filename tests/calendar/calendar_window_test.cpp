@@ -262,6 +262,30 @@ TEST_F(calendar_window, painting_draws_the_planned_rows_and_leaves_no_trace_of_a
     EXPECT_FALSE(hasInk(four, rowRect(8, 0, g.clientWidth), background));
 }
 
+TEST_F(calendar_window, today_is_framed_while_its_month_is_shown) {
+    MonthModel model = initMonthModel(2, 93);
+    CalendarWindow window(model, CalendarDate{93, 2, 17});
+    const CalendarGeometry& g = window.calendarGeometry();
+    const QRgb background = window.canvas()->palette().color(QPalette::Base).rgb();
+    const int charWidth = QFontMetrics(QFontDatabase::systemFont(QFontDatabase::FixedFont))
+                              .horizontalAdvance(QLatin1Char('0'));
+    const PixelRect frame = dayFrame(g, *todayCell(window.model(), {93, 2, 17}), charWidth);
+    // The frame's left edge, in the blank half character before the number.
+    const QRect edge(frame.x, frame.y, 1, frame.height);
+
+    const QImage march = window.canvas()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_TRUE(hasInk(march, edge, background));
+    Press(&window, Qt::Key_Right);  // April: nothing framed
+    const QImage april = window.canvas()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_FALSE(hasInk(april, edge, background));
+    Press(&window, Qt::Key_PageDown);  // March 1994: another year
+    Press(&window, Qt::Key_Left);
+    ASSERT_EQ(window.model().year, 94);
+    ASSERT_EQ(window.model().month, 2);
+    const QImage next = window.canvas()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_FALSE(hasInk(next, edge, background));
+}
+
 TEST_F(calendar_window, context_menu_offers_the_about_box) {
     auto window = windowAt(2, 93);
     EXPECT_EQ(window->contextMenuPolicy(), Qt::ActionsContextMenu);

@@ -20,7 +20,7 @@ TEST(CalendarCommandLine, help_and_version_answer_and_anything_else_is_ignored) 
         {{"--help"}, Action::PrintHelp, "Usage: lunard", {}, ""},
         {{"-h"}, Action::PrintHelp, "Usage: lunard", {}, ""},
         {{"--help", "stray"}, Action::PrintHelp, "Usage: lunard", {}, ""},
-        {{"--version"}, Action::PrintVersion, "lunard " SUITE_VERSION "\n", {}, ""},
+        {{"--version"}, Action::PrintVersion, "lunard 2.00\n", {}, ""},
         {{"stray", "--help"}, Action::PrintHelp, "Usage: lunard", {}, ""},
         {{"--bogus"}, Action::Run, "", {}, "lunard: ignoring argument '--bogus'\n"},
         {{""}, Action::Run, "", {}, "lunard: ignoring argument ''\n"},

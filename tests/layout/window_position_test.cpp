@@ -94,3 +94,18 @@ TEST(WindowPosition, a_stored_size_is_fitted_between_the_minimum_and_the_free_ar
     EXPECT_EQ(layout::fitToScreen({10, 10, 60, 40}, {0, 0, 200, 100}, minimum),
               (WindowRect{0, 0, 200, 100}));
 }
+
+TEST(WindowPosition, a_new_window_is_cut_to_the_free_area_less_its_frame) {
+    using layout::WindowSize;
+    struct Case {
+        WindowSize wanted, available, frame, expected;
+    } cases[] = {
+        {{720, 860}, {1280, 1000}, {0, 30}, {720, 860}},  // fits as it is
+        {{720, 860}, {800, 476}, {4, 30}, {720, 446}},    // scale 2 on 1000 pixels, a panel
+        {{720, 860}, {500, 400}, {10, 30}, {490, 370}},
+        {{720, 860}, {20, 20}, {40, 40}, {1, 1}},  // never less than a pixel
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(layout::fitNewWindow(c.wanted, c.available, c.frame), c.expected)
+            << c.available.width << "x" << c.available.height;
+}

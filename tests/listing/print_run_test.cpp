@@ -126,9 +126,9 @@ TEST_F(PrintQueueTest, a_cancelled_file_leaves_the_queue_and_ends_the_run) {
 
     EXPECT_EQ(host.done, (std::vector<std::pair<std::string, bool>>{{a, true}, {b, false}}));
     EXPECT_EQ(host.queuedPaths(), std::vector<std::string>{c});
-    EXPECT_EQ(host.view.lines, std::vector<std::string>{lowerCase(c, LowerRule::Ascii)});
-    const std::string shownB = lowerCase(b, LowerRule::Ascii);
-    const std::string shownC = lowerCase(c, LowerRule::Ascii);
+    EXPECT_EQ(host.view.lines, std::vector<std::string>{c});
+    const std::string shownB = b;
+    const std::string shownC = c;
     EXPECT_EQ(host.shownAtDone, (std::vector<std::vector<std::string>>{{shownB, shownC}, {shownC}}))
         << "the list loses each file as it leaves the queue";
     EXPECT_EQ(host.dc.documents(), (std::vector<std::string>{"a.c", "b.c"}));
@@ -172,8 +172,7 @@ TEST_F(PrintQueueTest, a_file_deleted_before_its_turn_stays_queued_with_those_be
     EXPECT_EQ(host.done, (std::vector<std::pair<std::string, bool>>{{a, true}}));
     EXPECT_EQ(host.failed, std::vector<std::string>{gone});
     EXPECT_EQ(host.queuedPaths(), (std::vector<std::string>{gone, c}));
-    EXPECT_EQ(host.view.lines, (std::vector<std::string>{lowerCase(gone, LowerRule::Ascii),
-                                                         lowerCase(c, LowerRule::Ascii)}));
+    EXPECT_EQ(host.view.lines, (std::vector<std::string>{gone, c}));
     EXPECT_EQ(host.statusTexts.back(), "");
     EXPECT_EQ(host.printingStates, (std::vector<bool>{true, false}));
     EXPECT_EQ(host.dc.released, 1);
@@ -194,18 +193,16 @@ TEST_F(PrintQueueTest, files_added_during_the_run_are_printed_by_it) {
     EXPECT_EQ(host.dc.made, 1);
 }
 
-TEST_F(PrintQueueTest, a_path_with_capitals_is_shown_lower_cased_but_opened_as_queued) {
+TEST_F(PrintQueueTest, a_path_with_capitals_is_shown_and_printed_as_the_file_system_spells_it) {
     const std::string path = file("Src/Main.C", "x\n");
     host.files.addToQueue({path});
-    const std::string shown = lowerCase(path, LowerRule::Ascii);
-    ASSERT_NE(shown, path);
-    EXPECT_EQ(host.view.lines, std::vector<std::string>{shown});
+    EXPECT_EQ(host.view.lines, std::vector<std::string>{path});
 
     ASSERT_EQ(printQueue(host), RunResult::Completed);
 
-    EXPECT_EQ(host.dc.documents(), std::vector<std::string>{"main.c"});
-    EXPECT_EQ(host.dc.textsOf(DeviceOp::DrawTextAt), std::vector<std::string>{shown});
-    EXPECT_EQ(host.statusTexts.front(), "Printing main.c.  Hit <ESC> to abort and stop printing.");
+    EXPECT_EQ(host.dc.documents(), std::vector<std::string>{"Main.C"});
+    EXPECT_EQ(host.dc.textsOf(DeviceOp::DrawTextAt), std::vector<std::string>{path});
+    EXPECT_EQ(host.statusTexts.front(), "Printing Main.C.  Hit <ESC> to abort and stop printing.");
 }
 
 TEST_F(PrintQueueTest, without_a_printer_the_queue_is_left_alone) {
@@ -228,8 +225,7 @@ TEST_F(PrintQueueTest, one_queued_file_prints_alone_and_leaves_the_queue_whereve
     EXPECT_EQ(host.dc.documents(), std::vector<std::string>{"b.c"});
     EXPECT_EQ(host.done, (std::vector<std::pair<std::string, bool>>{{b, true}}));
     EXPECT_EQ(host.queuedPaths(), (std::vector<std::string>{a, c}));
-    EXPECT_EQ(host.view.lines, (std::vector<std::string>{lowerCase(a, LowerRule::Ascii),
-                                                         lowerCase(c, LowerRule::Ascii)}));
+    EXPECT_EQ(host.view.lines, (std::vector<std::string>{a, c}));
     EXPECT_EQ(host.printingStates, (std::vector<bool>{true, false}));
     EXPECT_EQ(host.statusTexts.back(), "");
     EXPECT_EQ(host.dc.released, 1);

@@ -152,7 +152,10 @@ class FakePrinter {
 };
 
 using Calls = std::vector<std::string>;
-const std::string kDriverFailure = std::string("PORTRAIT|") + kDriverMessage;
+const std::string kDriverFailure =
+    std::string("PORTRAIT|") + kDriverMessage + " Printer \"Office Laser\", driver \"LASER.DRV\".";
+const std::string kNamelessFailure =
+    std::string("PORTRAIT|") + kDriverMessage + " Printer \"Nameless\", driver \".DRV\".";
 
 // The calls of a switch that reads the settings record's size, finds none, and sets the
 // orientation through the escape on the printer's device context.
@@ -231,7 +234,7 @@ TEST(FlipPrinter, reports_a_driver_that_can_do_neither) {
     missing.driverLoads = false;
     EXPECT_EQ(flipPrinter(missing.services(), DMORIENT_PORTRAIT), -1);
     EXPECT_EQ(missing.calls, (Calls{"loadPrinterDriver .DRV", "loadPrinterDriver .DRV"}));
-    EXPECT_EQ(missing.messages, (Calls{kDriverFailure}));
+    EXPECT_EQ(missing.messages, (Calls{kNamelessFailure}));
 
     FakePrinter unable;
     unable.entry = "Nameless";
@@ -241,7 +244,7 @@ TEST(FlipPrinter, reports_a_driver_that_can_do_neither) {
     EXPECT_EQ(unable.calls,
               (Calls{"loadPrinterDriver .DRV", "exchangeSettings 0 Nameless|", "~PrinterDriver",
                      "loadPrinterDriver .DRV", "createDeviceContext Nameless|", "~PrinterDriver"}));
-    EXPECT_EQ(unable.messages, (Calls{kDriverFailure}));
+    EXPECT_EQ(unable.messages, (Calls{kNamelessFailure}));
 }
 
 TEST(FlipPrinter, an_orientation_of_0_from_the_driver_fails_without_trying_the_escape) {

@@ -58,7 +58,7 @@ TEST_F(SwitchOnCupsTest, switches_the_destination_win_ini_names_and_no_other) {
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err,
               "landscap: Printer driver does not support orientation, or can't interpret "
-              "return.\n");
+              "return. Printer \"ghost\", driver \"CUPS.DRV\".\n");
 }
 
 // The user's own options: one of the queue, and an instance with an option of its own.
@@ -249,8 +249,11 @@ TEST_F(SwitchWithoutCupsTest, without_a_device_entry_the_pdf_printer_is_switched
 
 TEST_F(SwitchWithoutCupsTest, failures_show_their_message_exit_1_and_change_nothing) {
     const std::string noPrinter = "Can't find default printer.";
-    const std::string noDriver =
-        "Printer driver does not support orientation, or can't interpret return.";
+    const auto noDriver = [](const std::string& printer, const std::string& driver) {
+        return "Printer driver does not support orientation, or can't interpret return. Printer "
+               "\"" +
+               printer + "\", driver \"" + driver + "\".";
+    };
     struct Case {
         std::string entry;
         std::string message;
@@ -258,10 +261,10 @@ TEST_F(SwitchWithoutCupsTest, failures_show_their_message_exit_1_and_change_noth
     const Case cases[] = {
         {"", noPrinter},
         {"   ", noPrinter},
-        {"Office Laser,LASER,LPT1:", noDriver},
-        {"Print to PDF", noDriver},
-        {"Not a PDF printer,PDF,", noDriver},
-        {"testq,CUPS,", noDriver},
+        {"Office Laser,LASER,LPT1:", noDriver("Office Laser", "LASER.DRV")},
+        {"Print to PDF", noDriver("Print to PDF", ".DRV")},
+        {"Not a PDF printer,PDF,", noDriver("Not a PDF printer", "PDF.DRV")},
+        {"testq,CUPS,", noDriver("testq", "CUPS.DRV")},
     };
     for (const Case& c : cases) {
         const std::string ini = "[windows]\nDevice=" + c.entry + "\n";

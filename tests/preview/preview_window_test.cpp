@@ -16,7 +16,9 @@
 #include "listing/print_file.h"
 #include "listing/print_run.h"
 #include "listing_fixture.h"
+#include "platform/devices/pdf_device_context.h"
 #include "platform/devices/screen_device_context.h"
+#include "platform/printing/print_sink.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -60,6 +62,36 @@ class RecordedScreen : public platform::RecordingLayer {
   private:
     std::unique_ptr<platform::DeviceContext> m_screen;
     std::vector<Call>* m_keep;
+};
+
+// One character of a listing line as a device drew it: where, from which face (empty for
+// the listing font, else the fallback face's family) and which glyph.
+using DrawnCell = std::tuple<double, QString, std::uint16_t>;
+
+// The listing lines a device context drew, character by character, page by page. `Device`
+// is a context with lastLine() and fallbackFamily(), which sits under this layer.
+template <typename Device>
+class CellLayer : public platform::RecordingLayer {
+  public:
+    explicit CellLayer(Device& device) : RecordingLayer(device), m_device(device) {}
+
+    std::vector<std::vector<std::vector<DrawnCell>>> pages;  // lines of each page
+
+    int startPage() override {
+        pages.emplace_back();
+        return RecordingLayer::startPage();
+    }
+    void drawTextClipped(int x, int y, const platform::Rect& clip, std::string_view text) override {
+        RecordingLayer::drawTextClipped(x, y, clip, text);
+        std::vector<DrawnCell> line;
+        for (const platform::DrawnCharacter& c : m_device.lastLine())
+            line.emplace_back(c.x, c.fallback < 0 ? QString() : m_device.fallbackFamily(c.fallback),
+                              c.glyph);
+        if (!pages.empty()) pages.back().push_back(std::move(line));
+    }
+
+  private:
+    Device& m_device;
 };
 
 class QuietContext : public ListingContext {
@@ -193,6 +225,65 @@ TEST_F(PreviewWindowTest, draws_the_same_texts_at_the_same_places_as_the_pdf_of_
         }
         EXPECT_TRUE(window->notice().isEmpty()) << window->notice().toStdString();
     }
+}
+
+TEST_F(PreviewWindowTest, draws_each_character_from_the_face_the_pdf_takes_it_from_on_its_cells) {
+    // A fallback face's snowman, a byte that is not UTF-8, a character no installed face has
+    // and a wide character, each on the listing font's cells.
+    settings.encoding = std::string(kEncodingUtf8);
+    const std::string path =
+        dir.write("faces.txt", numberedLines(3) +
+                                   "snow \xE2\x98\x83 man\nbad \xFF byte\n"
+                                   "box \xEE\x80\x80 and \xE4\xB8\xAD\ttab\n\xC3\xA9t\xC3\xA9\n");
+    platform::DeviceMode mode = a4();
+    printer = PreviewPrinter{{"PDF", "Print to PDF", dir.path()}, mode, false};
+
+    std::vector<std::vector<std::vector<DrawnCell>>> printed;
+    {
+        platform::PdfDeviceContext pdf(std::make_unique<platform::FolderSink>(dir.path()), mode);
+        pdf.recordLines(true);
+        CellLayer<platform::PdfDeviceContext> layer(pdf);
+        platform::FontRequest font = settings.font;
+        font.height = scaleFontHeight(font.height, layer.dotsPerInchY());
+        const auto id = layer.createFont(font);
+        QuietContext context(settings);
+        ASSERT_TRUE(printFile(layer, id, path, path, context));
+        printed = layer.pages;
+    }
+    ASSERT_EQ(printed.size(), 1u);
+
+    std::vector<std::vector<std::vector<DrawnCell>>> shown;
+    window = std::make_unique<PreviewWindow>([&] {
+        PreviewServices s = services();
+        s.createScreenDC = [&](QPainter& painter, const PageGeometry& page, double scale,
+                               QPointF origin) -> std::unique_ptr<platform::DeviceContext> {
+            struct Screen : CellLayer<platform::ScreenDeviceContext> {
+                Screen(std::unique_ptr<platform::ScreenDeviceContext> dc,
+                       std::vector<std::vector<std::vector<DrawnCell>>>* keep)
+                    : CellLayer(*dc), screen(std::move(dc)), keep(keep) {}
+                ~Screen() override { *keep = pages; }
+                std::unique_ptr<platform::ScreenDeviceContext> screen;
+                std::vector<std::vector<std::vector<DrawnCell>>>* keep;
+            };
+            return std::make_unique<Screen>(
+                std::make_unique<platform::ScreenDeviceContext>(painter, page.width, page.height,
+                                                                page.dpi, scale, origin),
+                &shown);
+        };
+        return s;
+    }());
+    window->show();
+    window->showFile(QueueEntry{path, path}, settings, printer);
+    ASSERT_TRUE(WaitFor([&] { return !window->counting(); }));
+    ASSERT_EQ(shown.size(), 1u);
+    ASSERT_EQ(shown[0].size(), printed[0].size());
+    for (size_t line = 0; line < printed[0].size(); ++line)
+        EXPECT_EQ(shown[0][line], printed[0][line]) << "line " << line;
+
+    // The listing font has no snowman: both draw it from a fallback face.
+    bool fallback = false;
+    for (const DrawnCell& cell : printed[0][3]) fallback |= !std::get<1>(cell).isEmpty();
+    EXPECT_TRUE(fallback);
 }
 
 TEST_F(PreviewWindowTest, the_page_is_drawn_at_the_zooms_scale_with_the_paper_around_it) {
@@ -341,8 +432,8 @@ TEST_F(PreviewWindowTest, a_file_that_goes_away_or_changes_while_shown_is_report
     EXPECT_NE(window->notice().toStdString().find("Cannot read"), std::string::npos);
 
     dir.write("a.c", numberedLines(300));
-    window->perform(PreviewAction::ZoomIn);  // draws again
-    EXPECT_FALSE(window->pageImage().isNull());
+    ASSERT_TRUE(WaitFor([&] { return !window->pageImage().isNull(); }))
+        << "the window notices by itself that the file is back";
     EXPECT_NE(window->notice().toStdString().find("changed while it was shown"), std::string::npos)
         << window->notice().toStdString();
     ASSERT_TRUE(WaitFor([&] { return !window->counting(); }));

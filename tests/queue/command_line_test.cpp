@@ -25,8 +25,7 @@ TEST(QueueArguments, queues_every_argument_in_order_with_duplicates_and_reports_
                                     {"b.c", "*.c", "none.x", "A.c", "*.none"}, [&] { ++added; });
 
     EXPECT_EQ(queuedPaths(queue), (std::vector<std::string>{b, a, b, a}));
-    EXPECT_EQ(queue.at(1).shown, lowerCase(a, LowerRule::Ascii));
-    EXPECT_TRUE(queue.at(1).shown.ends_with("/a.c")) << queue.at(1).shown;
+    EXPECT_EQ(queue.at(1).shown, a) << "shown as the file system spells it";
     EXPECT_EQ(unmatched, (std::vector<std::string>{"none.x", "*.none"}));
     EXPECT_EQ(added, 1);
 }

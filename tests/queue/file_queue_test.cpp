@@ -36,46 +36,25 @@ std::vector<std::string> shownOf(const FileQueue& queue) {
     return out;
 }
 
-TEST(LowerCase, ascii_lowers_a_to_z_only_and_ansi_also_the_accented_capitals) {
-    struct Case {
-        const char* text;
-        LowerRule rule;
-        const char* expected;
-    } cases[] = {
-        {"/SRC/Main.C", LowerRule::Ascii, "/src/main.c"},
-        {"/SRC/Main.C", LowerRule::Ansi, "/src/main.c"},
-        {"\xC3\x89T\xC3\x89.TXT", LowerRule::Ascii, "\xC3\x89t\xC3\x89.txt"},  // ÉTÉ
-        {"\xC3\x89T\xC3\x89.TXT", LowerRule::Ansi, "\xC3\xA9t\xC3\xA9.txt"},   // été
-        {"\xC3\x80\xC3\x9E\xC3\x97\xC3\x9F", LowerRule::Ansi, "\xC3\xA0\xC3\xBE\xC3\x97\xC3\x9F"},
-        {"\xC4\x80\xC3\xA9", LowerRule::Ansi, "\xC4\x80\xC3\xA9"},  // Ā stays, é stays
-        {"\xC3", LowerRule::Ansi, "\xC3"},                          // cut sequence at the end
-        {"\xC3"
-         "ABC",
-         LowerRule::Ansi,
-         "\xC3"
-         "abc"},  // stray lead byte
-    };
-    for (const Case& c : cases) EXPECT_EQ(lowerCase(c.text, c.rule), c.expected) << c.text;
-}
-
 TEST(FileQueue, appends_in_order_keeping_duplicates_and_mirrors_the_list) {
     ListView view;
     FileQueue queue(&view);
     queue.addToQueue({"/W/B.c", "/w/a.c"});
-    queue.addToQueue({"/W/B.c"}, LowerRule::Ansi);
+    queue.addToQueue({"/W/B.c"});
 
-    EXPECT_EQ(queue.entries(),
-              (std::vector<QueueEntry>{
-                  {"/W/B.c", "/w/b.c"}, {"/w/a.c", "/w/a.c"}, {"/W/B.c", "/w/b.c"}}));
+    EXPECT_EQ(
+        queue.entries(),
+        (std::vector<QueueEntry>{{"/W/B.c", "/W/B.c"}, {"/w/a.c", "/w/a.c"}, {"/W/B.c", "/W/B.c"}}))
+        << "each is shown as the file system spells it";
     EXPECT_EQ(view.lines, shownOf(queue));
     EXPECT_EQ(view.log,
-              (std::vector<std::string>{"redraw off", "add /w/b.c", "add /w/a.c", "redraw on",
-                                        "redraw off", "add /w/b.c", "redraw on"}))
+              (std::vector<std::string>{"redraw off", "add /W/B.c", "add /w/a.c", "redraw on",
+                                        "redraw off", "add /W/B.c", "redraw on"}))
         << "each batch is drawn once, when it is complete";
 
     view.log.clear();
     queue.removeAt(1);
-    EXPECT_EQ(view.lines, (std::vector<std::string>{"/w/b.c", "/w/b.c"}));
+    EXPECT_EQ(view.lines, (std::vector<std::string>{"/W/B.c", "/W/B.c"}));
     EXPECT_EQ(view.lines, shownOf(queue));
     EXPECT_EQ(view.log, std::vector<std::string>{"delete 1"});
 }

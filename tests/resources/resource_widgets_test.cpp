@@ -57,6 +57,17 @@ TEST(ResourceWidgets, every_accelerator_becomes_a_shortcut_for_its_command) {
               (std::vector<Command>{Command::About, Command::Exit, Command::Print, Command::Print,
                                     Command::Select, Command::Select, Command::Select,
                                     Command::Deselect, Command::Preview}));
+
+    // The desktop's keys take none of the main table's.
+    triggered.clear();
+    keys.clear();
+    for (QShortcut* s : buildAccelerators(&window, acceleratorResource("DesktopAccelTable"),
+                                          [&](Command id) { triggered.push_back(id); })) {
+        keys << s->key().toString();
+        emit s->activated();
+    }
+    EXPECT_EQ(keys, (QStringList{"Ctrl+O", "Ctrl+P", "Ctrl+Q"}));
+    EXPECT_EQ(triggered, (std::vector<Command>{Command::Select, Command::Print, Command::Exit}));
 }
 
 TEST(ResourceWidgets, a_dialog_template_places_its_controls_in_dialog_units) {

@@ -130,7 +130,7 @@ TEST_F(BatchReportsTest, control_characters_in_names_are_quoted_and_cannot_forge
                   "reamwise: 'x'$'\\n''reamwise: y.c: 1 page printed': No such file or directory",
                   "reamwise: 'tab'$'\\t''here': No such file or directory",
                   "reamwise: '" + work.path() + "/a'$'\\033''[2Jb.c': 1 page printed to " +
-                      work / "a_[2jb.c.pdf",
+                      work / "a_[2Jb.c.pdf",
               }));
     EXPECT_EQ(err.find('\x1b'), std::string::npos);
 }
@@ -215,10 +215,9 @@ TEST_F(BatchReportsTest,
     const std::string text = pdfText(work / "notes.txt.pdf");
     EXPECT_NE(text.find("the other notes"), std::string::npos) << text;
     EXPECT_EQ(text.find("these notes"), std::string::npos) << text;
-    std::string typed = work.path() + "/ext/../notes.txt";
-    for (char& c : typed) c = char(std::tolower(static_cast<unsigned char>(c)));
+    const std::string typed = work.path() + "/ext/../notes.txt";
     EXPECT_NE(text.find(typed), std::string::npos)
-        << "the heading shows the name as typed (lower-cased): " << text;
+        << "the heading shows the name as typed: " << text;
 }
 
 // A long file, so that a run is still printing when it is looked at.

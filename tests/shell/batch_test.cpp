@@ -21,12 +21,6 @@ namespace {
 
 const std::string kSource = "int main()\n{\n\treturn 0;\n}\n";
 
-std::string lower(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return text;
-}
-
 // One scratch setting: a working folder, a profile folder, and the program's output.
 class BatchTest : public ::testing::Test {
   protected:
@@ -69,7 +63,7 @@ TEST_F(BatchTest, prints_each_file_to_a_pdf_with_numbered_lines_and_the_heading)
     ASSERT_EQ(run({"--batch", "a.c", "b.c"}), 0) << err;
 
     const std::string a = pdfText(work / "a.c.pdf");
-    EXPECT_NE(a.find(lower(work / "a.c")), std::string::npos) << "the path, lower-cased: " << a;
+    EXPECT_NE(a.find(work / "a.c"), std::string::npos) << "the path: " << a;
     EXPECT_TRUE(std::regex_search(a, std::regex("Version dated .* Page +1"))) << a;
     EXPECT_TRUE(std::regex_search(a, std::regex(" 1: int main\\(\\)\n +2: \\{\n +3: +return 0;")))
         << a;
@@ -93,7 +87,7 @@ TEST_F(BatchTest, answers_help_version_and_usage_errors) {
     EXPECT_EQ(run({"--help"}), 0);
     EXPECT_NE(out.find("--batch"), std::string::npos) << out;
     EXPECT_EQ(run({"--version"}), 0);
-    EXPECT_EQ(out.rfind("reamwise ", 0), 0u) << out;
+    EXPECT_EQ(out, "reamwise 1.1\n") << "the version the About box states";
     EXPECT_EQ(run({"--batch", "--frobnicate"}), 2);
     EXPECT_NE(err.find("--frobnicate"), std::string::npos) << err;
     EXPECT_EQ(run({"--batch"}), 2);
@@ -148,6 +142,20 @@ TEST_F(BatchTest, follows_the_stored_settings) {
     EXPECT_FALSE(std::regex_search(pdf, std::regex("L1\\d\\d\\d +L1\\d\\d\\d +L1\\d\\d\\d +L1")))
         << "three columns, not more";
     EXPECT_EQ(pdf.find(": L1001"), std::string::npos) << "no line numbers";
+}
+
+TEST_F(BatchTest, names_keep_their_capitals_in_the_heading_the_title_and_the_output_file) {
+    config.write("quill.ini", "[Reamwise]\nTimeFormat=%Y\nLandscape=1\n");
+    work.write("Makefile", "all:\n");
+    work.write("Src/Io.h", "int io;\n");
+    ASSERT_EQ(run({"--batch", "Makefile", "Src/Io.h"}), 0) << err;
+    for (const auto& [name, pdf] : {std::pair<std::string, std::string>{"Makefile", "Makefile.pdf"},
+                                    {"Src/Io.h", "Io.h.pdf"}}) {
+        const std::string text = pdfText(work / pdf);
+        EXPECT_NE(text.find(work / name), std::string::npos) << "the heading: " << text;
+        EXPECT_EQ(pdfInfo(work / pdf, "Title"), std::filesystem::path(name).filename().string());
+        EXPECT_NE(err.find(work / pdf), std::string::npos) << err;
+    }
 }
 
 TEST_F(BatchTest, the_stored_landscape_turns_the_page) {

@@ -42,7 +42,7 @@ TEST_F(BatchPrintingTest, each_file_becomes_a_completed_job_with_the_pages_of_th
 
     std::vector<JobInfo> all = waitForCompletedJobs("testq", before + 2);
     ASSERT_EQ(all.size(), before + 2);
-    EXPECT_EQ(all[before].title, "short.txt");
+    EXPECT_EQ(all[before].title, "Short.txt") << "the job keeps the name's capitals";
     EXPECT_EQ(all[before + 1].title, "long.txt");
     for (size_t i = before; i < all.size(); ++i) EXPECT_EQ(all[i].state, "completed");
     // The queue's file holds the last job: the PDF of the long listing.

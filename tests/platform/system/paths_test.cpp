@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -199,3 +200,23 @@ TEST(Paths, absolute_path_reads_dot_dot_after_a_link_as_the_kernel_does) {
 }
 
 }  // namespace
+
+TEST(Paths, typed_names_are_the_quoted_ones_or_the_whole_text) {
+    using V = std::vector<std::string>;
+    EXPECT_EQ(platform::typedNames("Makefile"), V{"Makefile"});
+    EXPECT_EQ(platform::typedNames("  my notes.txt "), V{"my notes.txt"});
+    EXPECT_EQ(platform::typedNames("\"Makefile\" \"main\""), (V{"Makefile", "main"}));
+    EXPECT_EQ(platform::typedNames("\"a b.c\"  \"\" \"c"), V{"a b.c"});  // empty and unclosed
+    EXPECT_TRUE(platform::typedNames("   ").empty());
+
+    // An existing name stays as typed; only one without an extension that is not there
+    // gets the default extension.
+    static const std::vector<std::string> present = {"/w/Makefile", "/w/main.cpp"};
+    const auto exists = [](const std::string& p) {
+        return std::find(present.begin(), present.end(), p) != present.end();
+    };
+    EXPECT_EQ(platform::typedFileName("/w/Makefile", "cpp", exists), "/w/Makefile");
+    EXPECT_EQ(platform::typedFileName("/w/main", "cpp", exists), "/w/main.cpp");
+    EXPECT_EQ(platform::typedFileName("/w/gone.txt", "cpp", exists), "/w/gone.txt");
+    EXPECT_EQ(platform::typedFileName("/w/gone", "", exists), "/w/gone");
+}

@@ -16,6 +16,45 @@
 using platform::OpenFilter;
 using platform::qtFilterText;
 
+namespace {
+
+// Runs the dialog of `request` and types `typed` into its name field once it is up, as a user
+// would, then presses Open. A message box the dialog raises over itself (a name not found) is
+// closed and counted in `refusals`, and the dialog cancelled.
+std::optional<std::vector<std::string>> chooseTyping(const platform::OpenFilesRequest& request,
+                                                     const QString& typed, int* refusals) {
+    QTimer accept;
+    bool typedOnce = false;
+    QObject::connect(&accept, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (!dialog) {
+            if (modal) {
+                ++*refusals;
+                modal->close();
+            }
+            return;
+        }
+        if (typedOnce) {
+            dialog->reject();
+            return;
+        }
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!name) return;
+        name->setText(typed);
+        typedOnce = true;
+        // Queued, so that a message box the dialog raises runs in its own loop, not in this
+        // timer's handler, and the timer can close it.
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    });
+    accept.start(20);
+    const auto chosen = platform::chooseOpenFiles(nullptr, request);
+    accept.stop();
+    return chosen;
+}
+
+}  // namespace
+
 TEST(OpenFiles, filters_read_as_qt_names_them_and_star_dot_star_matches_every_name) {
     EXPECT_EQ(qtFilterText({"C++ Files", {"*.cpp", "*.h"}}),
               QStringLiteral("C++ Files (*.cpp *.h)"));
@@ -67,4 +106,31 @@ TEST(OpenFiles, the_dialog_leaves_nothing_in_the_users_settings_folder) {
         ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
     else
         ::unsetenv("XDG_CONFIG_HOME");
+}
+
+TEST(OpenFiles, a_typed_name_that_exists_is_taken_as_typed_and_others_get_the_default_extension) {
+    TempDir files;
+    files.write("Makefile", "all:\n");
+    files.write("main.cpp", "int main() {}\n");
+    platform::OpenFilesRequest request;
+    request.folder = files.path();
+    request.filters = {{"C++ Files", {"*.cpp", "*.h"}}, {"All Files (*.*)", {"*.*"}}};
+    request.defaultExtension = "cpp";
+    struct Case {
+        const char* typed;
+        std::optional<std::vector<std::string>> chosen;
+        int refusals;
+    } cases[] = {
+        {"Makefile", std::vector<std::string>{files / "Makefile"}, 0},
+        {"main", std::vector<std::string>{files / "main.cpp"}, 0},
+        {"\"Makefile\" \"main\"", std::vector<std::string>{files / "Makefile", files / "main.cpp"},
+         0},
+        {"gone", std::nullopt, 1},  // "gone.cpp" is not there either: the dialog says so
+    };
+    for (const Case& c : cases) {
+        int refusals = 0;
+        EXPECT_EQ(chooseTyping(request, QString::fromUtf8(c.typed), &refusals), c.chosen)
+            << c.typed;
+        EXPECT_EQ(refusals, c.refusals) << c.typed;
+    }
 }

@@ -72,6 +72,8 @@ class FrameTest : public ::testing::Test {
     std::function<void(KeptRecording&)> prepareContext;
     std::function<int(QDialog&)> answerDialog = [](QDialog&) { return int(QDialog::Rejected); };
     std::optional<std::vector<std::string>> chosenFiles;
+    std::vector<int> storedPapers;  ///< paper sizes stored as the printer's default
+    bool paperStores = true;        ///< whether storing one succeeds
     int fileDialogs = 0;
 
     std::unique_ptr<ListingFrame> frame;
@@ -99,6 +101,11 @@ class FrameTest : public ::testing::Test {
             auto dc = std::make_unique<KeptRecording>(&runs.back());
             if (prepareContext) prepareContext(*dc);
             return std::unique_ptr<platform::DeviceContext>(std::move(dc));
+        };
+        s.storePaperSize = [this](const platform::DeviceNames&, int paper, std::string& why) {
+            storedPapers.push_back(paper);
+            why = paperStores ? "" : "win.ini: Permission denied";
+            return paperStores;
         };
         s.beep = [this](unsigned) { ++beeps; };
         s.warn = [this](QWidget*, const QString&, const QString& text) {

@@ -1,9 +1,11 @@
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDropEvent>
 #include <QFontDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QRadioButton>
 #include <QTest>
@@ -15,6 +17,7 @@
 #include "dialogs/options_dialog.h"
 #include "frame_fixture.h"
 #include "layout/status_pane.h"
+#include "platform/drivers/printer_drivers.h"
 #include "platform/system/pump_budget.h"
 #include "platform/widgets/print_dialog.h"
 #include "resources/reamwise/command_ids.h"
@@ -78,8 +81,7 @@ TEST_F(FrameTest, start_up_queues_the_arguments_and_prints_them_at_once_only_whe
     profile.values["AutoStart"] = "0";
     make({a, dir / "*.none", b});
     frame->startUp();
-    EXPECT_EQ(Shown(), (std::vector<std::string>{lowerCase(a, LowerRule::Ascii),
-                                                 lowerCase(b, LowerRule::Ascii)}));
+    EXPECT_EQ(Shown(), (std::vector<std::string>{a, b}));
     EXPECT_TRUE(runs.empty());
     EXPECT_EQ(reports, std::vector<std::string>{dir / "*.none" + ": no file to queue"});
 
@@ -97,7 +99,7 @@ TEST_F(FrameTest, start_up_queues_the_arguments_and_prints_them_at_once_only_whe
     EXPECT_EQ(runs.size(), 1u);
 }
 
-TEST_F(FrameTest, dropped_files_join_the_queue_shown_lowered_and_post_files_added_once) {
+TEST_F(FrameTest, dropped_files_join_the_queue_shown_as_spelt_and_post_files_added_once) {
     make();
     const std::string upper = TextFile("\xC3\x84RGER.TXT");  // "ÄRGER.TXT"
     const std::string plain = TextFile("b.txt");
@@ -119,9 +121,8 @@ TEST_F(FrameTest, dropped_files_join_the_queue_shown_lowered_and_post_files_adde
 
     ASSERT_EQ(frame->queue().size(), 2);
     EXPECT_EQ(frame->queue().at(0).path, upper);  // opened by the name it has
-    EXPECT_EQ(Shown()[0], lowerCase(upper, LowerRule::Ansi));
-    EXPECT_NE(Shown()[0].find("/\xC3\xA4rger.txt"), std::string::npos);  // "/ärger.txt"
-    EXPECT_EQ(Shown()[1], lowerCase(plain, LowerRule::Ansi));
+    EXPECT_EQ(Shown()[0], upper);
+    EXPECT_EQ(Shown()[1], plain);
     EXPECT_EQ(handled(Command::FilesAdded), 1);
     EXPECT_TRUE(runs.empty());  // AutoStart is off
 }
@@ -137,7 +138,7 @@ TEST_F(FrameTest, files_chosen_in_select_keep_the_blanks_in_their_names) {
     ASSERT_EQ(frame->queue().size(), 2);
     EXPECT_EQ(frame->queue().at(0).path, a);
     EXPECT_EQ(frame->queue().at(1).path, b);
-    EXPECT_EQ(Shown()[1], lowerCase(b, LowerRule::Ascii));
+    EXPECT_EQ(Shown()[1], b);
     EXPECT_EQ(handled(Command::FilesAdded), 1);
 
     chosenFiles.reset();  // cancelled
@@ -188,6 +189,47 @@ TEST_F(FrameTest, accelerator_keys_reach_their_commands) {
     EXPECT_EQ(fileDialogs, 2);
     EXPECT_EQ(beeps, 1);
     EXPECT_EQ(dialogs, (std::vector<QString>{"About Reamwise", "Print", "Print"}));
+
+    // The desktop's keys: open, print and quit.
+    QTest::keyClick(frame->listBox(), Qt::Key_O, Qt::ControlModifier);
+    QTest::keyClick(frame->listBox(), Qt::Key_P, Qt::ControlModifier);
+    pump();
+    EXPECT_EQ(fileDialogs, 3);
+    EXPECT_EQ(dialogs.back(), QStringLiteral("Print"));
+    QTest::keyClick(frame->listBox(), Qt::Key_Q, Qt::ControlModifier);
+    pump();
+    EXPECT_FALSE(frame->isVisible());
+}
+
+TEST_F(FrameTest, during_a_print_the_keys_do_what_the_mouse_may_do) {
+    profile.values["AutoStart"] = "1";
+    std::vector<QString> dialogs;
+    answerDialog = [&](QDialog& d) {
+        dialogs.push_back(d.windowTitle());
+        return int(QDialog::Rejected);
+    };
+    QString popup;
+    prepareContext = [&](KeptRecording& dc) {
+        dc.onLine = [&](int line) {
+            if (line != 2) return;
+            QTest::keyClick(frame->listBox(), Qt::Key_F1);
+            QTest::keyClick(frame->listBox(), Qt::Key_H, Qt::AltModifier);
+            QCoreApplication::processEvents();
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                popup = menu->title();
+                menu->close();
+            }
+            QTest::keyClick(frame->listBox(), Qt::Key_P, Qt::ControlModifier);  // greyed
+        };
+    };
+    make();
+    QApplication::setActiveWindow(frame.get());
+    pump();
+    frame->onFilesDropped({TextFile("a.txt", 4)});
+    pump();
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(dialogs, std::vector<QString>{"About Reamwise"});
+    EXPECT_EQ(popup, QStringLiteral("&Help"));
 }
 
 TEST_F(FrameTest, a_print_run_greys_commands_and_prints_files_dropped_meanwhile) {
@@ -241,7 +283,8 @@ TEST_F(FrameTest, a_print_run_greys_commands_and_prints_files_dropped_meanwhile)
     EXPECT_FALSE(frame->printing());
     EXPECT_TRUE(frame->action(Command::Print)->isEnabled());
     EXPECT_TRUE(frame->action(Command::Exit)->isEnabled());
-    EXPECT_TRUE(frame->statusPane()->text().isEmpty());
+    EXPECT_EQ(frame->statusPane()->text(),
+              QStringLiteral("3 files printed, the last to recording"));
 }
 
 TEST_F(FrameTest, the_list_loses_each_file_as_the_run_finishes_it) {
@@ -256,8 +299,8 @@ TEST_F(FrameTest, the_list_loses_each_file_as_the_run_finishes_it) {
     frame->onFilesDropped({a, b});
     pump();
 
-    const std::string shownA = lowerCase(a, LowerRule::Ansi);
-    const std::string shownB = lowerCase(b, LowerRule::Ansi);
+    const std::string shownA = a;
+    const std::string shownB = b;
     const std::map<int, std::vector<std::string>> expected = {
         {1, {shownA, shownB}}, {2, {shownA, shownB}}, {3, {shownB}}, {4, {shownB}}};
     EXPECT_EQ(shownAtLine, expected);
@@ -306,7 +349,9 @@ TEST_F(FrameTest, esc_cancels_the_file_being_printed_and_leaves_the_rest_queued)
     ASSERT_EQ(frame->queue().size(), 1);
     EXPECT_EQ(frame->queue().at(0).path, c);
     EXPECT_EQ(Shown().size(), 1u);
-    EXPECT_TRUE(frame->statusPane()->text().isEmpty());
+    EXPECT_EQ(frame->statusPane()->text().toStdString(),
+              dir / "a.txt" + ": 1 page printed to recording; " + dir / "b.txt" +
+                  ": cancelled, not printed");
     EXPECT_FALSE(frame->printing());
 }
 
@@ -477,6 +522,61 @@ TEST_F(FrameTest, printer_setup_reads_the_orientation_back_even_when_cancelled) 
     EXPECT_EQ(profile.writes.size(), 2u);
 }
 
+TEST_F(FrameTest, a_paper_size_chosen_in_setup_is_stored_as_the_printers_default) {
+    make();
+    auto choose = [](const char* paper) {
+        return [paper](QDialog& d) {
+            QComboBox* box = dynamic_cast<platform::PrintDialog&>(d).paperBox();
+            box->setCurrentIndex(box->findText(QString::fromLatin1(paper)));
+            return Accept(d);
+        };
+    };
+    answerDialog = choose("A5");
+    frame->onCommand(Command::PrinterSetup);
+    EXPECT_EQ(storedPapers, std::vector<int>{platform::kPaperA5});
+    EXPECT_EQ(frame->printerSelection().mode->paperSize, platform::kPaperA5);
+
+    frame->onCommand(Command::PrinterSetup);  // the same paper again: nothing to store
+    answerDialog = [](QDialog& d) {
+        QComboBox* box = dynamic_cast<platform::PrintDialog&>(d).paperBox();
+        box->setCurrentIndex(box->findText(QStringLiteral("Letter")));
+        d.reject();
+        return d.result();
+    };
+    frame->onCommand(Command::PrinterSetup);  // cancelled
+    EXPECT_EQ(storedPapers.size(), 1u);
+    EXPECT_TRUE(warnings.empty());
+
+    paperStores = false;
+    answerDialog = choose("Letter");
+    frame->onCommand(Command::PrinterSetup);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_TRUE(warnings[0].contains(QStringLiteral("win.ini: Permission denied")))
+        << warnings[0].toStdString();
+    EXPECT_EQ(frame->printerSelection().mode->paperSize, platform::kPaperLetter);
+}
+
+TEST(PrinterDefaults, a_stored_paper_size_is_the_pdf_printers_setting_from_then_on) {
+    TempDir config;
+    const char* before = std::getenv("XDG_CONFIG_HOME");
+    const std::string saved = before ? before : "";
+    ::setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
+    const platform::DeviceNames pdf{"PDF", "Print to PDF", config.path()};
+    for (int paper : {platform::kPaperA5, platform::kPaperLetter}) {
+        std::string why;
+        ASSERT_TRUE(platform::storePaperSize(pdf, paper, why)) << why;
+        const auto mode = platform::printerSettings(pdf);
+        ASSERT_TRUE(mode);
+        EXPECT_EQ(mode->paperSize, paper);
+    }
+    std::string why;
+    EXPECT_FALSE(platform::storePaperSize({"NONE", "Nowhere", ""}, platform::kPaperA4, why));
+    if (before)
+        ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_CONFIG_HOME");
+}
+
 TEST_F(FrameTest, a_stored_landscape_is_forced_onto_the_default_printer_at_start) {
     profile.values["Landscape"] = "7";
     make();
@@ -572,11 +672,34 @@ TEST_F(FrameTest, the_status_pane_names_the_file_printed_and_shows_how_much_is_d
     frame->onFilesDropped({TextFile("Notes.TXT", 10)});  // ten lines of 7 and 8 bytes
     pump();
 
-    EXPECT_EQ(text, QStringLiteral("Printing notes.txt.  Hit <ESC> to abort and stop printing."));
+    EXPECT_EQ(text, QStringLiteral("Printing Notes.TXT.  Hit <ESC> to abort and stop printing."));
     EXPECT_EQ(during.total, 71u);
     EXPECT_EQ(during.done, 35u);
-    EXPECT_TRUE(frame->statusPane()->text().isEmpty());
+    EXPECT_EQ(frame->statusPane()->text().toStdString(),
+              dir / "Notes.TXT" + ": 1 page printed to recording");
     EXPECT_EQ(frame->statusPane()->splitX(), frame->statusPane()->clientRect().left());
+}
+
+TEST_F(FrameTest, the_run_outcome_stays_in_the_status_pane_until_the_next_command) {
+    profile.values["AutoStart"] = "1";
+    make();
+    const std::string a = dir.write("Caf\xC3\xA9.txt", "caf\xC3\xA9 cr\xC3\xA8me\n");
+    const std::string b = TextFile("b.txt");
+    frame->onFilesDropped({a, b});
+    pump();
+    ASSERT_EQ(runs.size(), 1u);
+
+    const std::string said = frame->statusPane()->text().toStdString();
+    EXPECT_EQ(said, "2 files printed, the last to recording; " + a +
+                        ": 2 characters outside ASCII were left out; Encoding in Options "
+                        "prints them");
+    EXPECT_EQ(frame->statusPane()->toolTip().toStdString(),
+              a + ": 2 characters outside ASCII were left out; Encoding in Options prints them\n" +
+                  a + ": 1 page printed to recording\n" + b + ": 1 page printed to recording");
+
+    frame->onCommand(Command::Deselect);  // any command: the pane is blank again
+    EXPECT_TRUE(frame->statusPane()->text().isEmpty());
+    EXPECT_TRUE(frame->statusPane()->toolTip().isEmpty());
 }
 
 TEST_F(FrameTest, a_file_that_cannot_be_read_stops_the_run_says_why_and_stays_queued) {
@@ -605,7 +728,7 @@ TEST_F(FrameTest, a_binary_file_is_passed_over_and_the_run_says_so_and_what_it_c
     EXPECT_EQ(printed(runs[0]), (std::vector<std::string>{"wide.txt"}));
     EXPECT_TRUE(frame->queue().empty());
     const QString said = frame->statusPane()->text();
-    EXPECT_TRUE(said.contains(QStringLiteral("prog: binary file, not printed.")))
+    EXPECT_TRUE(said.contains(QString::fromStdString(program + ": binary file, not printed")))
         << said.toStdString();
     EXPECT_FALSE(said.contains(QStringLiteral("--force"))) << said.toStdString();
     EXPECT_TRUE(said.contains(QStringLiteral("3 lines were cut at the column's edge")))
@@ -627,7 +750,7 @@ TEST_F(FrameTest, a_run_with_more_columns_than_fit_prints_fewer_and_says_so_once
         }
     }
     const QString said = frame->statusPane()->text();
-    EXPECT_TRUE(said.startsWith(QStringLiteral("The Columns setting 60 leaves too little room")))
+    EXPECT_TRUE(said.contains(QStringLiteral("; the Columns setting 60 leaves too little room")))
         << said.toStdString();
     EXPECT_EQ(said.count(QStringLiteral("Columns")), 1) << said.toStdString();
     EXPECT_TRUE(said.contains(QStringLiteral("5 columns are printed"))) << said.toStdString();

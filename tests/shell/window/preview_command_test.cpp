@@ -20,11 +20,6 @@
 
 namespace {
 
-// A dropped path as the list shows it.
-std::string Low(const std::string& path) {
-    return lowerCase(path, LowerRule::Ansi);
-}
-
 int Accept(QDialog& dialog) {
     dialog.accept();
     return dialog.result();
@@ -68,7 +63,7 @@ TEST_F(PreviewCommandTest, shows_the_selected_file_or_else_the_first_and_beeps_o
     EXPECT_EQ(handled(Command::Preview), 3);
     EXPECT_EQ(Preview()->file().path, b);
     EXPECT_EQ(Preview(), first) << "one window, reused";
-    EXPECT_EQ(Shown(), (std::vector<std::string>{Low(a), Low(b)})) << "the queue is as it was";
+    EXPECT_EQ(Shown(), (std::vector<std::string>{a, b})) << "the queue is as it was";
     EXPECT_TRUE(printed(runs.back()).empty()) << "nothing was printed";
     EXPECT_EQ(beeps, 1);
 }
@@ -137,7 +132,7 @@ TEST_F(PreviewCommandTest, print_in_the_preview_prints_that_file_alone_and_it_le
 
     EXPECT_EQ(dialogs, 1) << "the Print dialog, as File, Print shows it";
     EXPECT_EQ(printed(runs.back()), std::vector<std::string>{"b.txt"});
-    EXPECT_EQ(Shown(), (std::vector<std::string>{Low(a), Low(c)}));
+    EXPECT_EQ(Shown(), (std::vector<std::string>{a, c}));
     EXPECT_EQ(greyed, (std::vector<bool>{true, true}));
     EXPECT_EQ(handled(Command::Preview), 2);
     EXPECT_TRUE(Preview()->printButton()->isEnabled());
@@ -182,15 +177,16 @@ TEST_F(PreviewCommandTest, a_file_that_cannot_be_read_is_reported_and_stays_queu
     std::filesystem::remove(a);
     frame->onCommand(Command::Preview);
 
-    EXPECT_NE(Preview()->notice().toStdString().find("Cannot read " + Low(a)), std::string::npos)
+    EXPECT_NE(Preview()->notice().toStdString().find("Cannot read " + a), std::string::npos)
         << Preview()->notice().toStdString();
     EXPECT_FALSE(Preview()->printButton()->isEnabled());
-    EXPECT_EQ(Shown(), std::vector<std::string>{Low(a)});
+    EXPECT_EQ(Shown(), std::vector<std::string>{a});
 
     // Printed anyway (it was there when the button was pressed): the run's own rule holds.
     frame->printFromPreview(Preview()->file());
-    EXPECT_EQ(Shown(), std::vector<std::string>{Low(a)});
-    EXPECT_NE(frame->statusPane()->text().toStdString().find("It stays queued"), std::string::npos);
+    EXPECT_EQ(Shown(), std::vector<std::string>{a});
+    EXPECT_NE(frame->statusPane()->text().toStdString().find("; it stays queued"),
+              std::string::npos);
     EXPECT_TRUE(warnings.empty());
 }
 
