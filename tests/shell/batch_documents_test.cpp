@@ -17,12 +17,6 @@
 
 namespace {
 
-std::string lower(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return text;
-}
-
 std::string numberedLines(int count) {
     std::string text;
     for (int i = 1; i <= count; ++i) text += "line " + std::to_string(i) + "\n";
@@ -54,7 +48,7 @@ class BatchDocumentsTest : public ::testing::Test {
     }
 
     // The heading's path of a file in the working folder.
-    std::string shown(const std::string& name) const { return lower(work / name); }
+    std::string shown(const std::string& name) const { return work / name; }
 };
 
 TEST_F(BatchDocumentsTest, three_files_have_three_bookmarks_that_open_their_first_pages) {
