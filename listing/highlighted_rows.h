@@ -14,7 +14,7 @@
 /// builder had it), so that the grammar parses the text as it is in the file, tabs and the
 /// parts of long lines that rows cut off included. Rows are held back until a piece of about
 /// `pieceSize` bytes of the file is together, ending at a line's end; the piece is then
-/// styled and each row's characters found again in it, in order (a tab stands for the blanks
+/// styled and each row's characters found again in it, in order (a tab is matched with the blanks
 /// it became, characters the builder dropped are passed over). So a file of any size is
 /// styled a piece at a time in bounded memory; a construct that spans two pieces, a long
 /// comment say, may lose its style in the second. The language is the one asked for, else

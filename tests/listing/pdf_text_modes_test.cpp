@@ -209,7 +209,7 @@ TEST_F(PdfTextModes, every_cluster_reads_back_on_its_own_cells) {
     for (const char* tabbed : {"DEVA", "THAI", "ZWSP", "FAMILY", "FLAGS", "CJK", "BOX"})
         EXPECT_NEAR(cellOf(tabbed), std::string(tabbed) == "DEVA" ? 16 : 8, 0.1) << tabbed;
     EXPECT_NEAR(cellOf("\u092C\u0941\u0927;"), 8, 0.1);
-    // The boxes read back as the characters they stand for, each as wide as its cell.
+    // The boxes read back as the characters they mark, each as wide as its cell.
     EXPECT_NEAR(cellOf("\uE000\uE001ab"), 0, 0.1);
     const Word* boxed = wordOf(words, "\uE000\uE001ab");
     ASSERT_TRUE(boxed);
