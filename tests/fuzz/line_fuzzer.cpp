@@ -102,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         checkFormatting(buffer.data(), settings);
     }
     if (!hasNul) FUZZ_CHECK(joined == textMode(bytes));
-    const size_t end = bytes.find('\x1A');
-    FUZZ_CHECK(file.position() == (end == std::string::npos ? bytes.size() : end));
+    // No byte ends the file: reading stops at its end and nowhere before.
+    FUZZ_CHECK(file.position() == bytes.size());
     return 0;
 }
