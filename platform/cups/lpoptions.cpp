@@ -1,6 +1,5 @@
 #include "platform/cups/lpoptions.h"
 
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +8,7 @@
 #include <optional>
 
 #include "platform/system/files.h"
+#include "platform/system/paths.h"
 #include "platform/system/profile.h"
 
 namespace platform::cups {
@@ -146,12 +146,8 @@ std::string userLpoptionsPath(std::string& error) {
         }
         return std::string(home) + "/.cups/lpoptions";
     }
-    passwd entry;
-    passwd* user = nullptr;
-    std::vector<char> buf(16384);
-    if (getpwuid_r(getuid(), &entry, buf.data(), buf.size(), &user) == 0 && user && user->pw_dir &&
-        user->pw_dir[0] == '/')
-        return std::string(user->pw_dir) + "/.cups/lpoptions";
+    if (const std::string home = platform::homeFromUserDatabase(); !home.empty())
+        return home + "/.cups/lpoptions";
     const char* root = std::getenv("CUPS_SERVERROOT");
     return std::string(root && *root ? root : "/etc/cups") + "/lpoptions";
 }

@@ -1,7 +1,9 @@
 #include "platform/system/paths.h"
 
 #include <dirent.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -222,6 +224,16 @@ std::vector<std::string> dataDirectories() {
         return std::string_view(value ? value : "");
     };
     return dataDirectories(variable("XDG_DATA_HOME"), variable("HOME"), variable("XDG_DATA_DIRS"));
+}
+
+std::string homeFromUserDatabase() {
+    passwd entry;
+    passwd* user = nullptr;
+    std::vector<char> buf(16384);
+    if (getpwuid_r(getuid(), &entry, buf.data(), buf.size(), &user) == 0 && user && user->pw_dir &&
+        user->pw_dir[0] == '/')
+        return user->pw_dir;
+    return {};
 }
 
 }  // namespace platform

@@ -70,4 +70,8 @@ std::vector<std::string> dataDirectories(std::string_view dataHome, std::string_
 /// $XDG_DATA_DIRS.
 std::vector<std::string> dataDirectories();
 
+/// The user's home folder as the user database gives it; empty when it gives none or one that
+/// is not an absolute path.
+std::string homeFromUserDatabase();
+
 }  // namespace platform

@@ -1,6 +1,5 @@
 #include "platform/system/profile.h"
 
-#include <pwd.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +10,7 @@
 
 #include "platform/system/file_error.h"
 #include "platform/system/files.h"
+#include "platform/system/paths.h"
 
 namespace platform {
 
@@ -273,12 +273,7 @@ std::string profileDirectory() {
     if (xdg && *xdg == '/') return xdg;
     const char* home = getenv("HOME");
     if (home && *home == '/') return std::string(home) + "/.config";
-    passwd entry;
-    passwd* user = nullptr;
-    std::vector<char> buf(16384);
-    if (getpwuid_r(getuid(), &entry, buf.data(), buf.size(), &user) == 0 && user && user->pw_dir &&
-        user->pw_dir[0] == '/')
-        return std::string(user->pw_dir) + "/.config";
+    if (const std::string home = homeFromUserDatabase(); !home.empty()) return home + "/.config";
     return {};
 }
 
