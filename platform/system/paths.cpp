@@ -142,30 +142,36 @@ size_t characterLength(std::string_view text, size_t at) {
     return length;
 }
 
+// Walks the pattern once, keeping every position in the name that the pattern so far can
+// reach. A literal byte steps one byte, while "?" and "*" step whole characters, so a star may
+// need to resume inside a character that an earlier literal entered: tracking all positions
+// keeps that exact where a single backtracking star would miss it.
 bool globMatch(std::string_view name, std::string_view pattern) {
-    size_t n = 0, p = 0, starP = std::string_view::npos, starN = 0;
-    while (n < name.size()) {
-        // A "*" in the pattern is a wildcard, even where the name holds a "*" too.
-        if (p < pattern.size() && pattern[p] == '*') {
-            starP = p++;
-            starN = n;
-        } else if (p < pattern.size() && pattern[p] == '?') {
-            n += characterLength(name, n);  // one character, however many bytes it takes
-            ++p;
-        } else if (p < pattern.size() && pattern[p] == name[n]) {
-            ++n;
-            ++p;
-        } else if (starP != std::string_view::npos) {
-            // The star takes one more character: it never ends inside one.
-            p = starP + 1;
-            starN += characterLength(name, starN);
-            n = starN;
-        } else {
-            return false;
+    std::vector<char> reached(name.size() + 1, 0), next(name.size() + 1, 0);
+    reached[0] = 1;
+    for (const char token : pattern) {
+        if (token == '*') {
+            // Any run of characters: sweep forwards so that each step extends the last.
+            for (size_t n = 0; n < name.size(); ++n)
+                if (reached[n]) reached[n + characterLength(name, n)] = 1;
+            continue;
         }
+        std::fill(next.begin(), next.end(), 0);
+        bool any = false;
+        for (size_t n = 0; n < name.size(); ++n) {
+            if (!reached[n]) continue;
+            if (token == '?') {
+                next[n + characterLength(name, n)] = 1;
+                any = true;
+            } else if (token == name[n]) {
+                next[n + 1] = 1;
+                any = true;
+            }
+        }
+        if (!any) return false;
+        reached.swap(next);
     }
-    while (p < pattern.size() && pattern[p] == '*') ++p;
-    return p == pattern.size();
+    return reached[name.size()] != 0;
 }
 
 }  // namespace

@@ -155,6 +155,9 @@ TEST(Paths, question_mark_matches_one_character_of_any_length) {
         {"\xC3\xA9\xC3\xA9.c", "*?\xC3\xA9.c", true},
         {"\xC3\xA9.c", "*\xA9.c", false},  // a star never ends inside a character
         {"\xFF.c", "?.c", true},           // a byte that is no character counts as one
+        // A stray lead byte, then é: the first star takes the stray byte, the second star
+        // starts inside é after the literal, and takes nothing.
+        {"\xC3\xC3\xA9", "*\xC3*\xA9", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(wildcardMatch(c.name, c.pattern), c.match) << c.name << " ~ " << c.pattern;
