@@ -1,15 +1,13 @@
-#include <QApplication>
 #include <QGuiApplication>
 #include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "platform/display/display_check.h"
 #include "platform/system/standard_output.h"
 #include "resources/reamwise/version.h"
 #include "shell/batch_run.h"
-#include "shell/listing_app.h"
+#include "shell/window_launch.h"
 
 namespace {
 
@@ -65,24 +63,6 @@ void quietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& m
         std::fprintf(stderr, "reamwise: %s\n", qPrintable(message));
 }
 
-// Tells the user on the standard error stream, under the program's name.
-void reportOnStderr(const std::string& message) {
-    std::fprintf(stderr, "reamwise: %s\n", message.c_str());
-}
-
-// The window program: the frame queues `files` once it is shown. Qt is given no arguments of
-// its own, so every argument stays a file name.
-int runWindow(char* programName, const std::vector<std::string>& files) {
-    int qtArgc = 1;
-    char* qtArgv[] = {programName, nullptr};
-    QApplication app(qtArgc, qtArgv);
-    QApplication::setApplicationName(QStringLiteral("reamwise"));
-    QApplication::setDesktopFileName(QStringLiteral("reamwise"));
-    ListingApp theApp(files, reportOnStderr);
-    if (!theApp.start()) return 1;
-    return QApplication::exec();
-}
-
 int usageError(const std::string& message) {
     std::fprintf(stderr, "reamwise: %s\nTry 'reamwise --help' for more information.\n",
                  message.c_str());
@@ -111,15 +91,9 @@ int main(int argc, char** argv) {
     const bool readsInput =
         std::find(options.files.begin(), options.files.end(), "-") != options.files.end();
     if (!options.batch && !options.printOptionGiven() && !readsInput) {
-        // Qt would abort the program without a display: say so, and how to print without one.
-        const std::string noDisplay = platform::noDisplayReason({});
-        if (!noDisplay.empty()) {
-            std::fprintf(stderr,
-                         "reamwise: no display could be opened (%s); --batch prints without one\n",
-                         noDisplay.c_str());
-            return kExitSomeFailed;
-        }
-        return runWindow(argv[0], options.files);
+        // The window is a program of its own, so that a run without one never loads it.
+        std::fprintf(stderr, "reamwise: %s\n", startWindowProgram(options.files).c_str());
+        return kExitSomeFailed;
     }
 
     // A stream the run was started without is never mistaken for a file it opens.
