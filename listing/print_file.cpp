@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <span>
@@ -139,14 +141,25 @@ class PageWriter {
     int m_pageNumber = 0;  // counts on to INT_MAX and stays there
 };
 
+// Whether every byte of `text` is ASCII, looked at eight bytes at a time.
+bool allAscii(const char* text, std::size_t size) {
+    std::uint64_t high = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text + i, 8);
+        high |= word;
+    }
+    for (; i < size; ++i) high |= static_cast<unsigned char>(text[i]);
+    return (high & 0x8080808080808080u) == 0;
+}
+
 // Counts the characters outside ASCII in text read without decoding it, which leaves them out.
 class LeftOutCounter {
   public:
     void count(const char* text, std::size_t size) {
         // Most lines are ASCII: nothing to decode and nothing to count.
-        if (m_decoder.betweenCharacters() &&
-            std::all_of(text, text + size, [](char c) { return (c & 0x80) == 0; }))
-            return;
+        if (m_decoder.betweenCharacters() && allAscii(text, size)) return;
         m_decoder.decode(text, size, [this](char32_t c) { m_count += c >= 0x80; });
     }
     std::uint64_t total() {

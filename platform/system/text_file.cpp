@@ -114,12 +114,28 @@ bool TextFile::readLine(char* buffer, std::size_t limit) {
 
 std::size_t TextFile::readLinePart(char* buffer, std::size_t limit) {
     std::size_t count = 0;
-    while (count + 1 < limit) {
-        int c = next();
-        if (c < 0) break;
-        if (c == '\r' && peek() == '\n') c = next();
-        buffer[count++] = char(c);
-        if (c == '\n') break;
+    while (count + 1 < limit && peek() >= 0) {
+        // The buffered run up to the first line feed or carriage return goes at once.
+        const char* start = m_buf + m_pos;
+        const std::size_t room = std::min(m_len - m_pos, limit - 1 - count);
+        const char* feed = static_cast<const char*>(std::memchr(start, '\n', room));
+        const std::size_t span = feed ? std::size_t(feed - start) + 1 : room;
+        const char* cr = static_cast<const char*>(std::memchr(start, '\r', span));
+        const std::size_t n = cr ? std::size_t(cr - start) : span;
+        std::memcpy(buffer + count, start, n);
+        count += n;
+        m_pos += n;
+        m_consumed += n;
+        if (cr) {
+            // A carriage return before a line feed reads as the line feed alone; the line feed
+            // may be in the next block.
+            int c = next();
+            if (peek() == '\n') c = next();
+            buffer[count++] = char(c);
+            if (c == '\n') break;
+        } else if (feed) {
+            break;
+        }
     }
     if (limit > 0) buffer[count] = '\0';
     return count;
