@@ -42,9 +42,21 @@ std::string magicType(std::string_view start) {
     return type != nullptr ? type : "";
 }
 
+// Whether `start` holds a byte that libmagic's character-set test takes for one text never
+// holds: NUL to ACK, SO to SUB, FS to US and DEL. Without one, every byte is text to it (ASCII,
+// a C1 control or a Latin-1 letter at worst), so it finds a text character set and never calls
+// the bytes binary: the database need not be loaded, nor its patterns run over the block.
+bool hasByteMagicCallsBinary(std::string_view start) {
+    return std::any_of(start.begin(), start.end(), [](char byte) {
+        const auto c = static_cast<unsigned char>(byte);
+        return c <= 0x06 || (c >= 0x0E && c <= 0x1F && c != 0x1B) || c == 0x7F;
+    });
+}
+
 // True when libmagic names a binary format: a type of its own with a binary character set.
 // Bytes it cannot name ("application/octet-stream") and empty files are left to the NUL test.
 bool knownBinaryFormat(std::string_view start) {
+    if (!hasByteMagicCallsBinary(start)) return false;
     const std::string type = magicType(start);
     if (type.find("charset=binary") == std::string::npos) return false;
     return type.rfind("application/octet-stream", 0) != 0 &&

@@ -2,9 +2,11 @@
 #include "platform/text/binary_check.h"
 
 #include <gtest/gtest.h>
+#include <magic.h>
 
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 
 namespace {
@@ -52,6 +54,46 @@ TEST(ClassifyContent, Utf16WithoutAMarkIsToldApartUnlessItIsNamed) {
     const std::string wide("h\0e\0l\0l\0o\0\n\0", 12);
     EXPECT_EQ(classifyContent(wide, false), ContentKind::WideWithoutMark);
     EXPECT_EQ(classifyContent(wide, true), ContentKind::Text);
+}
+
+// A block with none of the bytes libmagic's character-set test takes for binary is never
+// given a binary character set, whatever format its first bytes name: what lets the check leave
+// libmagic out for such a block. Checked here against the libmagic the program links.
+TEST(ClassifyContent, LibmagicFindsATextCharacterSetWithoutTheBytesItCallsBinary) {
+    magic_t cookie = magic_open(MAGIC_MIME_TYPE | MAGIC_MIME_ENCODING | MAGIC_ERROR);
+    ASSERT_NE(cookie, nullptr);
+    ASSERT_EQ(magic_load(cookie, nullptr), 0);
+    const auto type = [&](const std::string& bytes) {
+        const char* found = magic_buffer(cookie, bytes.data(), bytes.size());
+        return std::string(found ? found : "(none)");
+    };
+    std::string allowed;
+    for (int c = 0; c < 256; ++c)
+        if (!(c <= 0x06 || (c >= 0x0E && c <= 0x1F && c != 0x1B) || c == 0x7F)) allowed += char(c);
+    const std::string starts[] = {"",
+                                  "GIF89a",
+                                  "%PDF-1.7\n",
+                                  "BZh91AY&SY",
+                                  "\xFF\xD8\xFF\xE0",
+                                  "MZ\x90",
+                                  "\xCA\xFE\xBA\xBE",
+                                  "OggS",
+                                  "#!/bin/sh\n",
+                                  "{\"a\": [1, 2]}\n",
+                                  "<?xml version=\"1.0\"?>"};
+    std::mt19937 random(7);
+    for (const std::string& start : starts) {
+        for (int round = 0; round < 40; ++round) {
+            std::string block = start;
+            const size_t length = random() % 3000;
+            for (size_t i = 0; i < length; ++i) block += allowed[random() % allowed.size()];
+            EXPECT_EQ(type(block).find("charset=binary"), std::string::npos) << type(block);
+        }
+    }
+    // The bytes it does call binary make it say so.
+    EXPECT_NE(type(fileStart("/usr/bin/true")).find("charset=binary"), std::string::npos);
+    EXPECT_NE(type(std::string("GIF89a\x01\x02", 8)).find("charset=binary"), std::string::npos);
+    magic_close(cookie);
 }
 
 }  // namespace
