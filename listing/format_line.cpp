@@ -1,5 +1,7 @@
 #include "listing/format_line.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
@@ -32,14 +34,23 @@ int formatLine(std::string_view text, char* output, int size, int lineNumber,
     }
     const int textStart = count;
     const long long tabs = settings.tabs == 0 ? 1 : std::llabs(settings.tabs);
-    for (auto at = text.begin(); at != text.end() && count < limit; ++at) {
-        const unsigned char c = static_cast<unsigned char>(*at);
-        if (c >= 0x20 && c <= 0x7E) {
-            output[count++] = char(c);
-        } else if (c == '\t') {
-            do {
-                output[count++] = ' ';
-            } while ((count - textStart) % tabs != 0 && count < limit);
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    while (at != end && count < limit) {
+        // A run of printable characters is copied at once.
+        const char* run = at;
+        const char* const runEnd = at + std::min<std::ptrdiff_t>(end - at, limit - count);
+        while (run != runEnd && static_cast<unsigned char>(*run) - 0x20u < 0x5Fu) ++run;
+        std::memcpy(output + count, at, size_t(run - at));
+        count += int(run - at);
+        at = run;
+        if (at == end || count >= limit) break;
+        if (*at++ == '\t') {
+            // Spaces to the next tab stop, counted from after the number, as far as the room.
+            const long long stop = tabs - (count - textStart) % tabs;
+            const int spaces = int(std::min<long long>(stop, limit - count));
+            std::memset(output + count, ' ', size_t(spaces));
+            count += spaces;
         }
     }
     return count;
