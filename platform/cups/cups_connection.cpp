@@ -1,17 +1,23 @@
 #include "platform/cups/cups_connection.h"
 
 #include "platform/cups/cups_configuration.h"
+#include "platform/cups/cups_library.h"
 
 namespace platform::cups {
 
 Connection::Connection() {
+    const Library* cups = library();
+    if (!cups) {
+        m_server = "(the CUPS library cannot be loaded: " + libraryProblem() + ")";
+        return;
+    }
     const SafeConfiguration safe;  // client.conf is read here
     // cupsServer() takes the port of "host:port" from CUPS_SERVER; ippPort() is read after it.
-    const std::string host = cupsServer();
-    const int port = ippPort();
-    m_http = httpConnect2(host.c_str(), port, nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                          kConnectTimeoutMs, nullptr);
-    if (m_http) httpSetTimeout(m_http, kAnswerTimeoutS, nullptr, nullptr);
+    const std::string host = cups->server();
+    const int port = cups->port();
+    m_http = cups->connect(host.c_str(), port, nullptr, AF_UNSPEC, cups->encryption(), 1,
+                           kConnectTimeoutMs, nullptr);
+    if (m_http) cups->setTimeout(m_http, kAnswerTimeoutS, nullptr, nullptr);
     // A local socket has no port, and the usual port goes without saying.
     m_server = (!host.empty() && host.front() == '/') || port == IPP_PORT
                    ? host
@@ -19,27 +25,27 @@ Connection::Connection() {
 }
 
 Connection::~Connection() {
-    if (m_http) httpClose(m_http);
+    if (m_http) api().close(m_http);
 }
 
 Destinations::Destinations(http_t* http) {
     if (!http) return;
     const SafeConfiguration safe;  // and lpoptions here
-    m_count = cupsGetDests2(http, &m_dests);
+    m_count = api().getDests(http, &m_dests);
     if (m_count < 0) m_count = 0;
-    m_answered = httpError(http) == 0;
+    m_answered = api().error(http) == 0;
 }
 
 Destinations::~Destinations() {
-    cupsFreeDests(m_count, m_dests);
+    if (m_dests) api().freeDests(m_count, m_dests);
 }
 
 cups_dest_t* Destinations::find(const std::string& device) const {
     std::string queue, instance;
     splitDeviceName(device, queue, instance);
     if (queue.empty()) return nullptr;
-    return cupsGetDest(queue.c_str(), instance.empty() ? nullptr : instance.c_str(), m_count,
-                       m_dests);
+    return api().getDest(queue.c_str(), instance.empty() ? nullptr : instance.c_str(), m_count,
+                         m_dests);
 }
 
 std::string deviceName(const cups_dest_t& dest) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/cups/cups_connection.h"
+#include "platform/cups/cups_library.h"
 #include "platform/cups/cups_sink.h"
 #include "platform/cups/lpoptions.h"
 #include "platform/devices/pdf_device_context.h"
@@ -17,6 +18,7 @@ namespace platform {
 
 namespace {
 
+using cups::api;
 using cups::Connection;
 using cups::Destinations;
 
@@ -37,15 +39,17 @@ constexpr int kMaxCopies = 999;
 class PrinterDefaults {
   public:
     PrinterDefaults(http_t* http, cups_dest_t* dest) : m_http(http), m_dest(dest) {}
-    ~PrinterDefaults() { cupsFreeDestInfo(m_info); }
+    ~PrinterDefaults() {
+        if (m_info) api().freeDestInfo(m_info);
+    }
     PrinterDefaults(const PrinterDefaults&) = delete;
     PrinterDefaults& operator=(const PrinterDefaults&) = delete;
 
     /// The default of `option`, or null when the printer has none.
     ipp_attribute_t* find(const char* option) {
-        if (!m_asked) m_info = cupsCopyDestInfo(m_http, m_dest);
+        if (!m_asked) m_info = api().copyDestInfo(m_http, m_dest);
         m_asked = true;
-        return m_info ? cupsFindDestDefault(m_http, m_dest, m_info, option) : nullptr;
+        return m_info ? api().findDestDefault(m_http, m_dest, m_info, option) : nullptr;
     }
 
   private:
@@ -68,23 +72,23 @@ DeviceMode readSettings(http_t* http, cups_dest_t* dest) {
     mode.fields = kHasOrientation | kHasPaperSize | kHasCopies;
     PrinterDefaults printer(http, dest);
 
-    if (const char* value = cupsGetOption(kOrientationOption, dest->num_options, dest->options)) {
+    if (const char* value = api().getOption(kOrientationOption, dest->num_options, dest->options)) {
         mode.orientation = orientationFromIpp(std::atoi(value));
     } else if (ipp_attribute_t* attr = printer.find(kOrientationOption);
-               attr && ippGetValueTag(attr) == IPP_TAG_ENUM) {
-        mode.orientation = orientationFromIpp(ippGetInteger(attr, 0));
+               attr && api().getValueTag(attr) == IPP_TAG_ENUM) {
+        mode.orientation = orientationFromIpp(api().getInteger(attr, 0));
     } else {
         mode.orientation = kOrientPortrait;
     }
 
-    int paper = paperSizeFromMedia(cupsGetOption(kMediaOption, dest->num_options, dest->options));
+    int paper = paperSizeFromMedia(api().getOption(kMediaOption, dest->num_options, dest->options));
     if (paper == 0) {
         if (ipp_attribute_t* attr = printer.find(kMediaOption))
-            paper = paperSizeFromMedia(ippGetString(attr, 0, nullptr));
+            paper = paperSizeFromMedia(api().getString(attr, 0, nullptr));
     }
     mode.paperSize = paper ? paper : systemPaperSize();
 
-    const char* copies = cupsGetOption(kCopiesOption, dest->num_options, dest->options);
+    const char* copies = api().getOption(kCopiesOption, dest->num_options, dest->options);
     const int count = copies ? std::atoi(copies) : 1;
     mode.copies = count >= 1 && count <= kMaxCopies ? count : 1;
     return mode;
@@ -113,9 +117,11 @@ bool storeDefaults(cups_dest_t* dest, const DeviceMode& before, const DeviceMode
 int paperSizeFromMedia(const char* media) {
     if (!media || !*media) return 0;
     if (int code = paperSizeFromName(media)) return code;
-    pwg_media_t* pwg = pwgMediaForPWG(media);
-    if (!pwg) pwg = pwgMediaForLegacy(media);
-    if (!pwg) pwg = pwgMediaForPPD(media);
+    const cups::Library* cups = cups::library();
+    if (!cups) return 0;
+    const pwg_media_t* pwg = cups->mediaForPwg(media);
+    if (!pwg) pwg = cups->mediaForLegacy(media);
+    if (!pwg) pwg = cups->mediaForPpd(media);
     if (!pwg) return 0;
     // PWG sizes are in hundredths of millimetres; within a millimetre is the same paper.
     for (int code : kKnownPapers) {
@@ -129,11 +135,12 @@ int paperSizeFromMedia(const char* media) {
 }
 
 std::string mediaFromPaperSize(int paperSize) {
-    if (!isKnownPaperSize(paperSize)) return {};
+    const cups::Library* cups = cups::library();
+    if (!isKnownPaperSize(paperSize) || !cups) return {};
     double width, height;
     paperDimensions(paperSize, width, height);
-    pwg_media_t* pwg =
-        pwgMediaForSize(int(std::lround(width * 100)), int(std::lround(height * 100)));
+    const pwg_media_t* pwg =
+        cups->mediaForSize(int(std::lround(width * 100)), int(std::lround(height * 100)));
     return pwg && pwg->pwg ? pwg->pwg : std::string();
 }
 
@@ -155,7 +162,7 @@ std::optional<DeviceNames> CupsDriver::systemDefault() {
     // libcups marks no destination as the default when the user's lpoptions exists but names
     // none (it has no "Default" line); the server's default is the user's default then.
     if (!dests.answered()) return std::nullopt;
-    if (const char* name = cupsGetDefault2(connection.http()))
+    if (const char* name = api().getDefault(connection.http()))
         if (cups_dest_t* dest = dests.find(name))
             return DeviceNames{kDriverName, cups::deviceName(*dest), ""};
     return std::nullopt;

@@ -9,6 +9,7 @@
 
 #include "platform/cups/cups_connection.h"
 #include "platform/cups/cups_driver.h"
+#include "platform/cups/cups_library.h"
 #include "platform/system/files.h"
 
 namespace platform {
@@ -19,23 +20,25 @@ namespace {
 // the run's own job attributes, then the user's other default options of the destination, as
 // the lp command sends them.
 int jobOptions(const DeviceMode& mode, const cups_dest_t* dest, cups_option_t** options) {
-    int count = cupsAddOption("document-format", CUPS_FORMAT_PDF, 0, options);
+    int count = cups::api().addOption("document-format", CUPS_FORMAT_PDF, 0, options);
     if (mode.fields & kHasOrientation)
-        count = cupsAddOption("orientation-requested",
-                              mode.orientation == kOrientLandscape ? "4" : "3", count, options);
+        count =
+            cups::api().addOption("orientation-requested",
+                                  mode.orientation == kOrientLandscape ? "4" : "3", count, options);
     if (mode.fields & kHasPaperSize) {
         std::string media = mediaFromPaperSize(mode.paperSize);
-        if (!media.empty()) count = cupsAddOption("media", media.c_str(), count, options);
+        if (!media.empty()) count = cups::api().addOption("media", media.c_str(), count, options);
     }
     if (mode.fields & kHasCopies)
-        count = cupsAddOption("copies", std::to_string(mode.copies).c_str(), count, options);
+        count =
+            cups::api().addOption("copies", std::to_string(mode.copies).c_str(), count, options);
     // The run's own job attributes take the place of the settings' and the user's defaults.
     for (const auto& [name, value] : mode.jobOptions)
-        count = cupsAddOption(name.c_str(), value.c_str(), count, options);
+        count = cups::api().addOption(name.c_str(), value.c_str(), count, options);
     for (int i = 0; i < dest->num_options; ++i) {
         const cups_option_t& option = dest->options[i];
-        if (!cupsGetOption(option.name, count, *options))
-            count = cupsAddOption(option.name, option.value, count, options);
+        if (!cups::api().getOption(option.name, count, *options))
+            count = cups::api().addOption(option.name, option.value, count, options);
     }
     return count;
 }
@@ -44,10 +47,10 @@ int jobOptions(const DeviceMode& mode, const cups_dest_t* dest, cups_option_t** 
 // did not arrive whole.
 bool sendDocument(http_t* http, const std::string& queue, int job, const std::string& title, int fd,
                   std::string& reason) {
-    bool sent = cupsStartDocument(http, queue.c_str(), job, title.c_str(), CUPS_FORMAT_PDF, 1) ==
-                HTTP_STATUS_CONTINUE;
+    bool sent = cups::api().startDocument(http, queue.c_str(), job, title.c_str(), CUPS_FORMAT_PDF,
+                                          1) == HTTP_STATUS_CONTINUE;
     if (!sent) {
-        reason = cupsLastErrorString();
+        reason = cups::api().lastErrorString();
         return false;
     }
     char buffer[65536];
@@ -58,14 +61,15 @@ bool sendDocument(http_t* http, const std::string& queue, int job, const std::st
         if (n < 0) {
             reason = errorText(errno);
             sent = false;
-        } else if (cupsWriteRequestData(http, buffer, size_t(n)) != HTTP_STATUS_CONTINUE) {
+        } else if (cups::api().writeRequestData(http, buffer, size_t(n)) != HTTP_STATUS_CONTINUE) {
             sent = false;
         }
         offset += n;
     }
     // Ends the request either way; the server's answer says whether the document arrived.
-    if (cupsFinishDocument(http, queue.c_str()) >= IPP_STATUS_REDIRECTION_OTHER_SITE) sent = false;
-    if (!sent && reason.empty()) reason = cupsLastErrorString();
+    if (cups::api().finishDocument(http, queue.c_str()) >= IPP_STATUS_REDIRECTION_OTHER_SITE)
+        sent = false;
+    if (!sent && reason.empty()) reason = cups::api().lastErrorString();
     return sent;
 }
 
@@ -107,13 +111,13 @@ bool CupsSink::deliver(const std::string& tempPath, std::string_view title, int 
     const int count = jobOptions(m_mode, dest, &options);
     const std::string jobTitle(title);
     const int job =
-        cupsCreateJob(connection.http(), queue.c_str(), jobTitle.c_str(), count, options);
-    cupsFreeOptions(count, options);
-    std::string reason = job > 0 ? std::string() : cupsLastErrorString();
+        cups::api().createJob(connection.http(), queue.c_str(), jobTitle.c_str(), count, options);
+    cups::api().freeOptions(count, options);
+    std::string reason = job > 0 ? std::string() : cups::api().lastErrorString();
     const bool sent = job > 0 && sendDocument(connection.http(), queue, job, jobTitle, fd, reason);
     if (!sent) error = m_device + ": " + reason;
     // A job whose document did not arrive whole is cancelled, so nothing partial prints.
-    if (job > 0 && !sent) cupsCancelJob2(connection.http(), queue.c_str(), job, 0);
+    if (job > 0 && !sent) cups::api().cancelJob(connection.http(), queue.c_str(), job, 0);
     if (fd != unnamedFile()) ::close(fd);
     discard(tempPath);
     if (!sent) return false;
