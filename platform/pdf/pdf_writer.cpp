@@ -33,6 +33,29 @@ constexpr std::array<std::uint8_t, 256> kCodeOrder = [] {
     return order;
 }();
 
+// A code in a PDF string: itself, or a backslash and a letter or itself for the delimiters
+// and the line ends, which a string may not hold bare.
+struct Escaped {
+    char bytes[2];
+    std::size_t length;
+};
+
+constexpr std::array<Escaped, 256> kEscaped = [] {
+    std::array<Escaped, 256> table{};
+    for (int code = 0; code < 256; ++code) {
+        const char c = char(code);
+        if (c == '(' || c == ')' || c == '\\')
+            table[size_t(code)] = {{'\\', c}, 2};
+        else if (c == '\r')
+            table[size_t(code)] = {{'\\', 'r'}, 2};
+        else if (c == '\n')
+            table[size_t(code)] = {{'\\', 'n'}, 2};
+        else
+            table[size_t(code)] = {{c, 0}, 1};
+    }
+    return table;
+}();
+
 void appendInteger(std::string& out, long long value) {
     char buf[24];
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
@@ -419,24 +442,10 @@ void PdfWriter::showText(int font, double size, std::size_t count, bool nextLine
             out = m_content.data() + at;
             *out++ = '(';
         }
-        switch (code) {
-            case '(':
-            case ')':
-            case '\\':
-                *out++ = '\\';
-                *out++ = char(code);
-                break;
-            case '\r':
-                *out++ = '\\';
-                *out++ = 'r';
-                break;
-            case '\n':
-                *out++ = '\\';
-                *out++ = 'n';
-                break;
-            default:
-                *out++ = char(code);
-        }
+        const Escaped& escaped = kEscaped[code];
+        out[0] = escaped.bytes[0];
+        out[1] = escaped.bytes[1];
+        out += escaped.length;
     }
     m_content.resize(size_t(out - m_content.data()));
     m_content += ends[nextLine];
