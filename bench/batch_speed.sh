@@ -60,14 +60,20 @@ echo "peak memory: one line $(peak "$reamwise" -o one.pdf one.c) KiB (at most 16
     "1,000,000 lines $(peak "$reamwise" -o huge.pdf src1000000.c) KiB"
 
 if command -v valgrind >/dev/null; then
-    valgrind --tool=callgrind --callgrind-out-file="$work/cg" "$reamwise" -o cg.pdf src20000.c \
-        >/dev/null 2>&1
-    echo "instructions per line on 20,000 lines (callgrind, inclusive, the main thread):"
-    callgrind_annotate --inclusive=yes "$work/cg" 2>/dev/null |
-        awk -v lines=20000 '/^ *[0-9,]+ .*(PROGRAM TOTALS|readLinePart|formatLine|PdfDeviceContext::drawLine|PdfWriter::text|printLines|compress|deflate)/ {
-            n = $1; gsub(",", "", n); name = $0
-            sub(/^ *[0-9,]+ +\( *[0-9.]+%\) +/, "", name)
-            sub(/^[^ ]*\/[^\/:]*:/, "", name); sub(/^\?\?\?:/, "", name)
-            printf "  %8.0f %s\n", n / lines, substr(name, 1, 80) }' |
-        head -12
+    # What a line costs: the difference between 40,000 and 20,000 lines, so start-up drops out.
+    awk -v lines=40000 -f "$root/bench/make_source.awk" > src40000.c
+    for n in 20000 40000; do
+        valgrind --tool=callgrind --callgrind-out-file="$work/cg$n" "$reamwise" -o cg.pdf \
+            "src$n.c" >/dev/null 2>&1
+        callgrind_annotate --inclusive=yes --auto=no "$work/cg$n" 2>/dev/null |
+            awk '/^ *[0-9,]+ / { n = $1; gsub(",", "", n); name = $0
+                 sub(/^ *[0-9,]+ +\( *[0-9.]+%\) +/, "", name)
+                 sub(/^[^ ]*\/[^\/:]*:/, "", name); sub(/^\?\?\?:/, "", name)
+                 sub(/\(.*/, "", name); print n "\t" name }' >"$work/cost$n"
+    done
+    echo "instructions per line (callgrind, 40,000 lines less 20,000, every thread):"
+    awk -F '\t' 'NR == FNR { before[$2] += $1; next } { after[$2] += $1 }
+        END { for (f in after) if (f ~ /PROGRAM TOTALS|readLinePart|formatLine$|printLines|PdfDeviceContext::drawLine|PdfWriter::text|PipelinedDeviceContext::queue|Deflater::compress/)
+                  printf "  %8.0f %s\n", (after[f] - before[f]) / 20000, f }' \
+        "$work/cost20000" "$work/cost40000" | sort -rn
 fi
