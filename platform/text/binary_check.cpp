@@ -3,6 +3,7 @@
 #include <magic.h>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <mutex>
 #include <string>
@@ -72,11 +73,34 @@ bool foreignControl(unsigned char c) {
              c == 0x1B);
 }
 
+// Whether `start` holds NUL or a control byte text does not hold: without one it is text, and
+// libmagic, which calls bytes binary only for some of these, need not look. Every byte is
+// looked up, the lookups of eight at a time joined before a branch.
+bool hasForeignByte(std::string_view start) {
+    static const auto foreign = [] {
+        std::array<unsigned char, 256> table{};
+        for (int c = 0; c < 256; ++c)
+            table[size_t(c)] = foreignControl(static_cast<unsigned char>(c));
+        return table;
+    }();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(start.data());
+    std::size_t i = 0;
+    for (; i + 8 <= start.size(); i += 8) {
+        if (foreign[bytes[i]] | foreign[bytes[i + 1]] | foreign[bytes[i + 2]] |
+            foreign[bytes[i + 3]] | foreign[bytes[i + 4]] | foreign[bytes[i + 5]] |
+            foreign[bytes[i + 6]] | foreign[bytes[i + 7]])
+            return true;
+    }
+    for (; i < start.size(); ++i)
+        if (foreign[bytes[i]]) return true;
+    return false;
+}
+
 }  // namespace
 
 ContentKind classifyContent(std::string_view start, bool wideEncoding) {
     if (start.size() > kLooked) start = start.substr(0, kLooked);
-    if (start.empty() || hasMark(start)) return ContentKind::Text;
+    if (start.empty() || hasMark(start) || !hasForeignByte(start)) return ContentKind::Text;
     if (knownBinaryFormat(start)) return ContentKind::Binary;
     if (wideEncoding) return ContentKind::Text;
 
