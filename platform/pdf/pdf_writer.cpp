@@ -56,6 +56,10 @@ constexpr std::array<Escaped, 256> kEscaped = [] {
     return table;
 }();
 
+// How much of a long list (the page tree's kids, the cross-reference table) is gathered before
+// it is written.
+constexpr std::size_t kWritePiece = 64 * 1024;
+
 void appendInteger(std::string& out, long long value) {
     char buf[24];
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
@@ -725,11 +729,13 @@ int PdfWriter::writeOutline(const std::vector<int>& placed) {
     return root;
 }
 
-std::string PdfWriter::pageLabels() const {
-    if (m_labels.empty()) return {};
+void PdfWriter::writePageLabels() {
+    if (m_labels.empty()) return;
     // One entry for each page of the page tree (a sheet holds several pages and takes the
-    // label of its first) whose label does not go on from the one before.
+    // label of its first) whose label does not go on from the one before; written a piece at
+    // a time, as a document of many files has many.
     std::string nums;
+    bool any = false;
     const int perSheet = std::max(1, m_pagesPerSheet);
     const int count = pages();
     size_t range = 0;
@@ -745,6 +751,8 @@ std::string PdfWriter::pageLabels() const {
         lastPrefix = label.prefix;
         lastNumber = number;
         if (goesOn) continue;
+        if (!any) write(" /PageLabels << /Nums [");
+        any = true;
         appendInteger(nums, page / perSheet);
         nums += " << /S /D /P " + textString(label.prefix);
         if (number != 1) {
@@ -752,8 +760,14 @@ std::string PdfWriter::pageLabels() const {
             appendInteger(nums, number);
         }
         nums += " >> ";
+        if (nums.size() >= kWritePiece) {
+            write(nums);
+            nums.clear();
+        }
     }
-    return nums.empty() ? std::string() : "/PageLabels << /Nums [" + nums + "] >>";
+    if (!any) return;
+    write(nums);
+    write("] >>");
 }
 
 bool PdfWriter::writeSubset(const FontState& state, const Subset& subset, std::string& error) {
@@ -879,15 +893,28 @@ bool PdfWriter::finish(std::string_view title, std::string& error, std::time_t c
     if (m_pagesPerSheet > 1) {
         writeSheets(kids, placed);
     } else {
-        for (const Page& page : m_pages) {
-            kids += std::to_string(page.object) + " 0 R ";
-            placed.push_back(page.object);
-        }
+        placed.reserve(m_pages.size());
+        for (const Page& page : m_pages) placed.push_back(page.object);
     }
     const size_t perSheet = size_t(std::max(1, m_pagesPerSheet));
     startObject(m_pagesObject);
-    write("<< /Type /Pages /Kids [" + kids + "] /Count " +
-          std::to_string((m_pages.size() + perSheet - 1) / perSheet) + " >>\nendobj\n");
+    write("<< /Type /Pages /Kids [");
+    if (m_pagesPerSheet > 1) {
+        write(kids);
+    } else {
+        // Written a piece at a time: a document of many pages has a long list.
+        for (const Page& page : m_pages) {
+            appendInteger(kids, page.object);
+            kids += " 0 R ";
+            if (kids.size() >= kWritePiece) {
+                write(kids);
+                kids.clear();
+            }
+        }
+        write(kids);
+    }
+    write("] /Count " + std::to_string((m_pages.size() + perSheet - 1) / perSheet) +
+          " >>\nendobj\n");
     writeLinks(placed);
     const int outline = writeOutline(placed);
     const int info = newObject();
@@ -897,12 +924,10 @@ bool PdfWriter::finish(std::string_view title, std::string& error, std::time_t c
           " >>\nendobj\n");
     const int catalog = newObject();
     startObject(catalog);
-    std::string navigation;
-    if (outline)
-        navigation += " /Outlines " + std::to_string(outline) + " 0 R /PageMode /UseOutlines";
-    if (const std::string labels = pageLabels(); !labels.empty()) navigation += " " + labels;
-    write("<< /Type /Catalog /Pages " + std::to_string(m_pagesObject) + " 0 R" + navigation +
-          " >>\nendobj\n");
+    write("<< /Type /Catalog /Pages " + std::to_string(m_pagesObject) + " 0 R");
+    if (outline) write(" /Outlines " + std::to_string(outline) + " 0 R /PageMode /UseOutlines");
+    writePageLabels();
+    write(" >>\nendobj\n");
 
     const std::uint64_t xref = m_offset;
     std::string table =
@@ -913,6 +938,11 @@ bool PdfWriter::finish(std::string_view title, std::string& error, std::time_t c
         table.append(size_t(10 - std::min<ptrdiff_t>(10, end - entry)), '0');
         table.append(entry, end);
         table += " 00000 n \n";
+        // Written a piece at a time: a document of many pages has a long table.
+        if (table.size() >= kWritePiece) {
+            write(table);
+            table.clear();
+        }
     }
     write(table);
     write("trailer\n<< /Size " + std::to_string(m_objectOffsets.size() + 1) + " /Root " +

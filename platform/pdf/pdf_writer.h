@@ -189,9 +189,9 @@ class PdfWriter {
     void writeLinks(const std::vector<int>& placed);
     /// Writes the outline; its object, 0 when there is none.
     int writeOutline(const std::vector<int>& placed);
-    /// The page labels of the catalog, by sheet when several pages share one; empty when
+    /// Writes the catalog's page labels, by sheet when several pages share one; nothing when
     /// there are none.
-    std::string pageLabels() const;
+    void writePageLabels();
     /// The destination of page `page`: its top left, on its sheet.
     std::string destination(int page, const std::vector<int>& placed) const;
     /// Where page `page` is on its sheet: its lower left corner and its scale.
