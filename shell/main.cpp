@@ -1,5 +1,4 @@
 #include <QApplication>
-#include <QGuiApplication>
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -58,12 +57,6 @@ const char* const kUsage =
     "\n"
     "Exit status: 0 all printed, 1 a file was not printed or the output not written,\n"
     "2 usage error or no printer, 128+N cancelled by signal N. See reamwise(1).\n";
-
-// Batch mode talks to the user itself; Qt's own diagnostics are for developers.
-void quietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type == QtCriticalMsg || type == QtFatalMsg)
-        std::fprintf(stderr, "reamwise: %s\n", qPrintable(message));
-}
 
 // Tells the user on the standard error stream, under the program's name.
 void reportOnStderr(const std::string& message) {
@@ -124,11 +117,5 @@ int main(int argc, char** argv) {
 
     // A stream the run was started without is never mistaken for a file it opens.
     platform::reserveStandardStreams();
-    // Fonts need a GUI application object; batch mode never opens a window.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(quietQtMessages);
-    int qtArgc = 1;
-    char* qtArgv[] = {argv[0], nullptr};
-    QGuiApplication app(qtArgc, qtArgv);
     return runBatch(options);
 }
