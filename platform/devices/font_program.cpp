@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -227,10 +228,15 @@ EmbeddableFace embeddableFace(const FaceFile& file, double pixelSize) {
 }
 
 bool familyEmbeddable(const std::string& family) {
+    static std::mutex lock;
     static std::unordered_map<std::string, bool> known;
-    auto found = known.find(family);
-    if (found != known.end()) return found->second;
+    {
+        const std::lock_guard<std::mutex> hold(lock);
+        auto found = known.find(family);
+        if (found != known.end()) return found->second;
+    }
     const bool embeddable = embeddableFace(family, kWeightNormal, false, 12, false).font != nullptr;
+    const std::lock_guard<std::mutex> hold(lock);
     known.emplace(family, embeddable);
     return embeddable;
 }

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <mutex>
 
 #include "platform/system/files.h"
 
@@ -216,10 +217,17 @@ class Database {
     std::map<std::string, Family> m_families;  // by folded name
 };
 
-std::unique_ptr<Database>& database() {
+// The database and the added faces are used under this lock.
+std::mutex& databaseLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+// The database, read from fontconfig on first use.
+Database& database() {
     static std::unique_ptr<Database> db;
     if (!db) db = std::make_unique<Database>();
-    return db;
+    return *db;
 }
 
 struct Choice {
@@ -376,7 +384,8 @@ std::optional<MatchedFace> firstWithFile(Database& db, std::string_view name,
 
 std::optional<MatchedFace> matchFace(std::string_view family, int weight, bool italic,
                                      int pixelSize, bool preferFixedPitch) {
-    Database& db = *database();
+    const std::lock_guard<std::mutex> hold(databaseLock());
+    Database& db = database();
     // "Family [foundry]" names the foundry too.
     std::string name(family), foundry;
     const size_t open = name.find('['), close = name.rfind(']');
@@ -397,8 +406,9 @@ std::optional<MatchedFace> matchFace(std::string_view family, int weight, bool i
 }
 
 std::vector<std::string> installedFamilies() {
+    const std::lock_guard<std::mutex> hold(databaseLock());
     std::vector<std::string> names;
-    for (const auto& [folded, family] : database()->families()) {
+    for (const auto& [folded, family] : database().families()) {
         if (family.foundries.empty()) continue;
         if (family.foundries.size() == 1) {
             names.push_back(family.name);
@@ -412,6 +422,7 @@ std::vector<std::string> installedFamilies() {
 }
 
 int addFontData(std::string bytes) {
+    const std::lock_guard<std::mutex> hold(databaseLock());
     FcInit();
     FcFontSet* set = FcConfigGetFonts(nullptr, FcSetApplication);
     if (!set) {
@@ -436,7 +447,7 @@ int addFontData(std::string bytes) {
             face, reinterpret_cast<const FcChar8*>(path.c_str()), unsigned(id), nullptr);
         FT_Done_Face(face);
         if (!pattern) break;
-        if (database()) database()->addPattern(pattern);
+        database().addPattern(pattern);
         FcFontSetAdd(set, pattern);
         ++added;
     }
@@ -445,10 +456,13 @@ int addFontData(std::string bytes) {
 }
 
 bool readFontFile(const std::string& path, std::string& bytes) {
-    auto found = memoryFonts().find(path);
-    if (found != memoryFonts().end()) {
-        bytes = found->second;
-        return true;
+    {
+        const std::lock_guard<std::mutex> hold(databaseLock());
+        auto found = memoryFonts().find(path);
+        if (found != memoryFonts().end()) {
+            bytes = found->second;
+            return true;
+        }
     }
     return readWholeFile(path, bytes);
 }

@@ -14,6 +14,12 @@ namespace platform {
 
 namespace {
 
+// Faces are made and done with under this lock: they share the library.
+std::mutex& libraryLock() {
+    static std::mutex lock;
+    return lock;
+}
+
 // One FreeType library for the process, made on first use.
 FT_Library library() {
     static FT_Library lib = [] {
@@ -69,21 +75,27 @@ struct FontFace::Loaded {
     FT_F26Dot6 size = -1;  // the character size the face is set to
 
     ~Loaded() {
-        if (face) FT_Done_Face(face);
+        if (!face) return;
+        const std::lock_guard<std::mutex> hold(libraryLock());
+        FT_Done_Face(face);
     }
 };
 
 FontFace FontFace::fromData(std::shared_ptr<const std::string> bytes, unsigned index,
                             double pixelSize) {
     FontFace f;
-    if (!bytes || bytes->empty() || !library()) return f;
+    if (!bytes || bytes->empty()) return f;
     auto loaded = std::make_shared<Loaded>();
     loaded->bytes = std::move(bytes);
     loaded->index = index;
-    if (FT_New_Memory_Face(library(), reinterpret_cast<const FT_Byte*>(loaded->bytes->data()),
-                           FT_Long(loaded->bytes->size()), FT_Long(index), &loaded->face) != 0) {
-        loaded->face = nullptr;
-        return f;
+    {
+        const std::lock_guard<std::mutex> hold(libraryLock());
+        if (!library() || FT_New_Memory_Face(
+                              library(), reinterpret_cast<const FT_Byte*>(loaded->bytes->data()),
+                              FT_Long(loaded->bytes->size()), FT_Long(index), &loaded->face) != 0) {
+            loaded->face = nullptr;
+            return f;
+        }
     }
     FT_Face face = loaded->face;
     // The character map: Unicode, else a Latin one; a symbol map is tried for what it lacks.
