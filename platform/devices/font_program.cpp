@@ -140,7 +140,8 @@ EmbeddableFace embeddableFace(const std::string& name, int weight, bool italic, 
     pixelSize = std::max(1, pixelSize);
     if (const std::optional<MatchedFace> match =
             matchFace(name, weight, italic, pixelSize, preferFixedPitch)) {
-        face.face = FontFace::fromData(fileBytes(match->file.path), match->file.index, pixelSize);
+        face.face = FontFace::fromData(fileBytes(match->file.path), match->file.index, pixelSize,
+                                       match->family);
         face.family = match->family;
         face.style = face.face.styleName();
     }

@@ -4,7 +4,9 @@
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
 #include FT_TRUETYPE_TAGS_H
+#include FT_TYPE1_TABLES_H
 
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -82,7 +84,7 @@ struct FontFace::Loaded {
 };
 
 FontFace FontFace::fromData(std::shared_ptr<const std::string> bytes, unsigned index,
-                            double pixelSize) {
+                            double pixelSize, std::string_view familyName) {
     FontFace f;
     if (!bytes || bytes->empty()) return f;
     auto loaded = std::make_shared<Loaded>();
@@ -120,9 +122,10 @@ FontFace FontFace::fromData(std::shared_ptr<const std::string> bytes, unsigned i
     }
     FT_Set_Charmap(face, loaded->unicodeMap);
     loaded->symbol = loaded->symbolMap != nullptr;
-    if (FT_IS_SFNT(face) == 0 && face->family_name) {
-        // A Type 1 face is a symbol face only when its family says so.
-        std::string family = face->family_name;
+    PS_FontInfoRec info;
+    if (FT_Get_PS_Font_Info(face, &info) == 0) {
+        // A PostScript face is a symbol face only when the family it goes by says so.
+        std::string family(familyName);
         for (char& c : family) c = char(std::tolower(static_cast<unsigned char>(c)));
         loaded->symbol = family.find("symbol") != std::string::npos;
     }

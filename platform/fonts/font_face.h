@@ -20,9 +20,11 @@ class FontFace {
     FontFace() = default;
 
     /// Face `index` of the font file or program `bytes` at `pixelSize` pixels; an invalid face
-    /// when FreeType cannot read it.
+    /// when FreeType cannot read it. `familyName` is the family it was found under, when it
+    /// was: a PostScript face with "symbol" in it looks for Latin-1 characters in the symbol
+    /// area too.
     static FontFace fromData(std::shared_ptr<const std::string> bytes, unsigned index,
-                             double pixelSize);
+                             double pixelSize, std::string_view familyName = {});
 
     bool isValid() const { return m_face != nullptr; }
     /// The same face at `pixelSize` pixels.

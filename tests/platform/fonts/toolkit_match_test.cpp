@@ -84,8 +84,9 @@ TEST(ToolkitMatch, every_request_resolves_to_the_same_face_with_the_same_figures
                     EXPECT_EQ(match->family, raw.familyName().toStdString());
                     std::string bytes;
                     ASSERT_TRUE(readFontFile(match->file.path, bytes));
-                    const FontFace face = FontFace::fromData(
-                        std::make_shared<const std::string>(bytes), match->file.index, size);
+                    const FontFace face =
+                        FontFace::fromData(std::make_shared<const std::string>(bytes),
+                                           match->file.index, size, match->family);
                     EXPECT_EQ(face.styleName(), raw.styleName().toStdString());
                     EXPECT_EQ(differences(raw, face), "");
                     // Sized again, as a font asked for by its cell height is.
