@@ -7,7 +7,7 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
-#include <climits>
+#include <cctype>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -19,6 +19,9 @@ namespace platform {
 
 namespace {
 
+// The installed faces as the screen's toolkit keeps them: a family (one name, any case) has
+// foundries, a foundry has styles, and a style has a face file for each size it comes in, or
+// one for every size when it is scalable. The sizes of a scalable style go under this mark.
 constexpr int kSmoothScalable = 0xFFFF;
 constexpr const char kMemoryPrefix[] = ":memory-font/";
 
@@ -57,7 +60,6 @@ struct Foundry {
 struct Family {
     std::string name;
     std::vector<std::string> aliases;
-    bool fixedPitch = false;
     std::vector<Foundry> foundries;
 };
 
@@ -114,11 +116,10 @@ class Database {
             for (int i = 0; i < fonts->nfont; ++i) addPattern(fonts->fonts[i]);
             FcFontSetDestroy(fonts);
         }
-        for (const auto& [name, fixed] : {std::pair<const char*, bool>{"Serif", false},
-                                          {"Sans Serif", false},
-                                          {"Monospace", true}})
+        // The generic families, with no file of their own.
+        for (const char* name : {"Serif", "Sans Serif", "Monospace"})
             for (int slant : {Normal, Italic, Oblique})
-                add(name, "", "", StyleKey{slant, 400, 100}, true, 0, fixed, std::nullopt);
+                add(name, "", "", StyleKey{slant, 400, 100}, true, 0, std::nullopt);
     }
 
     void addPattern(FcPattern* pattern) {
@@ -128,12 +129,10 @@ class Database {
         std::string familyLang;
         if (FcPatternGetString(pattern, FC_FAMILYLANG, 0, &value) == FcResultMatch)
             familyLang = reinterpret_cast<const char*>(value);
-        int slant = FC_SLANT_ROMAN, weight = FC_WEIGHT_REGULAR, width = FC_WIDTH_NORMAL,
-            spacing = FC_PROPORTIONAL, index = 0;
+        int slant = FC_SLANT_ROMAN, weight = FC_WEIGHT_REGULAR, width = FC_WIDTH_NORMAL, index = 0;
         FcPatternGetInteger(pattern, FC_SLANT, 0, &slant);
         FcPatternGetInteger(pattern, FC_WEIGHT, 0, &weight);
         FcPatternGetInteger(pattern, FC_WIDTH, 0, &width);
-        FcPatternGetInteger(pattern, FC_SPACING, 0, &spacing);
         FcPatternGetInteger(pattern, FC_INDEX, 0, &index);
         FcChar8 *file = nullptr, *foundry = nullptr, *style = nullptr;
         FcPatternGetString(pattern, FC_FILE, 0, &file);
@@ -153,8 +152,7 @@ class Database {
         const FaceFile face{file ? reinterpret_cast<const char*>(file) : "", unsigned(index)};
         const std::string foundryName = foundry ? reinterpret_cast<const char*>(foundry) : "";
         const std::string styleName = style ? reinterpret_cast<const char*>(style) : "";
-        const bool fixed = spacing >= FC_MONO;
-        add(family, styleName, foundryName, key, scalable, int(pixelSize), fixed, face);
+        add(family, styleName, foundryName, key, scalable, int(pixelSize), face);
 
         // More family names are subfamilies with a style of their own, or other names for
         // the family.
@@ -166,7 +164,7 @@ class Database {
             if (FcPatternGetString(pattern, FC_FAMILYLANG, k, &value) == FcResultMatch)
                 otherLang = reinterpret_cast<const char*>(value);
             if (familyLang == otherLang && otherStyle != styleName) {
-                add(other, otherStyle, foundryName, key, scalable, int(pixelSize), fixed, face);
+                add(other, otherStyle, foundryName, key, scalable, int(pixelSize), face);
             } else if (Family* f = find(family); f && !other.empty()) {
                 if (std::none_of(f->aliases.begin(), f->aliases.end(),
                                  [&](const std::string& a) { return sameText(a, other); }))
@@ -185,11 +183,10 @@ class Database {
 
   private:
     void add(const std::string& family, const std::string& styleName, const std::string& foundry,
-             const StyleKey& key, bool scalable, int pixelSize, bool fixed,
+             const StyleKey& key, bool scalable, int pixelSize,
              const std::optional<FaceFile>& file) {
         Family& f = m_families[folded(family)];
         if (f.name.empty()) f.name = family;
-        f.fixedPitch = fixed;
         Foundry* found = nullptr;
         for (Foundry& candidate : f.foundries)
             if (sameText(candidate.name, foundry)) {
