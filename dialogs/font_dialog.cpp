@@ -76,7 +76,7 @@ namespace {
 // family chosen stays chosen.
 void removeUnembeddable(QStringListModel& families) {
     for (int row = families.rowCount() - 1; row >= 0; --row)
-        if (!platform::familyEmbeddable(families.index(row).data().toString()))
+        if (!platform::familyEmbeddable(families.index(row).data().toString().toStdString()))
             families.removeRows(row, 1);
 }
 

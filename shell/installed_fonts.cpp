@@ -1,12 +1,11 @@
 #include "shell/installed_fonts.h"
 
-#include <QFontDatabase>
-#include <QString>
-#include <QStringList>
+#include <strings.h>
+
+#include "platform/fonts/font_database.h"
 
 bool fontFamilyInstalled(const std::string& face) {
-    const QString wanted = QString::fromStdString(face);
-    for (const QString& family : QFontDatabase::families())
-        if (family.compare(wanted, Qt::CaseInsensitive) == 0) return true;
+    for (const std::string& family : platform::installedFamilies())
+        if (::strcasecmp(family.c_str(), face.c_str()) == 0) return true;
     return false;
 }

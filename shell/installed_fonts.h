@@ -3,5 +3,5 @@
 #include <string>
 
 /// True when a font family called `face` (in any case) is installed: one the font dialog
-/// offers. Needs the application object.
+/// offers.
 bool fontFamilyInstalled(const std::string& face);

@@ -1,4 +1,3 @@
-#include <QGuiApplication>
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -57,12 +56,6 @@ const char* const kUsage =
     "Exit status: 0 all printed, 1 a file was not printed or the output not written,\n"
     "2 usage error or no printer, 128+N cancelled by signal N. See reamwise(1).\n";
 
-// Batch mode talks to the user itself; Qt's own diagnostics are for developers.
-void quietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type == QtCriticalMsg || type == QtFatalMsg)
-        std::fprintf(stderr, "reamwise: %s\n", qPrintable(message));
-}
-
 int usageError(const std::string& message) {
     std::fprintf(stderr, "reamwise: %s\nTry 'reamwise --help' for more information.\n",
                  message.c_str());
@@ -98,11 +91,5 @@ int main(int argc, char** argv) {
 
     // A stream the run was started without is never mistaken for a file it opens.
     platform::reserveStandardStreams();
-    // Fonts need a GUI application object; batch mode never opens a window.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(quietQtMessages);
-    int qtArgc = 1;
-    char* qtArgv[] = {argv[0], nullptr};
-    QGuiApplication app(qtArgc, qtArgv);
     return runBatch(options);
 }

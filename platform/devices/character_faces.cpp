@@ -1,7 +1,5 @@
 #include "platform/devices/character_faces.h"
 
-#include <QList>
-#include <QString>
 #include <algorithm>
 
 #include "platform/devices/font_program.h"
@@ -21,7 +19,7 @@ int CharacterFaces::fallbackFor(char32_t c, double pixelSize) {
             EmbeddableFace loaded = embeddableFace(*file, std::max(1.0, pixelSize));
             int added = -1;
             if (loaded.font) {
-                m_faces.push_back({loaded.raw, std::move(loaded.font)});
+                m_faces.push_back({loaded.face, loaded.family, std::move(loaded.font)});
                 added = int(m_faces.size()) - 1;
             }
             face = m_facesByFile.emplace(key, added).first;
@@ -32,27 +30,22 @@ int CharacterFaces::fallbackFor(char32_t c, double pixelSize) {
     return index;
 }
 
-GlyphPlacement CharacterFaces::place(const QRawFont& font, double size, double monoAdvance,
+GlyphPlacement CharacterFaces::place(const FontFace& font, double size, double monoAdvance,
                                      char32_t c, bool cells) {
-    const QString text = QString::fromUcs4(&c, 1);
-    QList<quint32> glyphs = font.glyphIndexesForString(text);
     GlyphPlacement place;
-    place.glyph = std::uint16_t(glyphs.isEmpty() ? 0 : glyphs.front());
-    QList<QPointF> advances = font.advancesForGlyphIndexes(QList<quint32>{place.glyph});
-    double own = advances.isEmpty() ? 0 : advances.front().x();
+    place.glyph = std::uint16_t(font.glyphIndex(c));
+    double own = font.advance(place.glyph);
     // A control or other character never drawn is no missing glyph.
     if (cells && place.glyph == 0 && !drawsNothing(c)) {
         const int fallback = fallbackFor(c, size);
         if (fallback >= 0) {
-            const QRawFont& raw = m_faces[size_t(fallback)].raw;
-            glyphs = raw.glyphIndexesForString(text);
-            const quint32 glyph = glyphs.isEmpty() ? 0 : glyphs.front();
+            const FontFace& face = m_faces[size_t(fallback)].face;
+            const std::uint32_t glyph = face.glyphIndex(c);
             if (glyph != 0) {
                 place.glyph = std::uint16_t(glyph);
                 place.fallback = fallback;
-                advances = raw.advancesForGlyphIndexes(QList<quint32>{glyph});
-                const double scale = raw.pixelSize() > 0 ? size / raw.pixelSize() : 1;
-                own = advances.isEmpty() ? 0 : advances.front().x() * scale;
+                const double scale = face.pixelSize() > 0 ? size / face.pixelSize() : 1;
+                own = face.advance(glyph) * scale;
             }
         }
         place.missing = place.fallback < 0;

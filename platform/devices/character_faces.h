@@ -2,7 +2,6 @@
 // device contexts so that the preview draws every character as the printer does.
 #pragma once
 
-#include <QRawFont>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -11,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/fonts/font_face.h"
 #include "platform/pdf/pdf_writer.h"
 
 namespace platform {
@@ -42,16 +42,18 @@ struct DrawnCharacter {
 /// its box where it has none, at its own advance.
 class CharacterFaces {
   public:
-    /// A fallback face: the face at the size it was first needed, and its program.
+    /// A fallback face: the face at the size it was first needed, its family, and its
+    /// program.
     struct Face {
-        QRawFont raw;
+        FontFace face;
+        std::string family;
         std::shared_ptr<const PdfWriter::Font> program;
     };
 
     /// How `c` (outside printable ASCII) is drawn in `font`, whose em is `size` device units and
     /// whose printable ASCII characters all advance by `monoAdvance` (0 when they differ);
     /// `cells` for a listing line.
-    GlyphPlacement place(const QRawFont& font, double size, double monoAdvance, char32_t c,
+    GlyphPlacement place(const FontFace& font, double size, double monoAdvance, char32_t c,
                          bool cells);
 
     /// Fallback face `index`, as GlyphPlacement::fallback names it.

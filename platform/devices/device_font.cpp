@@ -1,31 +1,9 @@
 #include "platform/devices/device_font.h"
 
-#include <QFont>
-#include <QString>
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace platform {
-
-namespace {
-
-QRawFont rawFontFor(const FontRequest& lf, int pixelSize) {
-    return QRawFont::fromFont(deviceQFont(lf, pixelSize));
-}
-
-}  // namespace
-
-QFont deviceQFont(const FontRequest& lf, int pixelSize) {
-    QFont font(
-        QString::fromLatin1(lf.faceName, qsizetype(strnlen(lf.faceName, sizeof lf.faceName))));
-    font.setStyleHint(QFont::TypeWriter, QFont::PreferOutline);
-    font.setHintingPreference(QFont::PreferNoHinting);
-    font.setWeight(lf.weight >= 600 ? QFont::Bold : QFont::Normal);
-    font.setItalic(lf.italic != 0);
-    font.setPixelSize(std::max(1, pixelSize));
-    return font;
-}
 
 int deviceEmSize(const FontRequest& lf, int resolution) {
     const int largest = 20 * resolution;
@@ -33,22 +11,23 @@ int deviceEmSize(const FontRequest& lf, int resolution) {
                       std::max(1, largest));
 }
 
-QRawFont deviceFont(const FontRequest& lf, int resolution) {
+EmbeddableFace deviceFace(const FontRequest& lf, int resolution) {
     const int em = deviceEmSize(lf, resolution);
-    QRawFont raw = rawFontFor(lf, em);
-    if (lf.height > 0 && raw.isValid()) {
-        const double cell = raw.ascent() + raw.descent();
-        if (cell > 0) raw = rawFontFor(lf, std::max(1, int(std::lround(em * em / cell))));
+    EmbeddableFace face = embeddableFace(lf, em);
+    if (lf.height > 0 && face.face.isValid()) {
+        const double cell = face.face.ascent() + face.face.descent();
+        if (cell > 0)
+            face.face = face.face.withPixelSize(std::max(1, int(std::lround(em * em / cell))));
     }
-    return raw;
+    return face;
 }
 
-TextMetrics deviceFontMetrics(const QRawFont& font) {
+TextMetrics deviceFontMetrics(const FontFace& face) {
     TextMetrics m;
-    m.height = int(std::lround(font.ascent()) + std::lround(font.descent()));
-    m.internalLeading = std::max(0, m.height - int(std::lround(font.pixelSize())));
-    m.externalLeading = std::max(0, int(std::lround(font.leading())));
-    m.aveCharWidth = std::max(1, int(std::lround(font.averageCharWidth())));
+    m.height = int(std::lround(face.ascent()) + std::lround(face.descent()));
+    m.internalLeading = std::max(0, m.height - int(std::lround(face.pixelSize())));
+    m.externalLeading = std::max(0, int(std::lround(face.leading())));
+    m.aveCharWidth = std::max(1, int(std::lround(face.averageCharWidth())));
     return m;
 }
 

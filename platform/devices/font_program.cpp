@@ -2,30 +2,30 @@
 
 #include <fontconfig/fontconfig.h>
 
-#include <QByteArray>
-#include <QHash>
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/pdf/font_subset.h"
-#include "platform/system/files.h"
 
 namespace platform {
 
 namespace {
 
-// The program behind `raw`, rebuilt from its tables; empty when it has no outline tables
+// The program behind `face`, rebuilt from its tables; empty when it has no outline tables
 // (a Type 1 or bitmap face).
-std::string programOf(const QRawFont& raw) {
+std::string programOf(const FontFace& face) {
     std::vector<FontTable> tables;
     bool outlines = false;
     for (const std::string& tag : pdfFontTables()) {
-        const QByteArray data = raw.fontTable(tag.c_str());
-        if (data.isEmpty()) continue;
+        std::string data = face.table(tag);
+        if (data.empty()) continue;
         outlines = outlines || tag == "glyf" || tag == "CFF ";
-        tables.push_back({tag, std::string(data.constData(), size_t(data.size()))});
+        tables.push_back({tag, std::move(data)});
     }
     return outlines ? makeFontProgram(tables) : std::string();
 }
@@ -40,26 +40,23 @@ struct FontSetRelease {
     void operator()(FcFontSet* s) const { FcFontSetDestroy(s); }
 };
 
-// The program of the installed TrueType or OpenType face of `family` that comes closest to
+// The program of the installed TrueType or OpenType face of `familyName` that comes closest to
 // `style` (the same name, else the nearest weight with the same slant); empty when there is
 // none.
-std::string programFromFiles(const QRawFont& raw) {
+std::string programFromFiles(const std::string& familyName, const std::string& style,
+                             int wantedWeight, bool italic) {
     // A family asked for with its foundry ("Nimbus Mono PS [urw]") keeps it in its name.
-    QString name = raw.familyName();
-    if (name.endsWith(QLatin1Char(']')) && name.contains(QLatin1String(" [")))
-        name.truncate(name.lastIndexOf(QLatin1String(" [")));
-    const QByteArray family = name.toUtf8();
-    const QByteArray style = raw.styleName().toUtf8();
+    std::string family = familyName;
+    if (!family.empty() && family.back() == ']' && family.find(" [") != std::string::npos)
+        family.resize(family.rfind(" ["));
     std::unique_ptr<FcPattern, PatternRelease> pattern(FcPatternCreate());
-    FcPatternAddString(pattern.get(), FC_FAMILY,
-                       reinterpret_cast<const FcChar8*>(family.constData()));
+    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     std::unique_ptr<FcObjectSet, ObjectSetRelease> objects(
         FcObjectSetBuild(FC_FILE, FC_INDEX, FC_FONTFORMAT, FC_STYLE, FC_WEIGHT, FC_SLANT, nullptr));
     std::unique_ptr<FcFontSet, FontSetRelease> faces(
         FcFontList(nullptr, pattern.get(), objects.get()));
     if (!faces) return {};
 
-    const bool italic = raw.style() != QFont::StyleNormal;
     std::string file;
     int index = 0;
     int best = INT_MAX;
@@ -75,7 +72,7 @@ std::string programFromFiles(const QRawFont& raw) {
         FcPatternGetInteger(face, FC_INDEX, 0, &number);
         FcPatternGetInteger(face, FC_WEIGHT, 0, &weight);
         FcPatternGetInteger(face, FC_SLANT, 0, &slant);
-        int distance = std::abs(FcWeightToOpenType(weight) - raw.weight()) +
+        int distance = std::abs(FcWeightToOpenType(weight) - wantedWeight) +
                        ((slant != FC_SLANT_ROMAN) != italic ? 1000 : 0);
         if (FcPatternGetString(face, FC_STYLE, 0, &styleName) == FcResultMatch &&
             style == reinterpret_cast<const char*>(styleName))
@@ -87,13 +84,13 @@ std::string programFromFiles(const QRawFont& raw) {
         }
     }
     std::string bytes;
-    if (file.empty() || !readWholeFile(file, bytes)) return {};
+    if (file.empty() || !readFontFile(file, bytes)) return {};
     return extractFace(bytes, unsigned(index));
 }
 
 // A PostScript-style name: the family and style with no blanks or delimiters.
-std::string postScriptName(const QRawFont& raw) {
-    std::string name = (raw.familyName() + raw.styleName()).toStdString();
+std::string postScriptName(const EmbeddableFace& face) {
+    std::string name = face.family + face.style;
     name.erase(std::remove_if(name.begin(), name.end(),
                               [](char c) {
                                   return c <= ' ' || c > '~' ||
@@ -101,6 +98,13 @@ std::string postScriptName(const QRawFont& raw) {
                               }),
                name.end());
     return name.empty() ? "Font" : name;
+}
+
+std::string shownName(const std::string& family, const std::string& style) {
+    std::string name = family + ' ' + style;
+    const size_t first = name.find_first_not_of(" \t\n\r\f\v");
+    if (first == std::string::npos) return {};
+    return name.substr(first, name.find_last_not_of(" \t\n\r\f\v") - first + 1);
 }
 
 // `face` with `font` as its program once the program's facts are read and allow embedding;
@@ -118,37 +122,60 @@ EmbeddableFace withFacts(EmbeddableFace face, std::shared_ptr<PdfWriter::Font> f
         return face;
     }
     font->facts = *facts;
-    font->name = postScriptName(face.raw);
+    font->name = postScriptName(face);
     face.font = std::move(font);
     return face;
 }
 
-}  // namespace
+// The bytes of font file `path`, shared by the faces read from them.
+std::shared_ptr<const std::string> fileBytes(const std::string& path) {
+    std::string bytes;
+    if (!readFontFile(path, bytes)) return nullptr;
+    return std::make_shared<const std::string>(std::move(bytes));
+}
 
-EmbeddableFace embeddableFace(const QFont& request) {
+EmbeddableFace embeddableFace(const std::string& name, int weight, bool italic, int pixelSize,
+                              bool preferFixedPitch) {
     EmbeddableFace face;
-    face.raw = QRawFont::fromFont(request);
-    auto font = std::make_shared<PdfWriter::Font>();
-    font->program = programOf(face.raw);
-    if (font->program.empty() && face.raw.isValid()) {
-        font->program = programFromFiles(face.raw);
-        QRawFont other;
-        if (!font->program.empty())
-            other.loadFromData(QByteArray(font->program.data(), qsizetype(font->program.size())),
-                               face.raw.pixelSize(), face.raw.hintingPreference());
-        if (other.isValid())
-            face.raw = other;
-        else
-            font->program.clear();
+    pixelSize = std::max(1, pixelSize);
+    if (const std::optional<MatchedFace> match =
+            matchFace(name, weight, italic, pixelSize, preferFixedPitch)) {
+        face.face = FontFace::fromData(fileBytes(match->file.path), match->file.index, pixelSize,
+                                       match->family);
+        face.family = match->family;
+        face.style = face.face.styleName();
     }
-    font->shownName =
-        (face.raw.familyName() + QLatin1Char(' ') + face.raw.styleName()).trimmed().toStdString();
+    auto font = std::make_shared<PdfWriter::Font>();
+    font->program = programOf(face.face);
+    if (font->program.empty() && face.face.isValid()) {
+        font->program = programFromFiles(face.family, face.style, weight, italic);
+        FontFace other;
+        if (!font->program.empty())
+            other = FontFace::fromData(std::make_shared<const std::string>(font->program), 0,
+                                       face.face.pixelSize());
+        if (other.isValid()) {
+            face.face = other;
+            face.family = other.familyName();
+            face.style = other.styleName();
+        } else {
+            font->program.clear();
+        }
+    }
+    font->shownName = shownName(face.family, face.style);
     const std::string what = "the font " + font->shownName + " cannot be embedded: ";
     if (font->program.empty()) {
         face.problem = what + "it has no TrueType or OpenType outlines";
         return face;
     }
     return withFacts(std::move(face), std::move(font), what);
+}
+
+}  // namespace
+
+EmbeddableFace embeddableFace(const FontRequest& lf, int pixelSize) {
+    return embeddableFace(std::string(lf.faceName, strnlen(lf.faceName, sizeof lf.faceName)),
+                          lf.weight >= 600 ? kWeightBold : kWeightNormal, lf.italic != 0, pixelSize,
+                          true);
 }
 
 std::optional<FaceFile> faceFileFor(char32_t c) {
@@ -186,31 +213,32 @@ EmbeddableFace embeddableFace(const FaceFile& file, double pixelSize) {
     EmbeddableFace face;
     auto font = std::make_shared<PdfWriter::Font>();
     std::string bytes;
-    if (readWholeFile(file.path, bytes)) font->program = extractFace(bytes, file.index);
+    if (readFontFile(file.path, bytes)) font->program = extractFace(bytes, file.index);
     if (!font->program.empty())
-        face.raw.loadFromData(QByteArray(font->program.data(), qsizetype(font->program.size())),
-                              pixelSize, QFont::PreferNoHinting);
-    font->shownName = face.raw.isValid()
-                          ? (face.raw.familyName() + QLatin1Char(' ') + face.raw.styleName())
-                                .trimmed()
-                                .toStdString()
-                          : file.path;
+        face.face =
+            FontFace::fromData(std::make_shared<const std::string>(font->program), 0, pixelSize);
+    face.family = face.face.familyName();
+    face.style = face.face.styleName();
+    font->shownName = face.face.isValid() ? shownName(face.family, face.style) : file.path;
     const std::string what = "the font " + font->shownName + " cannot be embedded: ";
-    if (!face.raw.isValid()) {
+    if (!face.face.isValid()) {
         face.problem = what + "it cannot be read";
         return face;
     }
     return withFacts(std::move(face), std::move(font), what);
 }
 
-bool familyEmbeddable(const QString& family) {
-    static QHash<QString, bool> known;
-    auto found = known.constFind(family);
-    if (found != known.constEnd()) return *found;
-    QFont font(family);
-    font.setPixelSize(12);
-    const bool embeddable = embeddableFace(font).font != nullptr;
-    known.insert(family, embeddable);
+bool familyEmbeddable(const std::string& family) {
+    static std::mutex lock;
+    static std::unordered_map<std::string, bool> known;
+    {
+        const std::lock_guard<std::mutex> hold(lock);
+        auto found = known.find(family);
+        if (found != known.end()) return found->second;
+    }
+    const bool embeddable = embeddableFace(family, kWeightNormal, false, 12, false).font != nullptr;
+    const std::lock_guard<std::mutex> hold(lock);
+    known.emplace(family, embeddable);
     return embeddable;
 }
 

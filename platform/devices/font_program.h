@@ -1,34 +1,33 @@
+// The faces a device prints in and the font programs a PDF embeds.
 #pragma once
 
-#include <QFont>
-#include <QRawFont>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "platform/fonts/font_database.h"
+#include "platform/fonts/font_face.h"
 #include "platform/pdf/pdf_writer.h"
+#include "platform/printing/font_request.h"
 
 namespace platform {
 
-/// The face a font prints in: its glyphs and metrics, and its program ready to be embedded in
-/// a PDF, or why it cannot be.
+/// The face a font prints in: its glyphs and metrics, the names it goes by, and its program
+/// ready to be embedded in a PDF, or why it cannot be.
 struct EmbeddableFace {
-    QRawFont raw;
+    FontFace face;
+    std::string family;                           ///< the family it was found under
+    std::string style;                            ///< the face's style name
     std::shared_ptr<const PdfWriter::Font> font;  ///< null when the face cannot be embedded
     std::string problem;                          ///< why not, naming the face
 };
 
-/// The face `request` resolves to, with its program. A face read from a file with no TrueType
-/// or OpenType tables (a Type 1 file) is looked for again among the TrueType and OpenType
-/// files of the same family and style, and taken from there when one is installed.
-EmbeddableFace embeddableFace(const QFont& request);
-
-/// A face in an installed font file: the file and the face's index in it.
-struct FaceFile {
-    std::string path;
-    unsigned index = 0;
-    bool operator==(const FaceFile&) const = default;
-};
+/// The face `lf` resolves to at `pixelSize` pixels, with its program: the installed face of
+/// its family nearest its weight and slant, or a fixed-pitch face where the family is missing.
+/// A face read from a file with no TrueType or OpenType tables (a Type 1 file) is looked for
+/// again among the TrueType and OpenType files of the same family and style, and taken from
+/// there when one is installed.
+EmbeddableFace embeddableFace(const FontRequest& lf, int pixelSize);
 
 /// The installed TrueType or OpenType face that fontconfig ranks first for character `c`
 /// among those with a glyph for it, fixed-pitch faces preferred; none when no installed face
@@ -41,6 +40,6 @@ EmbeddableFace embeddableFace(const FaceFile& file, double pixelSize);
 
 /// Whether the regular face of `family` can be embedded in a PDF; the answer is kept for the
 /// rest of the run.
-bool familyEmbeddable(const QString& family);
+bool familyEmbeddable(const std::string& family);
 
 }  // namespace platform

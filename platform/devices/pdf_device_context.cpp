@@ -1,6 +1,5 @@
 #include "platform/devices/pdf_device_context.h"
 
-#include <QString>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -16,6 +15,55 @@ namespace {
 
 constexpr double kMmPerInch = 25.4;
 constexpr double kPointsPerMm = 72.0 / kMmPerInch;
+
+// The characters of UTF-8 `text`; each byte that starts no valid sequence (a stray
+// continuation byte, an overlong or cut-short sequence, a surrogate) reads as U+FFFD, and
+// reading goes on with the byte after it.
+std::u32string charactersOf(std::string_view text) {
+    std::u32string out;
+    out.reserve(text.size());
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* end = p + text.size();
+    auto continuation = [](unsigned char b) { return (b & 0xC0) == 0x80; };
+    while (p < end) {
+        const unsigned char b = *p++;
+        if (b < 0x80) {
+            out += char32_t(b);
+            continue;
+        }
+        int needed;
+        char32_t least, c;
+        if (b <= 0xC1) {
+            out += U'\uFFFD';
+            continue;
+        } else if (b < 0xE0) {
+            needed = 2, least = 0x80, c = b & 0x1F;
+        } else if (b < 0xF0) {
+            needed = 3, least = 0x800, c = b & 0x0F;
+        } else if (b < 0xF5) {
+            needed = 4, least = 0x10000, c = b & 0x07;
+        } else {
+            out += U'\uFFFD';
+            continue;
+        }
+        if (end - p < needed - 1) {
+            out += U'\uFFFD';
+            continue;
+        }
+        bool valid = true;
+        for (int i = 0; i < needed - 1 && valid; ++i) {
+            valid = continuation(p[i]);
+            c = (c << 6) | (p[i] & 0x3F);
+        }
+        if (!valid || c < least || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
+            out += U'\uFFFD';
+            continue;
+        }
+        out += c;
+        p += needed - 1;
+    }
+    return out;
+}
 
 bool isPlainAscii(std::string_view text) {
     for (char c : text)
@@ -56,35 +104,25 @@ DeviceContext::FontId PdfDeviceContext::createFont(const FontRequest& lf) {
     // A font asked for again is the same font, embedded once.
     for (size_t i = 0; i < m_fonts.size(); ++i)
         if (m_fonts[i].request == lf) return FontId(i);
-    // A negative height is the character (em) height; a positive one the whole cell.
-    const int em = deviceEmSize(lf, kResolution);
-    EmbeddableFace face = embeddableFace(deviceQFont(lf, em));
-    QRawFont raw = face.raw;
-    if (lf.height > 0 && raw.isValid()) {
-        double cell = raw.ascent() + raw.descent();
-        if (cell > 0) raw.setPixelSize(std::max(1, int(std::lround(em * em / cell))));
-    }
+    EmbeddableFace face = deviceFace(lf, kResolution);
     Font f;
     f.request = lf;
     f.program = std::move(face.font);
     f.problem = std::move(face.problem);
-    f.raw = raw;
-    f.size = raw.pixelSize();
-
-    QString printable;
-    for (int c = 0x20; c < 0x7F; ++c) printable += QChar(c);
-    const QList<quint32> glyphs = raw.glyphIndexesForString(printable);
-    const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
-    for (int c = 0x20; c < 0x7F && c - 0x20 < glyphs.size(); ++c) {
-        f.glyph[c] = std::uint16_t(glyphs[c - 0x20]);
-        f.advance[c] = advances[c - 0x20].x();
-        f.width[c] = f.size > 0 ? int(std::lround(f.advance[c] * 1000 / f.size)) : 0;
+    f.face = face.face;
+    f.size = f.face.pixelSize();
+    if (f.face.isValid()) {
+        for (int c = 0x20; c < 0x7F; ++c) {
+            f.glyph[c] = std::uint16_t(f.face.glyphIndex(char32_t(c)));
+            f.advance[c] = f.face.advance(f.glyph[c]);
+            f.width[c] = f.size > 0 ? int(std::lround(f.advance[c] * 1000 / f.size)) : 0;
+        }
     }
     f.monoAdvance = f.advance[0x20];
     for (int c = 0x21; c < 0x7F; ++c)
         if (f.advance[c] != f.monoAdvance) f.monoAdvance = 0;
-    f.ascent = raw.ascent();
-    f.metrics = deviceFontMetrics(raw);
+    f.ascent = f.face.ascent();
+    f.metrics = deviceFontMetrics(f.face);
     m_fonts.push_back(std::move(f));
     return FontId(m_fonts.size() - 1);
 }
@@ -301,7 +339,7 @@ const PdfDeviceContext::Placement& PdfDeviceContext::otherGlyph(Font& f, char32_
     auto& known = cells ? f.cellOthers : f.others;
     auto found = known.find(c);
     if (found != known.end()) return found->second;
-    return known.emplace(c, m_faces.place(f.raw, f.size, f.monoAdvance, c, cells)).first->second;
+    return known.emplace(c, m_faces.place(f.face, f.size, f.monoAdvance, c, cells)).first->second;
 }
 
 double PdfDeviceContext::textWidth(std::string_view text) {
@@ -311,7 +349,7 @@ double PdfDeviceContext::textWidth(std::string_view text) {
         for (char c : text) width += f.advance[static_cast<unsigned char>(c)];
         return width;
     }
-    for (char32_t c : QString::fromUtf8(text.data(), qsizetype(text.size())).toUcs4())
+    for (char32_t c : charactersOf(text))
         width += c >= 0x20 && c < 0x7F ? f.advance[c] : otherGlyph(f, c, false).advance;
     return width;
 }
@@ -370,7 +408,7 @@ void PdfDeviceContext::drawLine(double x, double y, std::string_view text, const
                            clip ? &box : nullptr);
         n = 0;
     };
-    for (char32_t c : QString::fromUtf8(text.data(), qsizetype(text.size())).toUcs4()) {
+    for (char32_t c : charactersOf(text)) {
         if (pen >= right) break;
         std::pair<int, int> placed;
         double advance;
@@ -418,7 +456,7 @@ void PdfDeviceContext::drawCells(Font& f, int font, double x, double baseline,
     if (m_recordLines) m_lastLine.clear();
     ClusterCells clusters;
     bool clusterMissing = false;  // no face has the first character of the cluster
-    for (char32_t c : QString::fromUtf8(text.data(), qsizetype(text.size())).toUcs4()) {
+    for (char32_t c : charactersOf(text)) {
         const ClusterCells::Step step = clusters.next(c);
         if (step.startsCluster && cellPen >= clip.right) break;
         const double advance = step.cells * cell;

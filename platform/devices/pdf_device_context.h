@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QFont>
-#include <QRawFont>
 #include <functional>
 #include <map>
 #include <memory>
@@ -81,7 +79,7 @@ class PdfDeviceContext : public DeviceContext {
     /// The characters of the last listing line drawn on cells while recordLines is on.
     const std::vector<DrawnCharacter>& lastLine() const { return m_lastLine; }
     /// The family of fallback face `index` of lastLine().
-    QString fallbackFamily(int index) const { return m_faces.face(index).raw.familyName(); }
+    const char* fallbackFamily(int index) const { return m_faces.face(index).family.c_str(); }
 
     /// Joined: finishes the file of every document ended so far and hands it to the sink (a
     /// document still open is left out), with the bookmarks and page labels of `navigation`.
@@ -108,7 +106,7 @@ class PdfDeviceContext : public DeviceContext {
     };
     struct Font {
         FontRequest request;  ///< what it was made for
-        QRawFont raw;
+        FontFace face;
         double size = 0;  ///< em size in device units
         TextMetrics metrics;
         double ascent = 0;

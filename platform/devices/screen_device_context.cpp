@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "platform/devices/device_font.h"
+#include "platform/pdf/font_subset.h"
 #include "platform/text/cluster_cells.h"
 #include "platform/text/display_width.h"
 
@@ -15,6 +16,17 @@ namespace {
 
 QString textOf(std::string_view text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+// `face` as the painter draws it: the same face read from its own program, at its size.
+QRawFont drawnFace(const FontFace& face) {
+    if (!face.isValid()) return {};
+    std::string program = extractFace(face.data(), face.index());
+    if (program.empty()) program = face.data();
+    QRawFont raw;
+    raw.loadFromData(QByteArray(program.data(), qsizetype(program.size())), face.pixelSize(),
+                     QFont::PreferNoHinting);
+    return raw;
 }
 
 }  // namespace
@@ -39,8 +51,9 @@ ScreenDeviceContext::~ScreenDeviceContext() {
 
 DeviceContext::FontId ScreenDeviceContext::createFont(const FontRequest& lf) {
     Font f;
-    f.raw = deviceFont(lf, m_dpi);
-    f.metrics = deviceFontMetrics(f.raw);
+    f.face = deviceFace(lf, m_dpi).face;
+    f.raw = drawnFace(f.face);
+    f.metrics = deviceFontMetrics(f.face);
     m_fonts.push_back(std::move(f));
     return FontId(m_fonts.size() - 1);
 }
@@ -76,35 +89,34 @@ int ScreenDeviceContext::endDoc() {
 double ScreenDeviceContext::layOut(std::string_view text) {
     m_boxes.clear();
     m_fallbackGlyphs.clear();
-    const QRawFont& raw = current().raw;
-    m_glyphs = raw.glyphIndexesForString(textOf(text));
-    const QList<QPointF> advances = raw.advancesForGlyphIndexes(m_glyphs);
-    m_positions.resize(m_glyphs.size());
+    const FontFace& face = current().face;
+    m_glyphs.clear();
+    m_positions.clear();
     double pen = 0;
-    for (qsizetype i = 0; i < m_glyphs.size(); ++i) {
-        m_positions[i] = QPointF(pen, 0);
-        pen += i < advances.size() ? advances[i].x() : 0;
+    for (char32_t c : textOf(text).toUcs4()) {
+        const std::uint32_t glyph = face.glyphIndex(c);
+        m_glyphs.push_back(glyph);
+        m_positions.push_back(QPointF(pen, 0));
+        pen += face.advance(glyph);
     }
     return pen;
 }
 
 const QRawFont& ScreenDeviceContext::fallbackFace(int index) {
-    const double size = current().raw.pixelSize();
+    const double size = current().face.pixelSize();
     auto found = m_sizedFaces.find({index, size});
     if (found != m_sizedFaces.end()) return found->second;
-    QRawFont raw = m_faces.face(index).raw;
-    raw.setPixelSize(size);
-    return m_sizedFaces.emplace(std::make_pair(index, size), raw).first->second;
+    return m_sizedFaces
+        .emplace(std::make_pair(index, size),
+                 drawnFace(m_faces.face(index).face.withPixelSize(size)))
+        .first->second;
 }
 
 bool ScreenDeviceContext::layOutCells(std::string_view text, double limit) {
-    const QRawFont& raw = current().raw;
-    const QList<quint32> probe = raw.glyphIndexesForString(QStringLiteral(" Mi"));
-    const QList<QPointF> probeAdvances = raw.advancesForGlyphIndexes(probe);
-    if (probeAdvances.size() != 3 || probeAdvances[0].x() != probeAdvances[1].x() ||
-        probeAdvances[0].x() != probeAdvances[2].x())
+    const FontFace& face = current().face;
+    const double cell = face.advance(face.glyphIndex(' '));
+    if (face.advance(face.glyphIndex('M')) != cell || face.advance(face.glyphIndex('i')) != cell)
         return false;
-    const double cell = probeAdvances[0].x();
     m_glyphs.clear();
     m_positions.clear();
     m_boxes.clear();
@@ -117,11 +129,10 @@ bool ScreenDeviceContext::layOutCells(std::string_view text, double limit) {
         const ClusterCells::Step step = clusters.next(c);
         if (step.startsCluster && cellPen >= limit) break;
         if (step.startsCluster) textPen = cellPen;
-        const QList<quint32> glyph = raw.glyphIndexesForString(QString::fromUcs4(&c, 1));
-        const quint32 index = glyph.isEmpty() ? 0 : glyph.front();
+        const std::uint32_t index = face.glyphIndex(c);
         GlyphPlacement place;
         if (index == 0 && !drawsNothing(c))
-            place = m_faces.place(raw, raw.pixelSize(), cell, c, true);
+            place = m_faces.place(face, face.pixelSize(), cell, c, true);
         m_lastLine.push_back(
             {cellPen, place.fallback, std::uint16_t(place.fallback >= 0 ? place.glyph : index)});
         if (place.fallback >= 0) {
@@ -129,15 +140,14 @@ bool ScreenDeviceContext::layOutCells(std::string_view text, double limit) {
             textPen += step.cells * cell;
         } else if (index == 0) {
             if (!drawsNothing(c) && step.cells > 0)
-                m_boxes.emplace_back(cellPen + cell / 8, raw.ascent() / 4,
-                                     step.cells * cell - cell / 4, raw.ascent() * 3 / 4);
+                m_boxes.emplace_back(cellPen + cell / 8, face.ascent() / 4,
+                                     step.cells * cell - cell / 4, face.ascent() * 3 / 4);
         } else if (step.startsCluster || step.cells > 0 || displayWidth(c) == 0) {
             // What joins a cluster without a cell of its own though its glyph has width (the
             // second emoji of a sequence joined by ZWJ) is left out.
             m_glyphs.push_back(index);
             m_positions.push_back(QPointF(textPen, 0));
-            const QList<QPointF> advance = raw.advancesForGlyphIndexes(glyph);
-            textPen += advance.isEmpty() ? 0 : advance.front().x();
+            textPen += face.advance(index);
         }
         cellPen += step.cells * cell;
     }
@@ -146,7 +156,7 @@ bool ScreenDeviceContext::layOutCells(std::string_view text, double limit) {
 
 void ScreenDeviceContext::drawLaidOut(double x, double y) {
     // Every face stands on the listing font's baseline.
-    const QPointF baseline(x, y + current().raw.ascent());
+    const QPointF baseline(x, y + current().face.ascent());
     for (const FallbackGlyph& g : m_fallbackGlyphs) {
         QGlyphRun run;
         run.setRawFont(fallbackFace(g.face));
@@ -158,7 +168,7 @@ void ScreenDeviceContext::drawLaidOut(double x, double y) {
     if (!m_boxes.empty()) {
         m_painter.save();
         m_painter.setBrush(Qt::NoBrush);
-        m_painter.setPen(QPen(Qt::black, current().raw.pixelSize() / 20));
+        m_painter.setPen(QPen(Qt::black, current().face.pixelSize() / 20));
         for (const QRectF& box : m_boxes) m_painter.drawRect(box.translated(x, y));
         m_painter.restore();
         m_boxes.clear();
@@ -168,7 +178,7 @@ void ScreenDeviceContext::drawLaidOut(double x, double y) {
     run.setRawFont(current().raw);
     run.setGlyphIndexes(m_glyphs);
     run.setPositions(m_positions);
-    m_painter.drawGlyphRun(QPointF(x, y + current().raw.ascent()), run);
+    m_painter.drawGlyphRun(QPointF(x, y + current().face.ascent()), run);
 }
 
 void ScreenDeviceContext::drawTextAt(int x, int y, std::string_view text) {

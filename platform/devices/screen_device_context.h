@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/devices/character_faces.h"
+#include "platform/fonts/font_face.h"
 #include "platform/printing/device_context.h"
 
 class QPainter;
@@ -49,14 +50,19 @@ class ScreenDeviceContext : public DeviceContext {
     /// The characters of the last listing line laid out on cells, as drawn.
     const std::vector<DrawnCharacter>& lastLine() const { return m_lastLine; }
     /// The family of fallback face `index` of lastLine().
-    QString fallbackFamily(int index) const { return m_faces.face(index).raw.familyName(); }
+    QString fallbackFamily(int index) const {
+        return QString::fromStdString(m_faces.face(index).family);
+    }
 
     std::string destination() const override { return {}; }
     std::string lastError() const override { return {}; }
     int lastDocumentPages() const override { return m_pages; }
 
   private:
+    /// A font: the face it is measured in (the printer's), and the same face as the painter
+    /// draws it.
     struct Font {
+        FontFace face;
         QRawFont raw;
         TextMetrics metrics;
     };

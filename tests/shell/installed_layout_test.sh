@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The installed listing printer: `cmake --install` into a fresh prefix, then the command-line
-# program finds its window program where it was installed, prints without loading the widget
-# toolkit or libcups, and says so when the window program is missing.
+# program finds its window program where it was installed, prints without loading the toolkit
+# or libcups, and says so when the window program is missing.
 # Usage: installed_layout_test.sh BUILD_DIR
 set -u
 build=$1
@@ -22,8 +22,8 @@ err=$(env -u DISPLAY -u WAYLAND_DISPLAY "$program" "$prefix/a.c" 2>&1 >/dev/null
 [[ $err == "reamwise: no display could be opened (DISPLAY is not set); --batch prints without one" ]] ||
     fail "window run without a display said: $err"
 
-# Printing links no widget library, and opens libcups only for a CUPS printer.
-ldd "$program" | grep -q 'libQt6Widgets' && fail "reamwise links the widget library"
+# Printing links no toolkit library, and opens libcups only for a CUPS printer.
+ldd "$program" | grep -q 'libQt6' && fail "reamwise links a toolkit library"
 ldd "$program" | grep -q 'libcups' && fail "reamwise links libcups"
 "$program" -o "$prefix/a.pdf" "$prefix/a.c" 2>/dev/null || fail "printing from the prefix failed"
 [ -s "$prefix/a.pdf" ] || fail "no PDF written"

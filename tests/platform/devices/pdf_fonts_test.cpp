@@ -3,11 +3,12 @@
 // face that cannot go in fails its document with a message that names it.
 #include <gtest/gtest.h>
 
-#include <QFontDatabase>
+#include <QString>
 #include <regex>
 
 #include "platform/devices/font_program.h"
 #include "platform/devices/pdf_device_context.h"
+#include "platform/fonts/font_database.h"
 #include "support/font_files.h"
 #include "support/pdf_text.h"
 #include "support/temp_dir.h"
@@ -51,10 +52,7 @@ class PdfFonts : public ::testing::Test {
     // Faces made for the tests from Liberation Mono, known to this process only.
     static void SetUpTestSuite() {
         using namespace font_files;
-        auto add = [](const std::string& program) {
-            return QFontDatabase::addApplicationFontFromData(
-                QByteArray(program.data(), qsizetype(program.size())));
-        };
+        auto add = [](const std::string& program) { return platform::addFontData(program) - 1; };
         ASSERT_GE(add(collection({renamed(kMonoRegular, "Collected Mono", "Regular"),
                                   renamed(kMonoBold, "Collected Mono", "Bold")})),
                   0);
