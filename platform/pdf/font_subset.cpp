@@ -63,15 +63,17 @@ void put32(std::string& out, std::uint32_t v) {
     put16(out, v & 0xFFFF);
 }
 
+// The sum of `data` as big-endian 32-bit words, the last one padded with zeros.
 std::uint32_t checksum(std::string_view data) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
     std::uint32_t sum = 0;
-    for (size_t i = 0; i < data.size(); i += 4) {
-        std::uint32_t word = 0;
-        for (size_t k = 0; k < 4; ++k)
-            word = (word << 8) | (i + k < data.size() ? std::uint8_t(data[i + k]) : 0);
-        sum += word;
-    }
-    return sum;
+    size_t i = 0;
+    for (; i + 4 <= data.size(); i += 4)
+        sum += std::uint32_t(bytes[i]) << 24 | std::uint32_t(bytes[i + 1]) << 16 |
+               std::uint32_t(bytes[i + 2]) << 8 | std::uint32_t(bytes[i + 3]);
+    std::uint32_t last = 0;
+    for (size_t k = 0; k < 4; ++k) last = last << 8 | (i + k < data.size() ? bytes[i + k] : 0u);
+    return i < data.size() ? sum + last : sum;
 }
 
 // OS/2 embedding bits.
