@@ -96,11 +96,19 @@ int weightFromFontconfig(int w) {
     return 1000;
 }
 
+// Starts fontconfig, whose configuration and caches then go with the process, as the toolkit
+// lets them go: what the configuration keeps of its parse is otherwise never freed.
+void initFontconfig() {
+    FcInit();
+    static std::once_flag release;
+    std::call_once(release, [] { std::atexit([] { FcFini(); }); });
+}
+
 // The families, kept in order of their names as the toolkit keeps them (case aside).
 class Database {
   public:
     Database() {
-        FcInit();
+        initFontconfig();
         std::unique_ptr<FcObjectSet, decltype(&FcObjectSetDestroy)> objects(FcObjectSetCreate(),
                                                                             FcObjectSetDestroy);
         // The same properties as the toolkit lists: fontconfig hands the faces over in an
@@ -420,7 +428,7 @@ std::vector<std::string> installedFamilies() {
 
 int addFontData(std::string bytes) {
     const std::lock_guard<std::mutex> hold(databaseLock());
-    FcInit();
+    initFontconfig();
     FcFontSet* set = FcConfigGetFonts(nullptr, FcSetApplication);
     if (!set) {
         FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(":/non-existent"));
