@@ -6,9 +6,9 @@ namespace platform {
 
 namespace {
 
-// Calls gathered before the thread is given them: enough to make a hand-over rare, few enough
-// that the thread starts on a page long before it is laid out.
-constexpr std::size_t kBatchCalls = 64;
+// Calls gathered before the thread is given them: a hand-over wakes the thread, which costs
+// far more than a call, so a batch holds a few pages of lines.
+constexpr std::size_t kBatchCalls = 512;
 
 }  // namespace
 
@@ -163,8 +163,7 @@ int PipelinedDeviceContext::startPage() {
 
 int PipelinedDeviceContext::endPage() {
     queue(Kind::EndPage);
-    // The page goes to the thread now; a failure shows at a later page.
-    handOver();
+    // A failure shows at a later page, once the thread has come to this one.
     return m_pageFailed ? m_failedResult.load() : 0;
 }
 
