@@ -1,5 +1,7 @@
 #include "listing/highlighted_rows.h"
 
+#include <time.h>
+
 #include <algorithm>
 #include <thread>
 
@@ -24,6 +26,14 @@ constexpr unsigned kMaxInFlight = 4;
 // Bytes of the UTF-8 character whose first byte is `b`.
 std::size_t charLength(unsigned char b) {
     return b < 0xC0 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+}
+
+// The processor time the calling thread has had.
+std::chrono::microseconds threadTime() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec));
 }
 
 }  // namespace
@@ -141,10 +151,9 @@ void HighlightedRows::send(Piece& piece) {
     }
     highlight::Highlighter& highlighter = *m_highlighters[m_sent++ % m_highlighters.size()];
     auto style = [&highlighter, &piece, left = budget - m_spent] {
-        using Clock = std::chrono::steady_clock;
-        const auto began = Clock::now();
+        const auto began = threadTime();
         piece.outcome = highlighter.style(piece.source, piece.styles, left);
-        piece.spent = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - began);
+        piece.spent = threadTime() - began;
     };
     if (!m_language->grammar) {
         style();
@@ -159,8 +168,8 @@ void HighlightedRows::handOnOldest() {
     m_inFlight.pop_front();
     if (piece->styled.valid()) piece->styled.get();
     if (piece->sent && !m_plain) {
-        // The time of the pieces before it counts against this one's, as if they had been
-        // styled one after another.
+        // The processor time of the pieces before it counts against this one's, as if they
+        // had been styled one after another.
         m_spent += piece->spent;
         if (piece->outcome == highlight::Highlighter::Outcome::OutOfTime ||
             m_spent > m_options.budget) {

@@ -27,14 +27,16 @@
 /// A grammar's pieces are parsed on worker threads, a few at once (as many as the machine has
 /// cores, up to four), while the next piece is read and the rows of the oldest are handed on;
 /// rows go on in the file's order and each piece is styled on its own, so the output is the
-/// same as one piece at a time. Memory follows the pieces in flight, not the file.
+/// same as one piece at a time. Memory follows the pieces in flight, not the file. The budget
+/// counts the processor time the pieces' styling takes, added up: pieces styled at once count
+/// as if styled one after another, and the threads do not eat into each other's time.
 class HighlightedRows : public RowSink {
   public:
     struct Options {
         std::string language;  ///< a language name; empty to tell it from the file
         std::string fileName;  ///< for telling the language; "-" for standard input
         std::size_t pieceSize = 256 * 1024;
-        std::chrono::milliseconds budget{10000};  ///< for the whole file
+        std::chrono::milliseconds budget{10000};  ///< processor time, for the whole file
     };
 
     HighlightedRows(StyledRowSink& inner, Options options);
@@ -69,7 +71,7 @@ class HighlightedRows : public RowSink {
         std::vector<highlight::Style> styles;  // of each byte of `source`
         bool sent = false;                     // given to a highlighter
         highlight::Highlighter::Outcome outcome = highlight::Highlighter::Outcome::Styled;
-        std::chrono::microseconds spent{0};  // styling it took
+        std::chrono::microseconds spent{0};  // processor time styling it took
         std::future<void> styled;            // last, so that it is waited for first
     };
     void flush();
