@@ -20,8 +20,9 @@ constexpr std::size_t kSearchLimit = 64;
 // Rows and page breaks held back at most: a file of little but form feeds or empty wrapped
 // rows is styled in pieces of this many too.
 constexpr std::size_t kMaxHeld = 64 * 1024;
-// Pieces styled at once at most: each holds a parse tree of many times its size.
-constexpr unsigned kMaxInFlight = 4;
+// Pieces styled at once at most: each holds a parse tree of many times its size, and with
+// two the rows of one are drawn in about the time the other takes to parse.
+constexpr unsigned kMaxInFlight = 2;
 
 // Bytes of the UTF-8 character whose first byte is `b`.
 std::size_t charLength(unsigned char b) {

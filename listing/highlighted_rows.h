@@ -24,8 +24,8 @@
 /// has a time budget for the file: when it runs out, or the language's grammar or query
 /// cannot be had, the rest of the file prints plain and note() says why.
 ///
-/// A grammar's pieces are parsed on worker threads, a few at once (as many as the machine has
-/// cores, up to four), while the next piece is read and the rows of the oldest are handed on;
+/// A grammar's pieces are parsed on worker threads, two at once on a machine of two cores or
+/// more, while the next piece is read and the rows of the oldest are handed on;
 /// rows go on in the file's order and each piece is styled on its own, so the output is the
 /// same as one piece at a time. Memory follows the pieces in flight, not the file. The budget
 /// counts the processor time the pieces' styling takes, added up: pieces styled at once count
