@@ -56,6 +56,9 @@ compare() {
     printf 'enscript -2r -C -Ec --color (PostScript)  %s s  (highlighted reamwise takes %s of it)\n' \
         "$enscript" "$(awk -v a="$highlighted" -v b="$enscript" 'BEGIN { printf "%.2f", a / b }')"
 }
+# Highlighting styles two pieces at once where there are two cores, so the figures depend on
+# them and on what else the machine is doing.
+echo "== $(nproc) cores; load average $(cut -d ' ' -f 1-3 /proc/loadavg)"
 compare "$work/program.c"
 compare "$work/src100000.c"
 awk -v lines=1000000 -f "$root/bench/make_c_program.awk" > "$work/program1m.c"

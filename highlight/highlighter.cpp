@@ -9,15 +9,15 @@
 
 namespace highlight {
 
-namespace {
-
 // A styled capture: the bytes it covers, the pattern it came from and its style.
-struct Capture {
+struct Highlighter::Capture {
     std::uint32_t start;
     std::uint32_t end;
     std::uint32_t pattern;
     Style style;
 };
+
+namespace {
 
 // How often the query run looks at the clock, in matches.
 constexpr unsigned kClockEvery = 256;
@@ -73,7 +73,8 @@ Highlighter::Outcome Highlighter::style(std::string_view text, std::span<Style> 
         ts_parser_reset(m_parser);
         return Outcome::OutOfTime;
     }
-    std::vector<Capture> captures;
+    std::vector<Capture>& captures = m_captures;
+    captures.clear();
     ts_query_cursor_exec(m_cursor, m_query->query(), ts_tree_root_node(tree));
     TSQueryMatch match;
     unsigned sinceClock = 0;

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "highlight/diff_lines.h"
 #include "highlight/language.h"
@@ -46,10 +47,13 @@ class Highlighter {
     Outcome style(std::string_view text, std::span<Style> styles, std::chrono::microseconds budget);
 
   private:
+    struct Capture;
+
     const Language& m_language;
     const LanguageQuery* m_query = nullptr;
     TSParser* m_parser = nullptr;
     TSQueryCursor* m_cursor = nullptr;
+    std::vector<Capture> m_captures;  // of the piece being styled, kept for their room
     DiffLines m_diff;
     bool m_ready = false;
     std::string m_error;

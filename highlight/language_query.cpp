@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -125,8 +126,12 @@ struct LanguageQuery::Predicate {
                 break;
             case Kind::Match: {
                 if (!regex->ok) return false;
-                const std::string copy(*subject);
-                result = regexec(&regex->compiled, copy.c_str(), 0, nullptr, 0) == 0;
+                // The text is matched where it is, up to a NUL byte as a C string would be.
+                const void* nul = std::memchr(subject->data(), 0, subject->size());
+                regmatch_t range[1] = {};
+                range[0].rm_eo = regoff_t(nul ? static_cast<const char*>(nul) - subject->data()
+                                              : std::ptrdiff_t(subject->size()));
+                result = regexec(&regex->compiled, subject->data(), 1, range, REG_STARTEND) == 0;
                 break;
             }
             case Kind::AnyOf:

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <chrono>
+#include <deque>
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,13 +23,20 @@
 /// the one the file's name and first piece show; with none, rows go on plain. Highlighting
 /// has a time budget for the file: when it runs out, or the language's grammar or query
 /// cannot be had, the rest of the file prints plain and note() says why.
+///
+/// A grammar's pieces are parsed on worker threads, two at once on a machine of two cores or
+/// more, while the next piece is read and the rows of the oldest are handed on;
+/// rows go on in the file's order and each piece is styled on its own, so the output is the
+/// same as one piece at a time. Memory follows the pieces in flight, not the file. The budget
+/// counts the processor time the pieces' styling takes, added up: pieces styled at once count
+/// as if styled one after another, and the threads do not eat into each other's time.
 class HighlightedRows : public RowSink {
   public:
     struct Options {
         std::string language;  ///< a language name; empty to tell it from the file
         std::string fileName;  ///< for telling the language; "-" for standard input
         std::size_t pieceSize = 256 * 1024;
-        std::chrono::milliseconds budget{10000};  ///< for the whole file
+        std::chrono::milliseconds budget{10000};  ///< processor time, for the whole file
     };
 
     HighlightedRows(StyledRowSink& inner, Options options);
@@ -54,20 +63,38 @@ class HighlightedRows : public RowSink {
         bool firstOfLine;
         bool pageBreak;
     };
+    // A piece of the file and its held rows, on its way to be styled and handed on.
+    struct Piece {
+        std::string source;
+        std::string rows;
+        std::vector<Held> held;
+        std::vector<highlight::Style> styles;  // of each byte of `source`
+        bool sent = false;                     // given to a highlighter
+        highlight::Highlighter::Outcome outcome = highlight::Highlighter::Outcome::Styled;
+        std::chrono::microseconds spent{0};  // processor time styling it took
+        std::future<void> styled;            // last, so that it is waited for first
+    };
     void flush();
     void startHighlighting();
-    /// The runs of `h`'s text, its characters found from m_source[*at] on.
-    void align(const Held& h, std::size_t& at);
-    bool passingOn() const { return m_plain && m_held.empty(); }
+    /// Gives `piece` to the next highlighter, within what is left of the budget.
+    void send(Piece& piece);
+    /// Waits for the oldest piece in flight and hands its rows on.
+    void handOnOldest();
+    /// The runs of `h`'s text, its characters found in `piece` from source[*at] on.
+    void align(const Piece& piece, const Held& h, std::size_t& at);
+    bool passingOn() const { return m_plain && m_held.empty() && m_inFlight.empty(); }
 
     StyledRowSink& m_inner;
     Options m_options;
-    std::string m_source;  // the piece of the file, UTF-8
-    std::string m_rows;    // the held rows' text
+    std::string m_source;  // the piece of the file being read, UTF-8
+    std::string m_rows;    // its held rows' text
     std::vector<Held> m_held;
-    std::vector<highlight::Style> m_styles;  // of each byte of m_source
     std::vector<StyleRun> m_runs;
-    std::unique_ptr<highlight::Highlighter> m_highlighter;
+    // One highlighter for each piece that may be in flight at once; a diff has one, used
+    // in order.
+    std::vector<std::unique_ptr<highlight::Highlighter>> m_highlighters;
+    std::size_t m_sent = 0;                         // pieces given to a highlighter
+    std::deque<std::unique_ptr<Piece>> m_inFlight;  // after the highlighters: gone first
     const highlight::Language* m_language = nullptr;
     bool m_started = false;
     bool m_plain = false;  // the rest of the file prints plain

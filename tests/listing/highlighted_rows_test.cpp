@@ -97,6 +97,52 @@ TEST(HighlightedRows, SmallPiecesStyleEveryLineAndPassPageBreaksOnInOrder) {
     EXPECT_EQ(lines, 50);
 }
 
+TEST(HighlightedRows, PiecesStyledAtOnceComeOutInOrderEachAsIfAlone) {
+    // Pieces of 8 bytes end at every line's end (each line is longer): many lines are styled
+    // at once, and each row must have the runs of its line laid out alone.
+    const std::vector<std::string> lines = {"int a = 1;",           "/* comment */ return;",
+                                            "char *s = \"str\";",   "#define N 10",
+                                            "while (x) { f(x); }",  "unsigned long v;",
+                                            "struct t { int y; };", "static int g(void);"};
+    std::string text;
+    for (int i = 0; i < 40; ++i) text += lines[std::size_t(i) % lines.size()] + "\n";
+    const Rows r = lay(text, {60, 8, false, false}, c(8));
+    ASSERT_EQ(r.rows.size(), 40u);
+    for (std::size_t i = 0; i < r.rows.size(); ++i) {
+        const std::string& line = lines[i % lines.size()];
+        const Rows alone = lay(line + "\n", {60, 8, false, false}, c());
+        ASSERT_EQ(alone.rows.size(), 1u);
+        EXPECT_EQ(r.rows[i].text, line);
+        EXPECT_EQ(r.rows[i].runs, alone.rows[0].runs) << line;
+        EXPECT_FALSE(r.rows[i].runs.empty()) << line;
+    }
+}
+
+TEST(HighlightedRows, WhenTheBudgetRunsOutThePiecesInFlightAndTheRestPrintPlain) {
+    std::string text;
+    for (int i = 0; i < 20000; ++i) text += "int v" + std::to_string(i) + " = " + "1;\n";
+    HighlightedRows::Options o = c(4096);
+    o.budget = std::chrono::milliseconds(2);
+    Rows sink;
+    HighlightedRows highlighted(sink, o);
+    RowBuilder builder(highlighted, {40, 8, false, false});
+    for (unsigned char ch : text) {
+        builder.put(ch);
+        highlighted.source(ch);
+    }
+    builder.finish();
+    highlighted.finish();
+    EXPECT_NE(highlighted.note().find("time budget"), std::string::npos);
+    ASSERT_EQ(sink.rows.size(), 20000u);
+    bool plain = false;
+    for (std::size_t i = 0; i < sink.rows.size(); ++i) {
+        ASSERT_EQ(sink.rows[i].text, "int v" + std::to_string(i) + " = 1;");
+        if (sink.rows[i].runs.empty()) plain = true;
+        ASSERT_EQ(sink.rows[i].runs.empty(), plain) << "row " << i << " styled after plain";
+    }
+    EXPECT_TRUE(plain);
+}
+
 TEST(HighlightedRows, AFileOfNoKnownLanguagePrintsPlainWithoutANote) {
     Rows sink;
     HighlightedRows highlighted(sink, {"", "notes.txt"});
