@@ -2,6 +2,7 @@
 
 #include <libdeflate.h>
 
+#include <algorithm>
 #include <new>
 
 namespace platform {
@@ -22,14 +23,14 @@ std::string_view Deflater::compress(std::string_view data) {
     return {m_buffer.data(), n};
 }
 
-BackgroundDeflater::BackgroundDeflater(int level)
-    : m_deflater(level), m_thread([this] { run(); }) {}
+BackgroundDeflater::BackgroundDeflater(int level, std::size_t depth)
+    : m_deflater(level), m_slots(std::max<std::size_t>(1, depth)), m_thread([this] { run(); }) {}
 
 BackgroundDeflater::~BackgroundDeflater() {
     {
         std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [this] { return m_state != State::Working; });
-        m_state = State::Stopping;
+        m_changed.wait(lock, [this] { return m_finished == m_started; });
+        m_stopping = true;
     }
     m_changed.notify_all();
     m_thread.join();
@@ -38,34 +39,40 @@ BackgroundDeflater::~BackgroundDeflater() {
 void BackgroundDeflater::start(std::string& block) {
     {
         std::lock_guard lock(m_mutex);
-        m_input.swap(block);
-        m_state = State::Working;
+        m_slots[(m_first + m_started) % m_slots.size()].input.swap(block);
+        ++m_started;
     }
     block.clear();
-    m_inHand = true;
+    ++m_inHand;
     m_changed.notify_all();
 }
 
 std::string_view BackgroundDeflater::collect() {
     std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [this] { return m_state == State::Done; });
-    m_state = State::Idle;
-    m_inHand = false;
-    return m_output;
+    m_changed.wait(lock, [this] { return m_finished > 0; });
+    const Slot& oldest = m_slots[m_first];
+    m_first = (m_first + 1) % m_slots.size();
+    --m_started;
+    --m_finished;
+    --m_inHand;
+    return oldest.output;
 }
 
 void BackgroundDeflater::run() {
     std::unique_lock lock(m_mutex);
     for (;;) {
-        m_changed.wait(lock,
-                       [this] { return m_state == State::Working || m_state == State::Stopping; });
-        if (m_state == State::Stopping) return;
+        m_changed.wait(lock, [this] { return m_finished < m_started || m_stopping; });
+        if (m_finished == m_started) return;  // stopping, nothing left
+        Slot& next = m_slots[(m_first + m_finished) % m_slots.size()];
         lock.unlock();
-        const std::string_view output = m_deflater.compress(m_input);
+        const std::string_view output = m_deflater.compress(next.input);
+        next.output.assign(output.data(), output.size());
         lock.lock();
-        m_output = output;
-        m_state = State::Done;
+        ++m_finished;
+        // Told with the lock let go, so that the caller does not wake only to wait for it.
+        lock.unlock();
         m_changed.notify_all();
+        lock.lock();
     }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 struct libdeflate_compressor;
 
@@ -28,36 +29,44 @@ class Deflater {
     std::string m_buffer;
 };
 
-/// Compresses one block at a time on a thread of its own, so that the caller can prepare the
-/// next block meanwhile.
+/// Compresses blocks on a thread of its own, in the order they come, so that the caller can
+/// prepare the next blocks meanwhile. Up to `depth` blocks are in hand at once: the thread
+/// then goes from one to the next without waiting to be woken for each.
 class BackgroundDeflater {
   public:
-    explicit BackgroundDeflater(int level);
-    /// Waits for the block in hand, if any, and ends the thread.
+    explicit BackgroundDeflater(int level, std::size_t depth = 1);
+    /// Waits for the blocks in hand, if any, and ends the thread.
     ~BackgroundDeflater();
     BackgroundDeflater(const BackgroundDeflater&) = delete;
     BackgroundDeflater& operator=(const BackgroundDeflater&) = delete;
 
     /// Starts compressing `block`, taking it over: `block` gets back an empty buffer (the one
-    /// of an earlier block, with its room). The block before must have been collected.
+    /// of an earlier block, with its room). There must be room (not full()).
     void start(std::string& block);
     /// Whether a block has been started and not yet collected.
-    bool busy() const { return m_inHand; }
-    /// Waits for the block started last and returns it compressed; valid until the next
+    bool busy() const { return m_inHand > 0; }
+    /// Whether `depth` blocks are in hand: the oldest must be collected before another starts.
+    bool full() const { return m_inHand == m_slots.size(); }
+    /// Waits for the oldest block in hand and returns it compressed; valid until the next
     /// start().
     std::string_view collect();
 
   private:
-    enum class State { Idle, Working, Done, Stopping };
+    struct Slot {
+        std::string input;
+        std::string output;
+    };
     void run();
 
     Deflater m_deflater;
+    std::vector<Slot> m_slots;  // a ring, the oldest block in hand at m_first
+    std::size_t m_inHand = 0;   // the caller's view: started, not yet collected
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    State m_state = State::Idle;
-    bool m_inHand = false;  // the caller's view: started, not yet collected
-    std::string m_input;
-    std::string_view m_output;
+    std::size_t m_first = 0;     // under the lock from here on
+    std::size_t m_started = 0;   // blocks in the ring
+    std::size_t m_finished = 0;  // of those, compressed
+    bool m_stopping = false;
     std::thread m_thread;  // last: it starts once everything it uses is made
 };
 

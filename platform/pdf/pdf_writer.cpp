@@ -19,6 +19,9 @@ namespace {
 // fast; the fonts and maps, written once at the end, at the usual level (higher levels take
 // longer than the few bytes they save are worth on a short listing).
 constexpr int kPageLevel = 1;
+// Pages compressed ahead of their writing: the compressing thread goes from one to the next
+// without being woken for each, which costs as much as compressing a short page.
+constexpr std::size_t kPagesInHand = 8;
 constexpr int kFontLevel = 6;
 
 // The order in which codes are handed to characters outside printable ASCII: the upper half
@@ -205,7 +208,7 @@ PdfWriter::PdfWriter(std::string path, std::string shownName)
     : m_path(std::move(path)),
       m_shownName(shownName.empty() ? m_path : std::move(shownName)),
       m_deflater(kFontLevel),
-      m_pageDeflater(kPageLevel) {}
+      m_pageDeflater(kPageLevel, kPagesInHand) {}
 
 PdfWriter::~PdfWriter() {
     if (m_file) std::fclose(m_file);
@@ -522,16 +525,19 @@ void PdfWriter::text(int font, double size, double x, double baseline, std::stri
 bool PdfWriter::endPage(std::string& error) {
     closeClip();
     endText();
-    writeCompressedPage();
+    // The pages go into the file in their order, the oldest once as many are in hand as the
+    // compressing thread takes.
+    if (m_pageDeflater.full()) writeCompressedPage();
     // A page on a sheet is a form, its content stream itself; a page of its own has a
     // content stream, and an array of links when it has any.
-    if (m_pagesPerSheet > 1)
-        m_pending = {0, newObject(), 0, m_pageWidth, m_pageHeight};
-    else
-        m_pending = {newObject(), newObject(), m_links.empty() ? 0 : newObject(), m_pageWidth,
-                     m_pageHeight};
+    const PendingPage pending =
+        m_pagesPerSheet > 1
+            ? PendingPage{0, newObject(), 0, m_pageWidth, m_pageHeight}
+            : PendingPage{newObject(), newObject(), m_links.empty() ? 0 : newObject(), m_pageWidth,
+                          m_pageHeight};
+    m_pendingPages.push_back(pending);
     m_pages.push_back(
-        {m_pending.page, m_pending.annotations, m_pageWidth, m_pageHeight, std::move(m_links)});
+        {pending.page, pending.annotations, m_pageWidth, m_pageHeight, std::move(m_links)});
     m_links.clear();
     m_pageDeflater.start(m_content);
     if (std::fflush(m_file) != 0 || std::ferror(m_file)) return failed(error, errorText(errno));
@@ -541,12 +547,14 @@ bool PdfWriter::endPage(std::string& error) {
 void PdfWriter::writeCompressedPage() {
     if (!m_pageDeflater.busy()) return;
     const std::string_view packed = m_pageDeflater.collect();
+    const PendingPage pending = m_pendingPages.front();
+    m_pendingPages.pop_front();
     if (m_pagesPerSheet > 1) {
-        startObject(m_pending.page);
+        startObject(pending.page);
         std::string form = "<< /Type /XObject /Subtype /Form /BBox [0 0 ";
-        appendNumber(form, m_pending.width);
+        appendNumber(form, pending.width);
         form += ' ';
-        appendNumber(form, m_pending.height);
+        appendNumber(form, pending.height);
         form += "] /Resources ";
         appendInteger(form, m_resourcesObject);
         form += " 0 R /Length ";
@@ -557,7 +565,7 @@ void PdfWriter::writeCompressedPage() {
         write("\nendstream\nendobj\n");
         return;
     }
-    startObject(m_pending.contents);
+    startObject(pending.contents);
     std::string dict = "<< /Length ";
     appendInteger(dict, (long long)packed.size());
     dict += " /Filter /FlateDecode >>\nstream\n";
@@ -565,21 +573,21 @@ void PdfWriter::writeCompressedPage() {
     write(packed);
     write("\nendstream\nendobj\n");
 
-    startObject(m_pending.page);
+    startObject(pending.page);
     dict = "<< /Type /Page /Parent ";
     appendInteger(dict, m_pagesObject);
     dict += " 0 R /Resources ";
     appendInteger(dict, m_resourcesObject);
     dict += " 0 R /MediaBox [0 0 ";
-    appendNumber(dict, m_pending.width);
+    appendNumber(dict, pending.width);
     dict += ' ';
-    appendNumber(dict, m_pending.height);
+    appendNumber(dict, pending.height);
     dict += "] /Contents ";
-    appendInteger(dict, m_pending.contents);
+    appendInteger(dict, pending.contents);
     dict += " 0 R";
-    if (m_pending.annotations) {
+    if (pending.annotations) {
         dict += " /Annots ";
-        appendInteger(dict, m_pending.annotations);
+        appendInteger(dict, pending.annotations);
         dict += " 0 R";
     }
     dict += " >>\nendobj\n";
@@ -876,7 +884,7 @@ bool PdfWriter::writeSubset(const FontState& state, const Subset& subset, std::s
 
 bool PdfWriter::finish(std::string_view title, std::string& error, std::time_t created) {
     if (!m_file) return failed(error, "not open");
-    writeCompressedPage();
+    while (m_pageDeflater.busy()) writeCompressedPage();
     std::string fonts;
     for (const FontState& state : m_fonts) {
         for (const Subset& subset : state.subsets) {

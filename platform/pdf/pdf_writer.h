@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -230,8 +231,8 @@ class PdfWriter {
     int m_pagesObject = 0;
     int m_resourcesObject = 0;
     Deflater m_deflater;  // fonts and maps
-    // Page contents are compressed on a thread of their own while the next page is drawn;
-    // the page in hand is written once it is done.
+    // Page contents are compressed on a thread of their own while the next pages are drawn;
+    // the pages in hand are written in their order once they are done.
     struct PendingPage {
         int contents = 0;
         int page = 0;
@@ -240,7 +241,7 @@ class PdfWriter {
         double height = 0;
     };
     BackgroundDeflater m_pageDeflater;
-    PendingPage m_pending;
+    std::deque<PendingPage> m_pendingPages;  // the pages m_pageDeflater has, oldest first
 
     std::string m_content;  // the current page's content stream
     double m_pageWidth = 0;

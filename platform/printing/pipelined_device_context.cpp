@@ -81,7 +81,10 @@ void PipelinedDeviceContext::run() {
         }
         lock.lock();
         m_busy = false;
+        // Told with the lock let go, so that the caller does not wake only to wait for it.
+        lock.unlock();
         m_changed.notify_all();
+        lock.lock();
     }
 }
 

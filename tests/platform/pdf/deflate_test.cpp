@@ -1,0 +1,46 @@
+// Compressing blocks on a thread of its own: with several blocks in hand at once, each comes
+// back in its order, as the same bytes as compressing it alone.
+#include "platform/pdf/deflate.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::BackgroundDeflater;
+using platform::Deflater;
+
+// Blocks of different sizes and contents, the empty one among them.
+std::vector<std::string> blocks() {
+    std::vector<std::string> all;
+    for (int i = 0; i < 40; ++i) {
+        std::string block;
+        for (int line = 0; line < i * 7; ++line)
+            block += "BT /F1 10 Tf (line " + std::to_string(line * i) + ") Tj ET\n";
+        all.push_back(block);
+    }
+    return all;
+}
+
+TEST(BackgroundDeflater, blocks_in_hand_at_once_come_back_in_order_as_compressed_alone) {
+    Deflater alone(1);
+    std::vector<std::string> expected;
+    for (const std::string& block : blocks()) expected.emplace_back(alone.compress(block));
+
+    for (const std::size_t depth : {std::size_t(1), std::size_t(3), std::size_t(8)}) {
+        BackgroundDeflater background(1, depth);
+        std::vector<std::string> got;
+        for (std::string block : blocks()) {
+            if (background.full()) got.emplace_back(background.collect());
+            background.start(block);
+            EXPECT_TRUE(block.empty());
+            EXPECT_TRUE(background.busy());
+        }
+        while (background.busy()) got.emplace_back(background.collect());
+        EXPECT_EQ(got, expected) << "depth " << depth;
+    }
+}
+
+}  // namespace
