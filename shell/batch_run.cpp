@@ -16,7 +16,6 @@
 #include "platform/devices/pdf_driver.h"
 #include "platform/drivers/printer_drivers.h"
 #include "platform/printing/output_sinks.h"
-#include "platform/printing/pipelined_device_context.h"
 #include "platform/printing/printer_selection.h"
 #include "platform/system/files.h"
 #include "platform/system/paths.h"
@@ -152,14 +151,11 @@ class BatchHost : public PrintRunHost {
         report(quotedName(path) + ": " + std::string(note));
     }
 
-    // Each file is drawn on a thread of its own while the next lines are read and laid out.
     std::unique_ptr<platform::DeviceContext> createPrinterContext() override {
-        if (m_joined) return std::make_unique<BorrowedDeviceContext>(*m_joinedPipeline);
+        if (m_joined) return std::make_unique<BorrowedDeviceContext>(m_joined->context());
         if (!m_printer.names) return nullptr;
-        auto dc = platform::createPrinterContext(*m_printer.names,
-                                                 m_printer.mode ? &*m_printer.mode : nullptr);
-        if (!dc) return nullptr;
-        return std::make_unique<platform::PipelinedDeviceContext>(std::move(dc));
+        return platform::createPrinterContext(*m_printer.names,
+                                              m_printer.mode ? &*m_printer.mode : nullptr);
     }
 
     void fileDone(const QueueEntry& entry, bool printed,
@@ -209,9 +205,7 @@ class BatchHost : public PrintRunHost {
     /// Readies the one document of every file, when the files are joined, for the files
     /// queued now.
     void beginJoined() {
-        if (!m_joined) return;
-        m_joined->begin(m_queue.size(), m_settings.font);
-        m_joinedPipeline = std::make_unique<platform::PipelinedDeviceContext>(m_joined->context());
+        if (m_joined) m_joined->begin(m_queue.size(), m_settings.font);
     }
 
     /// Writes the one document of every file when the files are joined, then says what was
@@ -219,8 +213,7 @@ class BatchHost : public PrintRunHost {
     /// have: nothing was written.
     bool endJoined() {
         if (!m_joined) return true;
-        m_joinedPipeline.reset();  // every file drawn before the contents and the writing
-        std::string error;         // names the file, or the standard output
+        std::string error;  // names the file, or the standard output
         switch (m_joined->finish(error)) {
             case JoinedDocument::Result::PastTheEnd:
                 report("--pages: " + error + "; nothing was written");
@@ -247,7 +240,6 @@ class BatchHost : public PrintRunHost {
     ListingSettings m_settings;
     platform::PrinterSelection m_printer;
     std::unique_ptr<JoinedDocument> m_joined;
-    std::unique_ptr<platform::PipelinedDeviceContext> m_joinedPipeline;  // draws on m_joined's
     std::string m_inputPath;
     std::vector<std::string> m_printedReports;  // of the joined document, said once it is written
     FileQueue m_queue;
