@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <cctype>
 #include <cerrno>
 #include <stdexcept>
 
@@ -11,9 +12,21 @@ namespace {
 
 constexpr std::size_t kOutputUnits = 4096;
 
+// Whether `encoding` is one of the stateful encodings whose bytes are ASCII's, so that a line
+// feed byte is always a line feed and ends every sequence: UTF-7 and the ISO-2022 and HZ
+// families, by any of their names.
+bool statefulByLines(const std::string& encoding) {
+    std::string name;
+    for (const char c : encoding)
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            name += char(std::tolower(static_cast<unsigned char>(c)));
+    return name.find("utf7") != std::string::npos || name.find("2022") != std::string::npos ||
+           name.rfind("hz", 0) == 0;
+}
+
 }  // namespace
 
-TextDecoder::TextDecoder(const std::string& encoding) {
+TextDecoder::TextDecoder(const std::string& encoding) : m_byLines(statefulByLines(encoding)) {
     const iconv_t cd = iconv_open("UTF-32LE", encoding.c_str());
     if (cd == iconv_t(-1)) throw std::invalid_argument("no encoding called " + encoding);
     m_cd = cd;
@@ -34,12 +47,20 @@ void TextDecoder::put(std::u32string& out, char32_t c) {
 
 void TextDecoder::decode(const char* data, std::size_t size, std::u32string& out) {
     m_in.append(data, size);
-    convert(out);
+    if (!m_byLines) {
+        convert(out, m_in.size());
+        return;
+    }
+    const std::size_t lineEnd = m_in.rfind('\n');
+    if (lineEnd != std::string::npos)
+        convert(out, lineEnd + 1);
+    else if (m_in.size() > kLongestHeld)
+        convert(out, m_in.size());
 }
 
-void TextDecoder::convert(std::u32string& out) {
+void TextDecoder::convert(std::u32string& out, std::size_t size) {
     char* in = m_in.data();
-    std::size_t inLeft = m_in.size();
+    std::size_t inLeft = size;
     unsigned char units[kOutputUnits * 4];
     while (inLeft > 0) {
         char* to = reinterpret_cast<char*>(units);
@@ -61,11 +82,11 @@ void TextDecoder::convert(std::u32string& out) {
         ++in;
         --inLeft;
     }
-    m_in.erase(0, m_in.size() - inLeft);
+    m_in.erase(0, size - inLeft);
 }
 
 void TextDecoder::finish(std::u32string& out) {
-    convert(out);
+    convert(out, m_in.size());
     if (!m_in.empty()) {
         ++m_replacements;
         put(out, kReplacement);

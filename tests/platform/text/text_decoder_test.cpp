@@ -67,6 +67,29 @@ TEST(TextDecoder, BadBytesAreReplacedOneByOneAndCounted) {
     EXPECT_EQ(replaced, 1u);
 }
 
+// A stateful converter decides some sequences by the bytes after them: bad UTF-7 inside a
+// base64 run (the input the fuzz target found) and ISO-2022-JP read a line at a time give the
+// same characters and replacements in pieces as whole.
+TEST(TextDecoder, StatefulEncodingsReadInPiecesAsWhole) {
+    const std::string badUtf7(
+        "\x0b\x01\xf7\xfe\xf4\xfa\x96\x92\x9a\xf8imf+1\x84\xff\xb9T\x08"
+        "TeTTTTTTTTTTTTTTT\xba\x7f\0V\n+AGE-x",
+        48);
+    const std::string iso2022jp = "\x1B$B$3$s\x1B(B\nx\x1B$B$3\n$s\x1B(B";
+    for (const auto& [encoding, bytes] :
+         {std::pair<const char*, std::string>{"utf-7", badUtf7}, {"ISO-2022-JP", iso2022jp}}) {
+        std::uint64_t wholeReplaced = 0;
+        const std::u32string whole = decoded(encoding, bytes, bytes.size() + 1, &wholeReplaced);
+        EXPECT_GT(whole.size(), 4u);
+        for (std::size_t piece : {1, 2, 3, 7}) {
+            std::uint64_t replaced = 0;
+            EXPECT_EQ(decoded(encoding, bytes, piece, &replaced), whole)
+                << encoding << " in pieces of " << piece;
+            EXPECT_EQ(replaced, wholeReplaced) << encoding << " in pieces of " << piece;
+        }
+    }
+}
+
 TEST(TextDecoder, AnUnknownEncodingIsRefused) {
     EXPECT_THROW(TextDecoder("no-such-encoding"), std::invalid_argument);
 }
