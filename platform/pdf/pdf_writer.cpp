@@ -59,8 +59,8 @@ constexpr std::array<Escaped, 256> kEscaped = [] {
     return table;
 }();
 
-// How much of a long list (the page tree's kids, the cross-reference table) is gathered before
-// it is written.
+// How much of a long list (the page tree's kids, the page labels, the cross-reference table) is
+// gathered before it is written.
 constexpr std::size_t kWritePiece = 64 * 1024;
 
 void appendInteger(std::string& out, long long value) {
@@ -248,6 +248,12 @@ void PdfWriter::write(std::string_view text) {
     if (!m_file) return;
     std::fwrite(text.data(), 1, text.size(), m_file);
     m_offset += text.size();
+}
+
+void PdfWriter::writeWhenLong(std::string& gathered) {
+    if (gathered.size() < kWritePiece) return;
+    write(gathered);
+    gathered.clear();
 }
 
 void PdfWriter::writeStream(int object, std::string_view data, std::string_view extraKeys) {
@@ -768,10 +774,7 @@ void PdfWriter::writePageLabels() {
             appendInteger(nums, number);
         }
         nums += " >> ";
-        if (nums.size() >= kWritePiece) {
-            write(nums);
-            nums.clear();
-        }
+        writeWhenLong(nums);
     }
     if (!any) return;
     write(nums);
@@ -910,14 +913,10 @@ bool PdfWriter::finish(std::string_view title, std::string& error, std::time_t c
     if (m_pagesPerSheet > 1) {
         write(kids);
     } else {
-        // Written a piece at a time: a document of many pages has a long list.
         for (const Page& page : m_pages) {
             appendInteger(kids, page.object);
             kids += " 0 R ";
-            if (kids.size() >= kWritePiece) {
-                write(kids);
-                kids.clear();
-            }
+            writeWhenLong(kids);
         }
         write(kids);
     }
@@ -946,11 +945,7 @@ bool PdfWriter::finish(std::string_view title, std::string& error, std::time_t c
         table.append(size_t(10 - std::min<ptrdiff_t>(10, end - entry)), '0');
         table.append(entry, end);
         table += " 00000 n \n";
-        // Written a piece at a time: a document of many pages has a long table.
-        if (table.size() >= kWritePiece) {
-            write(table);
-            table.clear();
-        }
+        writeWhenLong(table);
     }
     write(table);
     write("trailer\n<< /Size " + std::to_string(m_objectOffsets.size() + 1) + " /Root " +

@@ -199,6 +199,9 @@ class PdfWriter {
     void placement(int page, double& x, double& y, double& scale) const;
     int newObject();
     void startObject(int object);
+    /// Writes `gathered`, part of a long list, and empties it once it holds a piece's worth:
+    /// a document of many pages has long lists, written a piece at a time.
+    void writeWhenLong(std::string& gathered);
     void write(std::string_view text);
     void writeStream(int object, std::string_view data, std::string_view extraKeys);
     bool failed(std::string& error, const std::string& what);
