@@ -23,7 +23,7 @@ void FileQueue::removeAt(int index) {
 }
 
 void FileQueue::shrinkToFit() {
-    if (m_entries.empty()) m_entries.shrink_to_fit();
+    if (m_entries.empty()) std::deque<QueueEntry>().swap(m_entries);
 }
 
 bool removeSelectedFile(FileQueue& queue, bool printing, const std::function<void()>& beep) {

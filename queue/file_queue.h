@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -31,7 +32,8 @@ class QueueView {
 };
 
 /// The ordered list of files waiting to be printed, mirrored entry for entry in a view.
-/// Entries are appended at the end and removed at an index; duplicates are allowed.
+/// Entries are appended at the end and removed at an index; duplicates are allowed. A print
+/// run takes them from the head, which costs the same however long the queue.
 class FileQueue {
   public:
     explicit FileQueue(QueueView* view = nullptr) : m_view(view) {}
@@ -50,14 +52,14 @@ class FileQueue {
     bool empty() const { return m_entries.empty(); }
     int size() const { return int(m_entries.size()); }
     const QueueEntry& at(int index) const { return m_entries[size_t(index)]; }
-    const std::vector<QueueEntry>& entries() const { return m_entries; }
+    const std::deque<QueueEntry>& entries() const { return m_entries; }
     QueueView* view() const { return m_view; }
 
     /// Releases the queue's storage once it is empty.
     void shrinkToFit();
 
   private:
-    std::vector<QueueEntry> m_entries;
+    std::deque<QueueEntry> m_entries;
     QueueView* m_view;
 };
 

@@ -44,7 +44,7 @@ TEST(FileQueue, appends_in_order_keeping_duplicates_and_mirrors_the_list) {
 
     EXPECT_EQ(
         queue.entries(),
-        (std::vector<QueueEntry>{{"/W/B.c", "/W/B.c"}, {"/w/a.c", "/w/a.c"}, {"/W/B.c", "/W/B.c"}}))
+        (std::deque<QueueEntry>{{"/W/B.c", "/W/B.c"}, {"/w/a.c", "/w/a.c"}, {"/W/B.c", "/W/B.c"}}))
         << "each is shown as the file system spells it";
     EXPECT_EQ(view.lines, shownOf(queue));
     EXPECT_EQ(view.log,
