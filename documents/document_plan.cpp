@@ -46,11 +46,22 @@ int DocumentPlan::firstWritten(const DocumentPart& part) const {
     return keptBefore(end) > before ? before : -1;
 }
 
-std::vector<OutlineItem> DocumentPlan::outline() const {
+template <typename Plan, typename Heading>
+std::vector<OutlineItem> DocumentPlan::bookmarks(Plan& plan, Heading heading) {
     std::vector<OutlineItem> items;
-    for (const DocumentPart& part : m_parts)
-        if (const int page = firstWritten(part); page >= 0) items.push_back({part.heading, page});
+    items.reserve(plan.m_parts.size());
+    for (auto& part : plan.m_parts)
+        if (const int page = plan.firstWritten(part); page >= 0)
+            items.push_back({heading(part), page});
     return items;
+}
+
+std::vector<OutlineItem> DocumentPlan::outline() const& {
+    return bookmarks(*this, [](const DocumentPart& part) { return part.heading; });
+}
+
+std::vector<OutlineItem> DocumentPlan::outline() && {
+    return bookmarks(*this, [](DocumentPart& part) { return std::move(part.heading); });
 }
 
 void DocumentPlan::addLabels(std::vector<LabelRange>& labels, const std::string& prefix, int first,
@@ -68,6 +79,8 @@ void DocumentPlan::addLabels(std::vector<LabelRange>& labels, const std::string&
 
 std::vector<LabelRange> DocumentPlan::labels() const {
     std::vector<LabelRange> labels;
+    // One range a file, unless the page ranges cut its pages.
+    labels.reserve(m_parts.size() + 1);
     addLabels(labels, "Contents ", 1, m_frontPages);
     for (const DocumentPart& part : m_parts)
         addLabels(labels, part.title + " ", part.firstPage, part.pages);

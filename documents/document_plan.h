@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,8 @@ class DocumentPlan {
 
     /// The reader's number of the next file's first page.
     int nextPage() const { return m_nextPage; }
+    /// Makes room for `files` files.
+    void reserve(int files) { m_parts.reserve(std::size_t(std::max(0, files))); }
     /// Adds the next file: `pages` laid out for it (0 and a `note` when it was not printed).
     void addPart(std::string heading, std::string title, int pages, std::string note = {});
 
@@ -59,7 +63,9 @@ class DocumentPlan {
     int firstWritten(const DocumentPart& part) const;
 
     /// One bookmark per file with a page written, opening its first written page.
-    std::vector<OutlineItem> outline() const;
+    std::vector<OutlineItem> outline() const&;
+    /// The same, the headings taken out of the plan rather than copied.
+    std::vector<OutlineItem> outline() &&;
     /// The labels of the written pages: "Contents N" on the front pages, the file's name and
     /// its own page number on a file's; a range only where the count does not go on.
     std::vector<LabelRange> labels() const;
@@ -69,6 +75,9 @@ class DocumentPlan {
     const PageRanges& ranges() const { return m_ranges; }
 
   private:
+    /// The bookmarks of `plan`, each heading given by `heading(part)`.
+    template <typename Plan, typename Heading>
+    static std::vector<OutlineItem> bookmarks(Plan& plan, Heading heading);
     /// Pages written before page `page`.
     int keptBefore(int page) const;
     /// Adds the labels of pages `first` to `first` + `count` − 1, numbered from 1.

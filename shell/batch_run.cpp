@@ -168,7 +168,7 @@ class BatchHost : public PrintRunHost {
                 printedLine(nameOf(entry), dc.lastDocumentPages(), dc.destination());
             // A joined document is written only at the end: until then nothing is printed.
             if (m_joined)
-                m_printedReports.push_back(line);
+                m_printedReports.append(line).push_back('\0');
             else
                 report(line);
         } else if (!g_signal) {
@@ -226,7 +226,11 @@ class BatchHost : public PrintRunHost {
             case JoinedDocument::Result::Empty:
                 break;
         }
-        for (const std::string& line : m_printedReports) report(line);
+        for (std::size_t at = 0; at < m_printedReports.size();) {
+            const std::size_t end = m_printedReports.find('\0', at);
+            report(m_printedReports.substr(at, end - at));
+            at = end + 1;
+        }
         return true;
     }
 
@@ -241,7 +245,8 @@ class BatchHost : public PrintRunHost {
     platform::PrinterSelection m_printer;
     std::unique_ptr<JoinedDocument> m_joined;
     std::string m_inputPath;
-    std::vector<std::string> m_printedReports;  // of the joined document, said once it is written
+    // The lines of the joined document, said once it is written; each ends with a NUL.
+    std::string m_printedReports;
     FileQueue m_queue;
     bool m_terminal;
     bool m_progressShown = false;

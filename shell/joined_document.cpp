@@ -20,6 +20,7 @@ void JoinedDocument::begin(int files, const platform::FontRequest& font) {
         m_dc->selectFont(previous);
     }
     m_plan = documents::DocumentPlan(m_options.pages, front);
+    m_plan.reserve(files);
     const documents::PageRanges& ranges = m_plan.ranges();
     m_dc->numberPages(m_plan.nextPage(), [ranges](int page) { return ranges.contains(page); });
 }
@@ -30,6 +31,23 @@ void JoinedDocument::filePrinted(const std::string& heading, int pages) {
 
 void JoinedDocument::fileNotPrinted(const std::string& heading, const std::string& why) {
     m_plan.addPart(heading, std::string(platform::fileTitle(heading)), 0, why);
+}
+
+platform::PdfDeviceContext::Navigation JoinedDocument::navigation() {
+    // A document of many files has long lists here: their texts are handed on, not copied,
+    // and each list is let go of once it is.
+    platform::PdfDeviceContext::Navigation navigation;
+    {
+        std::vector<documents::LabelRange> labels = m_plan.labels();
+        navigation.labels.reserve(labels.size());
+        for (documents::LabelRange& label : labels)
+            navigation.labels.push_back({label.page, std::move(label.prefix), label.start});
+    }
+    std::vector<documents::OutlineItem> outline = std::move(m_plan).outline();
+    navigation.outline.reserve(outline.size());
+    for (documents::OutlineItem& item : outline)
+        navigation.outline.push_back({std::move(item.title), item.page});
+    return navigation;
 }
 
 JoinedDocument::Result JoinedDocument::finish(std::string& error) {
@@ -48,12 +66,9 @@ JoinedDocument::Result JoinedDocument::finish(std::string& error) {
             return Result::Failed;
         }
     }
-    platform::PdfDeviceContext::Navigation navigation;
-    for (const documents::OutlineItem& item : m_plan.outline())
-        navigation.outline.push_back({item.title, item.page});
-    for (const documents::LabelRange& label : m_plan.labels())
-        navigation.labels.push_back({label.page, label.prefix, label.start});
-    if (m_dc->endJoined(navigation) < 0) {
+    platform::PdfDeviceContext::Navigation outlineAndLabels = navigation();
+    m_plan = documents::DocumentPlan();  // all it says is in the navigation now
+    if (m_dc->endJoined(std::move(outlineAndLabels)) < 0) {
         error = m_dc->lastError();
         return Result::Failed;
     }

@@ -40,10 +40,15 @@ class JoinedDocument {
     void fileNotPrinted(const std::string& heading, const std::string& why);
 
     /// Draws the contents, then writes the document with its outline and page labels; the
-    /// reason in `error` when it is not Written or Empty.
+    /// reason in `error` when it is not Written or Empty. Once written, the document takes no
+    /// more files.
     Result finish(std::string& error);
 
   private:
+    /// The bookmarks and page labels of the document, once every file is in the plan; the
+    /// plan's headings go into the bookmarks.
+    platform::PdfDeviceContext::Navigation navigation();
+
     std::unique_ptr<platform::PdfDeviceContext> m_dc;
     Options m_options;
     documents::DocumentPlan m_plan;

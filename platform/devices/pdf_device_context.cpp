@@ -171,7 +171,8 @@ bool PdfDeviceContext::openWriter() {
     }
     for (Font& f : m_fonts) f.documentFont = -1;
     m_fallbackDocs.clear();
-    m_joinedTitles.clear();
+    m_firstJoinedTitle.clear();
+    m_joinedDocuments = 0;
     return true;
 }
 
@@ -224,7 +225,7 @@ int PdfDeviceContext::endDoc() {
         // The document stays in the file, which endJoined() hands on.
         m_partOpen = false;
         if (m_pages > 0) {
-            m_joinedTitles.push_back(m_title);
+            if (m_joinedDocuments++ == 0) m_firstJoinedTitle = m_title;
             m_destination = m_shownName;
         }
         return 1;
@@ -239,7 +240,7 @@ int PdfDeviceContext::endDoc() {
     return m_sink->deliver(m_tempPath, m_title, m_pages, m_destination, m_error) ? 1 : -1;
 }
 
-int PdfDeviceContext::endJoined(const Navigation& navigation) {
+int PdfDeviceContext::endJoined(Navigation navigation) {
     if (!m_writer) return 0;
     abandonPart();
     const int pages = m_writer->pages();
@@ -248,8 +249,8 @@ int PdfDeviceContext::endJoined(const Navigation& navigation) {
         return 0;
     }
     if (m_frontFrom >= 0) m_writer->movePagesToFront(m_frontFrom);
-    for (const PdfWriter::OutlineItem& item : navigation.outline) m_writer->addOutlineItem(item);
-    for (const PdfWriter::LabelRange& label : navigation.labels) m_writer->addLabelRange(label);
+    m_writer->addOutlineItems(std::move(navigation.outline));
+    m_writer->addLabelRanges(std::move(navigation.labels));
     const std::string title = joinedTitle();
     const bool written = m_writer->finish(title, m_error);
     m_writer.reset();
@@ -261,10 +262,10 @@ int PdfDeviceContext::endJoined(const Navigation& navigation) {
 }
 
 std::string PdfDeviceContext::joinedTitle() const {
-    if (m_joinedTitles.empty()) return m_title;
-    if (m_joinedTitles.size() == 1) return m_joinedTitles.front();
-    const size_t more = m_joinedTitles.size() - 1;
-    return m_joinedTitles.front() + " and " + std::to_string(more) +
+    if (m_joinedDocuments == 0) return m_title;
+    if (m_joinedDocuments == 1) return m_firstJoinedTitle;
+    const int more = m_joinedDocuments - 1;
+    return m_firstJoinedTitle + " and " + std::to_string(more) +
            (more == 1 ? " more listing" : " more listings");
 }
 

@@ -85,7 +85,7 @@ class PdfDeviceContext : public DeviceContext {
     /// document still open is left out), with the bookmarks and page labels of `navigation`.
     /// Returns its pages: 0 when no document had any, in which case nothing is written; -1
     /// with lastError() when it could not be written or delivered.
-    int endJoined(const Navigation& navigation = {});
+    int endJoined(Navigation navigation = {});
 
     /// Joined: the next page started is page `next` of the file as the reader counts its
     /// pages, and the pages after it count on; only those `keep` answers true for are written
@@ -194,7 +194,8 @@ class PdfDeviceContext : public DeviceContext {
     bool m_pageSkipped = false;  // the open page is laid out but not written
     int m_frontFrom = -1;
     int m_pagesPerSheet = 1;
-    std::vector<std::string> m_joinedTitles;  // of the documents in the file, in order
+    std::string m_firstJoinedTitle;  // of the first document in the file
+    int m_joinedDocuments = 0;       // documents in the file
 };
 
 }  // namespace platform

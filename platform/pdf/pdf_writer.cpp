@@ -542,8 +542,9 @@ bool PdfWriter::endPage(std::string& error) {
             : PendingPage{newObject(), newObject(), m_links.empty() ? 0 : newObject(), m_pageWidth,
                           m_pageHeight};
     m_pendingPages.push_back(pending);
-    m_pages.push_back(
-        {pending.page, pending.annotations, m_pageWidth, m_pageHeight, std::move(m_links)});
+    m_pages.push_back({pending.page, pending.annotations, m_pageWidth, m_pageHeight,
+                       m_links.empty() ? nullptr
+                                       : std::make_unique<std::vector<Link>>(std::move(m_links))});
     m_links.clear();
     m_pageDeflater.start(m_content);
     if (std::fflush(m_file) != 0 || std::ferror(m_file)) return failed(error, errorText(errno));
@@ -643,7 +644,7 @@ void PdfWriter::writeSheets(std::string& kids, std::vector<int>& placed) {
         sheets.push_back(newObject());
         bool links = false;
         for (size_t i = first; i < std::min(m_pages.size(), first + perSheet); ++i)
-            links = links || !m_pages[i].links.empty();
+            links = links || m_pages[i].links;
         const int annotations = links ? newObject() : 0;
         for (size_t i = first; i < std::min(m_pages.size(), first + perSheet); ++i) {
             placed.push_back(sheets.back());
@@ -692,10 +693,10 @@ void PdfWriter::writeLinks(const std::vector<int>& placed) {
         std::string refs;
         size_t next = i;
         for (; next < m_pages.size() && m_pages[next].annotations == array; ++next) {
-            if (!array) continue;
+            if (!array || !m_pages[next].links) continue;
             double x, y, scale;
             placement(int(next), x, y, scale);
-            for (const Link& link : m_pages[next].links) {
+            for (const Link& link : *m_pages[next].links) {
                 if (link.target < 0 || link.target >= pages()) continue;
                 const int object = newObject();
                 startObject(object);

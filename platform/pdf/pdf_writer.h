@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 #include <deque>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -123,8 +124,12 @@ class PdfWriter {
     void movePagesToFront(int first);
     /// Adds a bookmark, after those added before.
     void addOutlineItem(OutlineItem item) { m_outline.push_back(std::move(item)); }
+    /// Adds `items` as bookmarks, after those added before.
+    void addOutlineItems(std::vector<OutlineItem> items) { appendAll(m_outline, std::move(items)); }
     /// Adds a range of page labels; ranges are added in the order of their pages.
     void addLabelRange(LabelRange range) { m_labels.push_back(std::move(range)); }
+    /// Adds `ranges` of page labels, after those added before.
+    void addLabelRanges(std::vector<LabelRange> ranges) { appendAll(m_labels, std::move(ranges)); }
 
     /// Cuts and writes the fonts, then the page tree, the document information (`title`, the
     /// creator, `created` as the creation date) and the cross-reference table, and closes the
@@ -154,7 +159,7 @@ class PdfWriter {
         int annotations = 0;
         double width = 0;
         double height = 0;
-        std::vector<Link> links;
+        std::unique_ptr<std::vector<Link>> links;  // null when it has none, as most pages
     };
     struct Character {
         std::uint16_t glyph;
@@ -181,6 +186,16 @@ class PdfWriter {
         std::array<int, 128> asciiWidth{};
     };
 
+    /// Puts `items` after those of `list`; an empty list takes them over whole.
+    template <typename T>
+    static void appendAll(std::vector<T>& list, std::vector<T> items) {
+        if (list.empty()) {
+            list = std::move(items);
+            return;
+        }
+        list.insert(list.end(), std::make_move_iterator(items.begin()),
+                    std::make_move_iterator(items.end()));
+    }
     /// Writes out the page whose content is being compressed, if any.
     void writeCompressedPage();
     /// Writes the sheets the pages are drawn on, several a sheet; the objects of the page tree
@@ -223,8 +238,10 @@ class PdfWriter {
     std::string m_shownName;
     std::FILE* m_file = nullptr;
     std::uint64_t m_offset = 0;
-    std::vector<std::uint64_t> m_objectOffsets;  // index = object number - 1
-    std::vector<Page> m_pages;
+    // A document of many pages has long lists of objects and pages: they grow a block at a
+    // time, never copied whole.
+    std::deque<std::uint64_t> m_objectOffsets;  // index = object number - 1
+    std::deque<Page> m_pages;
     int m_pagesPerSheet = 1;
     std::vector<Link> m_links;  // of the page being drawn
     std::vector<OutlineItem> m_outline;
