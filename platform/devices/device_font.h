@@ -8,6 +8,14 @@
 
 namespace platform {
 
+/// The shear of a synthetic slant: the glyphs lean right by tan 12° of their height above the
+/// baseline, as an oblique face does, each standing on its own origin.
+constexpr double kSyntheticSlant = 0.2126;
+/// The width, in ems, of the stroke around the outlines that makes a synthetic bold: it adds
+/// that much to every stem, as the font engine's own emboldening does (an em over 24), and
+/// leaves the advances alone.
+constexpr double kSyntheticBoldStroke = 1.0 / 24;
+
 /// The face `lf` describes at `resolution` dots per inch, sized in device units, with its
 /// program: a negative height is the character (em) height, a positive one the whole cell, 0
 /// is 12 points. A font taller than any paper is held at 20 inches, where the font engine's

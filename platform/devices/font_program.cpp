@@ -144,6 +144,8 @@ EmbeddableFace embeddableFace(const std::string& name, int weight, bool italic, 
                                        match->family);
         face.family = match->family;
         face.style = face.face.styleName();
+        face.syntheticBold = weight >= 600 && match->weight <= 500;
+        face.syntheticSlant = italic && !match->italic;
     }
     auto font = std::make_shared<PdfWriter::Font>();
     font->program = programOf(face.face);

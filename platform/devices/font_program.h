@@ -20,10 +20,15 @@ struct EmbeddableFace {
     std::string style;                            ///< the face's style name
     std::shared_ptr<const PdfWriter::Font> font;  ///< null when the face cannot be embedded
     std::string problem;                          ///< why not, naming the face
+    /// The request asks for bold (a weight of 600 or more) and the face is no heavier than
+    /// medium, or for italic and the face is upright: the device makes up the difference.
+    bool syntheticBold = false;
+    bool syntheticSlant = false;
 };
 
 /// The face `lf` resolves to at `pixelSize` pixels, with its program: the installed face of
-/// its family nearest its weight and slant, or a fixed-pitch face where the family is missing.
+/// its family nearest its weight and slant, or a fixed-pitch face where the family is missing;
+/// marked for a synthetic bold or slant where that face lacks what `lf` asks for.
 /// A face read from a file with no TrueType or OpenType tables (a Type 1 file) is looked for
 /// again among the TrueType and OpenType files of the same family and style, and taken from
 /// there when one is installed.

@@ -110,6 +110,8 @@ DeviceContext::FontId PdfDeviceContext::createFont(const FontRequest& lf) {
     f.program = std::move(face.font);
     f.problem = std::move(face.problem);
     f.face = face.face;
+    f.syntheticBold = face.syntheticBold;
+    f.syntheticSlant = face.syntheticSlant;
     f.size = f.face.pixelSize();
     if (f.face.isValid()) {
         for (int c = 0x20; c < 0x7F; ++c) {
@@ -292,10 +294,18 @@ void PdfDeviceContext::abandonPart() {
 
 int PdfDeviceContext::documentFont(Font& f) {
     if (f.documentFont >= 0) return f.documentFont;
-    f.documentFont = m_writer->addFont(f.program);
-    m_writer->setAsciiGlyphs(f.documentFont, f.glyph, f.width);
     f.otherNumbers.clear();
     f.cellNumbers.clear();
+    // A synthetic bold or slant is drawn from the face it is made from: the face goes in once.
+    for (const Font& g : m_fonts)
+        if (g.documentFont >= 0 &&
+            (f.syntheticBold || f.syntheticSlant || g.syntheticBold || g.syntheticSlant) &&
+            g.size == f.size && g.program && g.program->program == f.program->program) {
+            f.documentFont = g.documentFont;
+            return f.documentFont;
+        }
+    f.documentFont = m_writer->addFont(f.program);
+    m_writer->setAsciiGlyphs(f.documentFont, f.glyph, f.width);
     return f.documentFont;
 }
 
@@ -365,6 +375,8 @@ void PdfDeviceContext::drawLine(double x, double y, std::string_view text, const
     }
     const int font = documentFont(f);
     m_writer->setTextColor(m_textColor);
+    m_writer->setSynthesis(f.syntheticBold ? f.size * kSyntheticBoldStroke : 0,
+                           f.syntheticSlant ? kSyntheticSlant : 0);
     const double right = clip ? clip->right : 1e12;
     const double baseline = y + f.ascent;
     PdfWriter::Box box;

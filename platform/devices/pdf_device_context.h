@@ -23,12 +23,14 @@ namespace platform {
 /// its own cells of the fixed-pitch grid; a character the selected font has no glyph for is
 /// drawn from a fallback face that fontconfig finds for it, embedded the same way; one that
 /// no installed face has is outlined as a box over its cells, kept as invisible text so that
-/// it reads back, and counted. Text in a face
-/// that cannot be embedded fails its document with a message that names the face. An
-/// unfinished document is discarded with the context. The device mode's pagesPerSheet puts
-/// two or four pages on each sheet of the files written. A joined file can be navigated: its
-/// pages are numbered as the reader counts them, only those chosen are written, front pages
-/// drawn last go first, and its bookmarks and page labels go in when it ends.
+/// it reads back, and counted. A font asked for in bold or italic from a family that has no
+/// such face prints in the face it has, stroked for bold and slanted for italic, on the same
+/// advances, as text that reads back. Text in a face that cannot be embedded fails its
+/// document with a message that names the face. An unfinished document is discarded with the
+/// context. The device mode's pagesPerSheet puts two or four pages on each sheet of the files
+/// written. A joined file can be navigated: its pages are numbered as the reader counts them,
+/// only those chosen are written, front pages drawn last go first, and its bookmarks and page
+/// labels go in when it ends.
 class PdfDeviceContext : public DeviceContext {
   public:
     /// Dots per inch of the device units.
@@ -116,6 +118,9 @@ class PdfDeviceContext : public DeviceContext {
         double monoAdvance = 0;  ///< the advance of every printable ASCII character, or 0
         std::shared_ptr<const PdfWriter::Font> program;  ///< null when it cannot be embedded
         std::string problem;  ///< why it cannot be embedded, naming the face
+        /// The bold or italic asked for is made up: the face lacks it.
+        bool syntheticBold = false;
+        bool syntheticSlant = false;
         std::unordered_map<char32_t, Placement> others;      // outside listing lines
         std::unordered_map<char32_t, Placement> cellOthers;  // in listing lines
         // The font and its characters in the open document: -1 before their first use.

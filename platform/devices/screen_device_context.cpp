@@ -2,6 +2,7 @@
 
 #include <QGlyphRun>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPen>
 #include <QString>
 
@@ -51,7 +52,10 @@ ScreenDeviceContext::~ScreenDeviceContext() {
 
 DeviceContext::FontId ScreenDeviceContext::createFont(const FontRequest& lf) {
     Font f;
-    f.face = deviceFace(lf, m_dpi).face;
+    const EmbeddableFace face = deviceFace(lf, m_dpi);
+    f.face = face.face;
+    f.syntheticBold = face.syntheticBold;
+    f.syntheticSlant = face.syntheticSlant;
     f.raw = drawnFace(f.face);
     f.metrics = deviceFontMetrics(f.face);
     m_fonts.push_back(std::move(f));
@@ -157,13 +161,8 @@ bool ScreenDeviceContext::layOutCells(std::string_view text, double limit) {
 void ScreenDeviceContext::drawLaidOut(double x, double y) {
     // Every face stands on the listing font's baseline.
     const QPointF baseline(x, y + current().face.ascent());
-    for (const FallbackGlyph& g : m_fallbackGlyphs) {
-        QGlyphRun run;
-        run.setRawFont(fallbackFace(g.face));
-        run.setGlyphIndexes({g.glyph});
-        run.setPositions({g.position});
-        m_painter.drawGlyphRun(baseline, run);
-    }
+    for (const FallbackGlyph& g : m_fallbackGlyphs)
+        drawGlyphs(fallbackFace(g.face), {g.glyph}, {g.position}, baseline);
     m_fallbackGlyphs.clear();
     if (!m_boxes.empty()) {
         m_painter.save();
@@ -174,11 +173,35 @@ void ScreenDeviceContext::drawLaidOut(double x, double y) {
         m_boxes.clear();
     }
     if (m_glyphs.isEmpty()) return;
+    drawGlyphs(current().raw, m_glyphs, m_positions, baseline);
+}
+
+void ScreenDeviceContext::drawGlyphs(const QRawFont& raw, const QList<quint32>& glyphs,
+                                     const QList<QPointF>& positions, QPointF baseline) {
+    const Font& f = current();
+    if (f.syntheticSlant) {
+        // The glyphs lean right about the baseline: y grows downwards, so x moves by -y.
+        m_painter.save();
+        m_painter.translate(baseline);
+        m_painter.setTransform(QTransform(1, 0, -kSyntheticSlant, 1, 0, 0), true);
+        baseline = QPointF();
+    }
     QGlyphRun run;
-    run.setRawFont(current().raw);
-    run.setGlyphIndexes(m_glyphs);
-    run.setPositions(m_positions);
-    m_painter.drawGlyphRun(QPointF(x, y + current().face.ascent()), run);
+    run.setRawFont(raw);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    m_painter.drawGlyphRun(baseline, run);
+    if (f.syntheticBold) {
+        QPainterPath outlines;
+        for (qsizetype i = 0; i < glyphs.size(); ++i)
+            outlines.addPath(raw.pathForGlyph(glyphs[i]).translated(baseline + positions[i]));
+        m_painter.save();
+        m_painter.setRenderHint(QPainter::Antialiasing);
+        m_painter.strokePath(
+            outlines, QPen(m_painter.pen().color(), f.face.pixelSize() * kSyntheticBoldStroke));
+        m_painter.restore();
+    }
+    if (f.syntheticSlant) m_painter.restore();
 }
 
 void ScreenDeviceContext::drawTextAt(int x, int y, std::string_view text) {

@@ -20,8 +20,10 @@ namespace platform {
 /// a scale: device unit (x, y) lands on pixel origin + (x, y) × scale. Fonts are made as the
 /// PDF printer makes them, at the same size in device units, and a character of a listing
 /// line that the font lacks comes from the fallback face the PDF printer takes it from
-/// (CharacterFaces), so text stands where and as it stands on paper. Documents and pages cost
-/// nothing and always succeed; the painter is not cleared between pages.
+/// (CharacterFaces), so text stands where and as it stands on paper; a bold or italic the
+/// family has no face for is made up as on paper too, the regular face stroked or slanted.
+/// Documents and pages cost nothing and always succeed; the painter is not cleared between
+/// pages.
 class ScreenDeviceContext : public DeviceContext {
   public:
     /// A printable area `width` × `height` device units at `dpi`, drawn on `painter`.
@@ -65,6 +67,8 @@ class ScreenDeviceContext : public DeviceContext {
         FontFace face;
         QRawFont raw;
         TextMetrics metrics;
+        bool syntheticBold = false;
+        bool syntheticSlant = false;
     };
 
     const Font& current() const { return m_fonts[size_t(m_selected)]; }
@@ -81,6 +85,10 @@ class ScreenDeviceContext : public DeviceContext {
     const QRawFont& fallbackFace(int index);
     /// Draws the text laid out last with its top left at (x, y) device units.
     void drawLaidOut(double x, double y);
+    /// Draws `glyphs` of `raw` at `positions` from `baseline`, stroked and slanted as the
+    /// current font makes up its bold and italic.
+    void drawGlyphs(const QRawFont& raw, const QList<quint32>& glyphs,
+                    const QList<QPointF>& positions, QPointF baseline);
 
     QPainter& m_painter;
     int m_width;

@@ -379,7 +379,9 @@ std::optional<MatchedFace> firstWithFile(Database& db, std::string_view name,
                                          int pixelSize) {
     std::vector<const Family*> passed;
     while (const std::optional<Choice> c = match(db, name, foundry, key, pixelSize, passed)) {
-        if (c->size && c->size->file) return MatchedFace{*c->size->file, std::string(name)};
+        if (c->size && c->size->file)
+            return MatchedFace{*c->size->file, std::string(name), c->style->key.weight,
+                               c->style->key.slant != Normal};
         passed.push_back(c->family);
     }
     return std::nullopt;

@@ -17,10 +17,13 @@ struct FaceFile {
 };
 
 /// What a font request resolved to: the face, and the family it goes by: the name asked for
-/// as it was written, or the family fontconfig offered in its place.
+/// as it was written, or the family fontconfig offered in its place; and the face's own weight
+/// (100 to 900) and slant, which fall short of the request when the family has no such style.
 struct MatchedFace {
     FaceFile file;
     std::string family;
+    int weight = 400;
+    bool italic = false;
 };
 
 /// The installed face for `family` (optionally "Family [foundry]") of `weight` (100 to 900)

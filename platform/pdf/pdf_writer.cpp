@@ -93,6 +93,14 @@ void appendNumber(std::string& out, double value) {
     appendThousandths(out, thousandths(value));
 }
 
+// Colour `rgb` (0xRRGGBB) as the three numbers of a colour operator, each followed by a blank.
+void appendColor(std::string& out, std::uint32_t rgb) {
+    for (int shift = 16; shift >= 0; shift -= 8) {
+        appendNumber(out, double((rgb >> shift) & 0xFF) / 255.0);
+        out += ' ';
+    }
+}
+
 void appendHex(std::string& out, unsigned value, int digits) {
     static const char hex[] = "0123456789ABCDEF";
     for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) out += hex[(value >> shift) & 15];
@@ -321,8 +329,11 @@ void PdfWriter::beginPage(double width, double height, double unitsPerInch, doub
     m_textSize = 0;
     m_leading = -1;
     m_clipOpen = false;
-    m_invisible = false;
+    m_renderMode = 0;
     m_color = 0;
+    m_strokeColor = 0;
+    m_lineWidth = 1;
+    m_lineSlant = 0;
     const double scale = 72.0 / unitsPerInch;
     m_scale = scale;
     m_originX = originX;
@@ -349,15 +360,24 @@ void PdfWriter::endText() {
 void PdfWriter::moveTo(long long x, long long baseline) {
     // A line below the last one at the same left edge moves down with T*, through the
     // operator ' that shows it; the page's y axis points down, so the text matrix turns the
-    // glyphs upright again.
-    if (m_haveLine && x == m_lineX && baseline > m_lineY) {
+    // glyphs upright again. A slanted line is set with its own matrix, whose shear leans the
+    // glyphs about the baseline; moving down along a sheared line would move it sideways too.
+    if (m_haveLine && x == m_lineX && baseline > m_lineY && m_lineSlant == 0 &&
+        m_wantedSlant == 0) {
         if (baseline - m_lineY != m_leading) {
             m_leading = baseline - m_lineY;
             appendThousandths(m_content, m_leading);
             m_content += " TL\n";
         }
     } else {
-        m_content += "1 0 0 -1 ";
+        if (m_wantedSlant == 0) {
+            m_content += "1 0 0 -1 ";
+        } else {
+            m_content += "1 0 ";
+            appendNumber(m_content, m_wantedSlant);
+            m_content += " -1 ";
+        }
+        m_lineSlant = m_wantedSlant;
         appendThousandths(m_content, x);
         m_content += ' ';
         appendThousandths(m_content, baseline);
@@ -386,7 +406,8 @@ bool PdfWriter::startLine(double x, double baseline, const Box* clip) {
         endText();
         m_clip = *clip;
         m_clipOpen = true;
-        m_beforeClip = {m_textResource, m_textSize, m_leading, m_invisible, m_color};
+        m_beforeClip = {m_textResource, m_textSize,    m_leading,  m_renderMode,
+                        m_color,        m_strokeColor, m_lineWidth};
         m_content += "q ";
         appendNumber(m_content, clip->left);
         m_content += ' ';
@@ -403,10 +424,7 @@ bool PdfWriter::startLine(double x, double baseline, const Box* clip) {
         m_haveLine = false;
     }
     if (m_wantedColor != m_color) {
-        for (int shift = 16; shift >= 0; shift -= 8) {
-            appendNumber(m_content, double((m_wantedColor >> shift) & 0xFF) / 255.0);
-            m_content += ' ';
-        }
+        appendColor(m_content, m_wantedColor);
         m_content += "rg\n";
         m_color = m_wantedColor;
     }
@@ -428,8 +446,30 @@ void PdfWriter::closeClip() {
     m_textResource = m_beforeClip.resource;
     m_textSize = m_beforeClip.size;
     m_leading = m_beforeClip.leading;
-    m_invisible = m_beforeClip.invisible;
+    m_renderMode = m_beforeClip.renderMode;
     m_color = m_beforeClip.color;
+    m_strokeColor = m_beforeClip.strokeColor;
+    m_lineWidth = m_beforeClip.lineWidth;
+}
+
+void PdfWriter::setRendering(bool invisible) {
+    const int mode = invisible ? 3 : m_wantedStroke > 0 ? 2 : 0;
+    if (mode != m_renderMode) {
+        appendInteger(m_content, mode);
+        m_content += " Tr\n";
+        m_renderMode = mode;
+    }
+    if (mode != 2) return;
+    if (m_lineWidth != m_wantedStroke) {
+        appendNumber(m_content, m_wantedStroke);
+        m_content += " w\n";
+        m_lineWidth = m_wantedStroke;
+    }
+    if (m_strokeColor != m_color) {
+        appendColor(m_content, m_color);
+        m_content += "RG\n";
+        m_strokeColor = m_color;
+    }
 }
 
 template <typename CodeAt>
@@ -468,10 +508,7 @@ void PdfWriter::text(int font, double size, double x, double baseline, const int
                      std::size_t count, const Box* clip, bool invisible) {
     if (count == 0) return;
     const bool nextLine = startLine(x, baseline, clip);
-    if (invisible != m_invisible) {
-        m_content += invisible ? "3 Tr\n" : "0 Tr\n";
-        m_invisible = invisible;
-    }
+    setRendering(invisible);
     const FontState& state = m_fonts[size_t(font)];
     showText(font, size, count, nextLine, [&](std::size_t i) {
         const Character& c = state.characters[size_t(characters[i])];
@@ -481,7 +518,13 @@ void PdfWriter::text(int font, double size, double x, double baseline, const int
 
 void PdfWriter::box(const Box& box, double lineWidth) {
     endText();
+    // Boxes are black, whatever colour a synthetic bold stroked its text in.
+    if (m_strokeColor != 0) {
+        m_content += "0 G\n";
+        m_strokeColor = 0;
+    }
     appendNumber(m_content, lineWidth);
+    m_lineWidth = lineWidth;
     m_content += " w ";
     appendNumber(m_content, box.left);
     m_content += ' ';
@@ -515,10 +558,7 @@ void PdfWriter::text(int font, double size, double x, double baseline, std::stri
                      const Box* clip) {
     if (ascii.empty()) return;
     const bool nextLine = startLine(x, baseline, clip);
-    if (m_invisible) {
-        m_content += "0 Tr\n";
-        m_invisible = false;
-    }
+    setRendering(false);
     const FontState& state = m_fonts[size_t(font)];
     showText(font, size, ascii.size(), nextLine, [&](std::size_t i) {
         const unsigned c = static_cast<unsigned char>(ascii[i]) & 0x7F;

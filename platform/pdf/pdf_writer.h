@@ -113,6 +113,15 @@ class PdfWriter {
     /// The colour (0xRRGGBB) of the text drawn from now on; black until it is set. It is
     /// written into the page only when text of another colour than the last is drawn.
     void setTextColor(std::uint32_t rgb) { m_wantedColor = rgb; }
+    /// How the text drawn from now on stands in for a style its face lacks: its outlines are
+    /// stroked `stroke` units wide in the text's colour as well as filled (a bold; 0 for
+    /// none), and its glyphs lean right by `slant` of their height above the baseline, each
+    /// from its own origin (0 for upright). Either stays text that reads back. The page gets
+    /// the operators only when text drawn needs another state than the last.
+    void setSynthesis(double stroke, double slant) {
+        m_wantedStroke = stroke;
+        m_wantedSlant = slant;
+    }
     /// Ends the page: it is written out once the next one ends, or the document does. False,
     /// with the reason, when the file cannot be written.
     bool endPage(std::string& error);
@@ -226,6 +235,9 @@ class PdfWriter {
     /// Starts a line of text at (`x`, `baseline`), within `clip`; true when it is the line
     /// below the last one, which the first string moves to with '.
     bool startLine(double x, double baseline, const Box* clip);
+    /// Sets the text rendering mode for text that is `invisible`, else filled, and stroked
+    /// too for a synthetic bold, with the stroke's width and colour.
+    void setRendering(bool invisible);
     /// Ends the clip the lines are drawn in, if any.
     void closeClip();
     /// Shows `count` characters of `font`; `codeAt(i)` gives the subset and code of the i-th.
@@ -272,27 +284,35 @@ class PdfWriter {
     // The text state of the page: inside BT, the font resource and size set with Tf, the
     // start of the last line and the leading set with TL (thousandths of drawing units).
     bool m_inText = false;
-    bool m_invisible = false;  // text render mode 3 is set
+    int m_renderMode = 0;  // the text render mode set with Tr: 0 fill, 2 fill and stroke, 3 none
     int m_textResource = -1;
     double m_textSize = 0;
     bool m_haveLine = false;
     long long m_lineX = 0;
     long long m_lineY = 0;
     long long m_leading = -1;
+    double m_lineSlant = 0;  // the shear of the text matrix set with Tm
     // The clip the lines are drawn in (its top, left and right edges; it reaches down to the
     // bottom of the page), and the text state from before it, which Q brings back.
     bool m_clipOpen = false;
     Box m_clip{};
     double m_pageDepth = 0;  // the page's bottom edge, in drawing units
-    // The text colour asked for, and the one the page's graphics state has.
+    // The text colour, synthetic bold stroke and slant asked for; the colour, stroke colour
+    // and line width the page's graphics state has.
     std::uint32_t m_wantedColor = 0;
+    double m_wantedStroke = 0;
+    double m_wantedSlant = 0;
     std::uint32_t m_color = 0;
+    std::uint32_t m_strokeColor = 0;
+    double m_lineWidth = 1;
     struct TextState {
         int resource;
         double size;
         long long leading;
-        bool invisible;
+        int renderMode;
         std::uint32_t color;
+        std::uint32_t strokeColor;
+        double lineWidth;
     };
     TextState m_beforeClip{};
 };

@@ -1,6 +1,7 @@
-// Highlighted listings on the built-in PDF printer: the styles show in the rendered page, the
-// text reads back exactly as the plain listing's, and a file that cannot be highlighted in
-// time still prints whole.
+// Highlighted listings on the built-in PDF printer: the styles show in the rendered page, in
+// the family's own bold and italic faces or, for a family without them, in a stroked and a
+// slanted regular face; the text reads back exactly as the plain listing's, and a file that
+// cannot be highlighted in time still prints whole.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,6 +12,9 @@
 
 #include "listing/print_run.h"
 #include "platform/devices/pdf_driver.h"
+#include "platform/fonts/font_database.h"
+#include "support/font_files.h"
+#include "support/pdf_content.h"
 #include "support/pdf_text.h"
 #include "support/reporting_host.h"
 #include "support/temp_dir.h"
@@ -108,6 +112,11 @@ class Rendered {
 
 class HighlightPdf : public ::testing::Test {
   protected:
+    // A family with a regular face only, made from Liberation Mono for this process.
+    static void SetUpTestSuite() {
+        using namespace font_files;
+        ASSERT_EQ(platform::addFontData(renamed(kMonoRegular, "Lone Mono", "Regular")), 1);
+    }
     // Prints `file` into `folder` and returns the path of its PDF.
     static std::string print(NotingHost& host, const std::string& file, const TempDir& folder,
                              const std::string& name) {
@@ -143,14 +152,62 @@ TEST_F(HighlightPdf, c_keyword_comment_string_and_preprocessor_line_draw_in_dist
     EXPECT_TRUE(near(page.ink("1:"), 0x000000));        // the line number stays plain
     // The string and the identifier share a word for pdftotext: the string's green is there.
     EXPECT_TRUE(near(page.ink("&lt;stdio.h&gt;"), 0x1B6E20));
+    // The family's own bold and italic faces, with nothing made up.
     const std::string fonts = commandOutput("pdffonts '" + pdf + "'");
     EXPECT_NE(fonts.find("Bold"), std::string::npos) << fonts;
     EXPECT_NE(fonts.find("Italic"), std::string::npos) << fonts;
+    for (const ShownText& s : shownTexts(pdf)) {
+        EXPECT_EQ(s.mode, 0) << s.text;
+        EXPECT_EQ(s.shear, 0) << s.text;
+    }
 
     // The text reads back exactly as the plain listing's.
     NotingHost plain(plainOut.path());
     EXPECT_EQ(plainText(pdf), plainText(print(plain, file, plainOut, "hello.c")));
     EXPECT_TRUE(host.notes.empty());
+}
+
+TEST_F(HighlightPdf, a_family_without_bold_and_italic_faces_strokes_and_slants_its_regular_face) {
+    const std::string file = sources.write("hello.c", kSource);
+    NotingHost host(out.path());
+    host.listing.font.setFaceName("Lone Mono");
+    host.listing.highlight = true;
+    const std::string pdf = print(host, file, out, "hello.c");
+    EXPECT_EQ(pdfFaults(pdf), "");
+    const std::vector<ShownText> strings = shownTexts(pdf);
+    // The keyword is filled and stroked an em (12 points: 100 device units) over 24 wide in
+    // its own colour, upright; the comment is slanted, filled only.
+    const ShownText keyword = shownWith(strings, "return");
+    EXPECT_EQ(keyword.mode, 2);
+    EXPECT_NEAR(keyword.lineWidth, 100.0 / 24, 0.001);
+    EXPECT_EQ(keyword.fill, "0.122 0.227 0.576 rg");
+    EXPECT_EQ(keyword.stroke, "0.122 0.227 0.576 RG");
+    EXPECT_EQ(keyword.shear, 0);
+    const ShownText comment = shownWith(strings, "remark");
+    EXPECT_EQ(comment.mode, 0);
+    EXPECT_NEAR(comment.shear, 0.2126, 0.001);  // tan 12°
+    const ShownText plainWord = shownWith(strings, "main");
+    EXPECT_EQ(plainWord.mode, 0);
+    EXPECT_EQ(plainWord.shear, 0);
+    // One face goes in, as the plain listing's does.
+    const std::string fonts = commandOutput("pdffonts '" + pdf + "'");
+    EXPECT_EQ(fonts.find("LoneMono"), fonts.rfind("LoneMono")) << fonts;
+
+    // Each word starts where it does in the plain listing, and the text reads the same.
+    NotingHost plain(plainOut.path());
+    plain.listing.font.setFaceName("Lone Mono");
+    const std::string plainPdf = print(plain, file, plainOut, "hello.c");
+    EXPECT_EQ(plainText(pdf), plainText(plainPdf));
+    const auto starts = [](const std::string& document) {
+        const std::string boxes = commandOutput("pdftotext -bbox '" + document + "' -");
+        static const std::regex word(R"re(<word xMin="([0-9.]+)"[^>]*>([^<]*)</word>)re");
+        std::string out;
+        for (std::sregex_iterator it(boxes.begin(), boxes.end(), word), end; it != end; ++it)
+            out += (*it)[2].str() + "@" + (*it)[1].str() + " ";
+        return out;
+    };
+    EXPECT_NE(starts(pdf).find("return@"), std::string::npos);
+    EXPECT_EQ(starts(pdf), starts(plainPdf));
 }
 
 TEST_F(HighlightPdf, mono_uses_bold_italic_and_grey_only) {

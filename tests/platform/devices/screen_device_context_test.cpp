@@ -6,6 +6,8 @@
 #include <QPainter>
 
 #include "platform/devices/pdf_device_context.h"
+#include "platform/fonts/font_database.h"
+#include "support/font_files.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -124,6 +126,57 @@ TEST_F(ScreenDrawing, a_clipped_line_puts_each_cluster_on_its_own_cells) {
     const QRect boxes = ink([&](DeviceContext& dc) { dc.drawTextClipped(0, 0, clip, "\uE000"); });
     ASSERT_FALSE(boxes.isNull());
     EXPECT_NEAR(boxes.left(), plain.left(), 2);
+}
+
+// Ink in each row of an image: how many pixels are darker than mid-grey.
+std::vector<int> inkRows(const QImage& image) {
+    std::vector<int> rows(size_t(image.height()));
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128) ++rows[size_t(y)];
+    return rows;
+}
+
+// The preview draws a family's missing bold and italic as the PDF printer does: the regular
+// face stroked, and slanted about its baseline, on the same cells.
+TEST_F(ScreenDrawing,
+       a_family_without_bold_and_italic_faces_draws_its_regular_face_stroked_and_slanted) {
+    using namespace font_files;
+    ASSERT_EQ(addFontData(renamed(kMonoRegular, "Single Mono", "Regular")), 1);
+    // Each style of "lIl" drawn on its own image, at an em of 100 pixels.
+    auto draw = [&](int weight, bool italic) {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        ScreenDeviceContext dc(painter, 4360, 6415, 600, kScale, QPointF(10, 20));
+        FontRequest lf = font(-1000, "Single Mono");
+        lf.weight = weight;
+        lf.italic = italic;
+        dc.selectFont(dc.createFont(lf));
+        dc.drawTextClipped(0, 0, Rect{0, 0, 4000, 2000}, "lIl");
+        painter.end();
+        return image.copy();
+    };
+    const QImage regular = draw(kWeightNormal, false);
+    const QImage bold = draw(kWeightBold, false);
+    const QImage italic = draw(kWeightNormal, true);
+    auto total = [](const QImage& i) {
+        int sum = 0;
+        for (int n : inkRows(i)) sum += n;
+        return sum;
+    };
+    // A stroke of an em over 24 (4 pixels) adds about that much to each stem.
+    EXPECT_GT(total(bold), total(regular) * 5 / 4);
+    // Slanted, the ink moves right above the baseline and stays where it was at the baseline.
+    const QRect plainInk = inkOf(regular);
+    ASSERT_FALSE(plainInk.isNull());
+    auto leftmost = [](const QImage& i, int row) {
+        for (int x = 0; x < i.width(); ++x)
+            if (qGray(i.pixel(x, row)) < 128) return x;
+        return -1;
+    };
+    const int baselineRow = plainInk.bottom() - 2;
+    EXPECT_NEAR(leftmost(italic, baselineRow), leftmost(regular, baselineRow), 2);
+    EXPECT_GE(leftmost(italic, plainInk.top() + 2), leftmost(regular, plainInk.top() + 2) + 10);
 }
 
 TEST_F(ScreenDrawing, pages_and_documents_always_succeed_and_are_counted) {

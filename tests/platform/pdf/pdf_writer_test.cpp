@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "support/font_files.h"
+#include "support/pdf_content.h"
 #include "support/pdf_text.h"
 #include "support/temp_dir.h"
 
@@ -114,6 +116,87 @@ TEST(PdfWriter, pages_without_text_and_lines_that_move_every_way_make_a_valid_do
     for (const char* line : {"first line", "second line", "third line", "fourth line", "back up",
                              "(\\)", "after the clip"})
         EXPECT_NE(text.find(line), std::string::npos) << line << " in " << text;
+}
+
+// The writer sets the stroke, colour and matrix of a synthetic bold or slant only when they
+// change; what a box, a clip's end or invisible text changes in between is set again.
+TEST(PdfWriter, synthetic_bold_and_slant_hold_through_lines_boxes_clips_and_invisible_text) {
+    TempDir dir;
+    PdfWriter writer(dir / "out.pdf");
+    std::string error;
+    ASSERT_TRUE(writer.begin(error)) << error;
+    const int font = writer.addFont(fontOf(read(kMonoRegular), "LiberationMono"));
+    writer.beginPage(595, 842, 600, 36, 36);
+    std::map<char32_t, int> numbers;  // each character declared once keeps its own code
+    auto write = [&](std::u32string_view text, double x, double y, bool invisible = false,
+                     const PdfWriter::Box* clip = nullptr) {
+        std::vector<int> characters;
+        for (char32_t c : text) {
+            if (!numbers.count(c)) numbers[c] = writer.addCharacter(font, c, 3, 600);
+            characters.push_back(numbers[c]);
+        }
+        writer.text(font, 83, x, y, characters.data(), characters.size(), clip, invisible);
+    };
+    writer.setTextColor(0x1F3A93);
+    writer.setSynthesis(4, 0);
+    write(U"bold", 0, 100);
+    write(U"hidden", 600, 100, true);
+    write(U"again", 1200, 100);
+    writer.box({0, 120, 100, 180}, 2.5);
+    write(U"boxed", 0, 200);
+    writer.setTextColor(0);
+    writer.setSynthesis(0, 0.2126);
+    write(U"slanted", 0, 300);
+    write(U"below", 0, 400);
+    writer.setSynthesis(0, 0);
+    write(U"upright", 0, 500);
+    writer.setTextColor(0x1F3A93);
+    writer.setSynthesis(6, 0);
+    const PdfWriter::Box clip{0, 550, 1000, 650};
+    write(U"clipped", 0, 600, false, &clip);
+    write(U"outside", 0, 700);
+    writer.setSynthesis(0, 0);
+    write(U"plain", 0, 800);
+    ASSERT_TRUE(writer.endPage(error)) << error;
+    ASSERT_TRUE(writer.finish("synthetic", error)) << error;
+    EXPECT_EQ(pdfFaults(dir / "out.pdf"), "");
+
+    const std::string blue = "0.122 0.227 0.576 RG";
+    struct Expected {
+        const char* text;
+        int mode;
+        double lineWidth;  // when stroked
+        std::string stroke;
+        double shear;
+    };
+    const Expected table[] = {
+        {"bold", 2, 4, blue, 0},  {"hidden", 3, 0, "", 0},      {"again", 2, 4, blue, 0},
+        {"boxed", 2, 4, blue, 0}, {"slanted", 0, 0, "", 0.213}, {"below", 0, 0, "", 0.213},
+        {"upright", 0, 0, "", 0}, {"clipped", 2, 6, blue, 0},   {"outside", 2, 6, blue, 0},
+        {"plain", 0, 0, "", 0},
+    };
+    const std::vector<ShownText> shown = shownTexts(dir / "out.pdf");
+    for (const Expected& e : table) {
+        SCOPED_TRACE(e.text);
+        const ShownText s = shownWith(shown, e.text);
+        ASSERT_EQ(s.text, e.text);
+        EXPECT_EQ(s.mode, e.mode);
+        if (e.mode == 2) {
+            EXPECT_EQ(s.lineWidth, e.lineWidth);
+            EXPECT_EQ(s.stroke, e.stroke);
+        }
+        EXPECT_EQ(s.shear, e.shear);
+        if (e.shear != 0) {
+            EXPECT_EQ(s.x, 0);  // each slanted line stands at its own left edge
+        }
+    }
+    // The box is outlined in black, whatever the text before it was stroked in.
+    const std::string content =
+        commandOutput("qpdf --qdf --object-streams=disable '" + (dir / "out.pdf") + "' -");
+    EXPECT_NE(content.find("0 G\n2.5 w "), std::string::npos) << content;
+    // The text reads back whole.
+    const std::string text = pdfText(dir / "out.pdf");
+    for (const Expected& e : table) EXPECT_NE(text.find(e.text), std::string::npos) << e.text;
 }
 
 TEST(PdfWriter, a_font_that_cannot_be_cut_fails_the_document_naming_the_font) {
