@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -19,6 +20,19 @@ std::size_t lineNumberField(char* out, int number) {
     out[length++] = ' ';
     return length;
 }
+
+namespace {
+
+// Whether all eight bytes of `word` are printable ASCII (0x20 to 0x7E). Below the first byte
+// that is not, nothing borrows or carries, so that byte shows in its own high bit: a byte of
+// 0x80 or more as it is, one below 0x20 once 0x20 is taken away, 0x7F once 1 is added.
+bool allPrintable(std::uint64_t word) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    constexpr std::uint64_t kHigh = 0x8080808080808080u;
+    return ((word | (word - 0x20 * kOnes) | (word + kOnes)) & kHigh) == 0;
+}
+
+}  // namespace
 
 int formatLine(std::string_view text, char* output, int size, int lineNumber,
                const ListingSettings& settings) {
@@ -40,6 +54,10 @@ int formatLine(std::string_view text, char* output, int size, int lineNumber,
         // A run of printable characters is copied at once.
         const char* run = at;
         const char* const runEnd = at + std::min<std::ptrdiff_t>(end - at, limit - count);
+        for (std::uint64_t word; runEnd - run >= 8; run += 8) {
+            std::memcpy(&word, run, 8);
+            if (!allPrintable(word)) break;
+        }
         while (run != runEnd && static_cast<unsigned char>(*run) - 0x20u < 0x5Fu) ++run;
         std::memcpy(output + count, at, size_t(run - at));
         count += int(run - at);
