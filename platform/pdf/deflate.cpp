@@ -24,32 +24,43 @@ std::string_view Deflater::compress(std::string_view data) {
 }
 
 BackgroundDeflater::BackgroundDeflater(int level, std::size_t depth)
-    : m_deflater(level), m_slots(std::max<std::size_t>(1, depth)), m_thread([this] { run(); }) {}
+    : m_deflater(level),
+      m_slots(std::max<std::size_t>(1, depth)),
+      m_wakeAt(std::max<std::size_t>(1, m_slots.size() / 2)),
+      m_thread([this] { run(); }) {}
 
 BackgroundDeflater::~BackgroundDeflater() {
     {
-        std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [this] { return m_finished == m_started; });
-        m_stopping = true;
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;  // the thread compresses what it has, then ends
     }
     m_changed.notify_all();
     m_thread.join();
 }
 
 void BackgroundDeflater::start(std::string& block) {
+    bool wake = false;
     {
         std::lock_guard lock(m_mutex);
         m_slots[(m_first + m_started) % m_slots.size()].input.swap(block);
         ++m_started;
+        // A thread that ran out of blocks is woken once a few wait, not for each: every
+        // waking costs both threads time.
+        wake = m_threadWaits && m_started - m_finished >= m_wakeAt;
     }
     block.clear();
     ++m_inHand;
-    m_changed.notify_all();
+    if (wake) m_changed.notify_all();
 }
 
 std::string_view BackgroundDeflater::collect() {
     std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [this] { return m_finished > 0; });
+    if (m_finished == 0) {
+        if (m_threadWaits) m_changed.notify_all();  // the oldest is wanted now
+        m_callerWaits = true;
+        m_changed.wait(lock, [this] { return m_finished > 0; });
+        m_callerWaits = false;
+    }
     const Slot& oldest = m_slots[m_first];
     m_first = (m_first + 1) % m_slots.size();
     --m_started;
@@ -61,7 +72,11 @@ std::string_view BackgroundDeflater::collect() {
 void BackgroundDeflater::run() {
     std::unique_lock lock(m_mutex);
     for (;;) {
-        m_changed.wait(lock, [this] { return m_finished < m_started || m_stopping; });
+        if (m_finished == m_started && !m_stopping) {
+            m_threadWaits = true;
+            m_changed.wait(lock, [this] { return m_finished < m_started || m_stopping; });
+            m_threadWaits = false;
+        }
         if (m_finished == m_started) return;  // stopping, nothing left
         Slot& next = m_slots[(m_first + m_finished) % m_slots.size()];
         lock.unlock();
@@ -69,10 +84,12 @@ void BackgroundDeflater::run() {
         next.output.assign(output.data(), output.size());
         lock.lock();
         ++m_finished;
-        // Told with the lock let go, so that the caller does not wake only to wait for it.
-        lock.unlock();
-        m_changed.notify_all();
-        lock.lock();
+        if (m_callerWaits) {
+            // Told with the lock let go, so that the caller does not wake only to wait for it.
+            lock.unlock();
+            m_changed.notify_all();
+            lock.lock();
+        }
     }
 }
 

@@ -31,11 +31,12 @@ class Deflater {
 
 /// Compresses blocks on a thread of its own, in the order they come, so that the caller can
 /// prepare the next blocks meanwhile. Up to `depth` blocks are in hand at once: the thread
-/// then goes from one to the next without waiting to be woken for each.
+/// then goes from one to the next without waiting to be woken for each, and once it has run
+/// out it is woken again when half as many wait, or the caller wants the oldest.
 class BackgroundDeflater {
   public:
     explicit BackgroundDeflater(int level, std::size_t depth = 1);
-    /// Waits for the blocks in hand, if any, and ends the thread.
+    /// Lets the thread compress the blocks in hand, if any, and end.
     ~BackgroundDeflater();
     BackgroundDeflater(const BackgroundDeflater&) = delete;
     BackgroundDeflater& operator=(const BackgroundDeflater&) = delete;
@@ -66,6 +67,9 @@ class BackgroundDeflater {
     std::size_t m_first = 0;     // under the lock from here on
     std::size_t m_started = 0;   // blocks in the ring
     std::size_t m_finished = 0;  // of those, compressed
+    const std::size_t m_wakeAt;  // blocks that wake a waiting thread
+    bool m_threadWaits = false;  // the thread waits for blocks
+    bool m_callerWaits = false;  // the caller waits for the oldest block
     bool m_stopping = false;
     std::thread m_thread;  // last: it starts once everything it uses is made
 };
