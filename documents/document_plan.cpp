@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 
+#include "platform/system/paths.h"
+
 namespace documents {
 
 DocumentPlan::DocumentPlan(PageRanges ranges, int frontPages)
@@ -21,8 +23,8 @@ DocumentPlan::DocumentPlan(PageRanges ranges, int frontPages)
     m_merged = std::move(merged);
 }
 
-void DocumentPlan::addPart(std::string heading, std::string title, int pages, std::string note) {
-    m_parts.push_back({std::move(heading), std::move(title), m_nextPage, pages, std::move(note)});
+void DocumentPlan::addPart(std::string heading, int pages, std::string note) {
+    m_parts.push_back({std::move(heading), m_nextPage, pages, std::move(note)});
     m_nextPage += pages;
 }
 
@@ -46,22 +48,11 @@ int DocumentPlan::firstWritten(const DocumentPart& part) const {
     return keptBefore(end) > before ? before : -1;
 }
 
-template <typename Plan, typename Heading>
-std::vector<OutlineItem> DocumentPlan::bookmarks(Plan& plan, Heading heading) {
+std::vector<OutlineItem> DocumentPlan::outline() const {
     std::vector<OutlineItem> items;
-    items.reserve(plan.m_parts.size());
-    for (auto& part : plan.m_parts)
-        if (const int page = plan.firstWritten(part); page >= 0)
-            items.push_back({heading(part), page});
+    for (const DocumentPart& part : m_parts)
+        if (const int page = firstWritten(part); page >= 0) items.push_back({part.heading, page});
     return items;
-}
-
-std::vector<OutlineItem> DocumentPlan::outline() const& {
-    return bookmarks(*this, [](const DocumentPart& part) { return part.heading; });
-}
-
-std::vector<OutlineItem> DocumentPlan::outline() && {
-    return bookmarks(*this, [](DocumentPart& part) { return std::move(part.heading); });
 }
 
 void DocumentPlan::addLabels(std::vector<LabelRange>& labels, const std::string& prefix, int first,
@@ -83,7 +74,8 @@ std::vector<LabelRange> DocumentPlan::labels() const {
     labels.reserve(m_parts.size() + 1);
     addLabels(labels, "Contents ", 1, m_frontPages);
     for (const DocumentPart& part : m_parts)
-        addLabels(labels, part.title + " ", part.firstPage, part.pages);
+        addLabels(labels, std::string(platform::fileTitle(part.heading)) + " ", part.firstPage,
+                  part.pages);
     return labels;
 }
 

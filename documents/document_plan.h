@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "documents/page_ranges.h"
@@ -12,8 +13,7 @@ namespace documents {
 /// One file of a document that joins several: where its pages are as the reader counts the
 /// document's pages.
 struct DocumentPart {
-    std::string heading;  ///< the path as the listing's heading shows it
-    std::string title;    ///< the file's name, for the page labels
+    std::string heading;  ///< the path as the listing's heading shows it; its file name labels its pages
     int firstPage = 0;    ///< its first page, 1-based, counted from the document's first
     int pages = 0;        ///< the pages laid out for it; 0 when it was not printed
     std::string note;     ///< why it was not printed; empty when it was
@@ -48,7 +48,7 @@ class DocumentPlan {
     /// Makes room for `files` files.
     void reserve(int files) { m_parts.reserve(std::size_t(std::max(0, files))); }
     /// Adds the next file: `pages` laid out for it (0 and a `note` when it was not printed).
-    void addPart(std::string heading, std::string title, int pages, std::string note = {});
+    void addPart(std::string heading, int pages, std::string note = {});
 
     /// True when page `page` (1-based) is written.
     bool keeps(int page) const { return m_ranges.contains(page); }
@@ -63,9 +63,14 @@ class DocumentPlan {
     int firstWritten(const DocumentPart& part) const;
 
     /// One bookmark per file with a page written, opening its first written page.
-    std::vector<OutlineItem> outline() const&;
-    /// The same, the headings taken out of the plan rather than copied.
-    std::vector<OutlineItem> outline() &&;
+    std::vector<OutlineItem> outline() const;
+    /// Calls `add(heading, page)` for each of those bookmarks in order, the headings taken out
+    /// of the plan rather than copied.
+    template <typename Add>
+    void takeOutline(Add add) {
+        for (DocumentPart& part : m_parts)
+            if (const int page = firstWritten(part); page >= 0) add(std::move(part.heading), page);
+    }
     /// The labels of the written pages: "Contents N" on the front pages, the file's name and
     /// its own page number on a file's; a range only where the count does not go on.
     std::vector<LabelRange> labels() const;
@@ -75,9 +80,6 @@ class DocumentPlan {
     const PageRanges& ranges() const { return m_ranges; }
 
   private:
-    /// The bookmarks of `plan`, each heading given by `heading(part)`.
-    template <typename Plan, typename Heading>
-    static std::vector<OutlineItem> bookmarks(Plan& plan, Heading heading);
     /// Pages written before page `page`.
     int keptBefore(int page) const;
     /// Adds the labels of pages `first` to `first` + `count` − 1, numbered from 1.

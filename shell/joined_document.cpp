@@ -2,7 +2,6 @@
 
 #include "documents/contents_pages.h"
 #include "listing/print_run.h"
-#include "platform/system/paths.h"
 
 JoinedDocument::JoinedDocument(std::unique_ptr<platform::PdfDeviceContext> dc, Options options)
     : m_dc(std::move(dc)), m_options(std::move(options)), m_plan(m_options.pages) {}
@@ -26,11 +25,11 @@ void JoinedDocument::begin(int files, const platform::FontRequest& font) {
 }
 
 void JoinedDocument::filePrinted(const std::string& heading, int pages) {
-    m_plan.addPart(heading, std::string(platform::fileTitle(heading)), pages);
+    m_plan.addPart(heading, pages);
 }
 
 void JoinedDocument::fileNotPrinted(const std::string& heading, const std::string& why) {
-    m_plan.addPart(heading, std::string(platform::fileTitle(heading)), 0, why);
+    m_plan.addPart(heading, 0, why);
 }
 
 platform::PdfDeviceContext::Navigation JoinedDocument::navigation() {
@@ -43,10 +42,10 @@ platform::PdfDeviceContext::Navigation JoinedDocument::navigation() {
         for (documents::LabelRange& label : labels)
             navigation.labels.push_back({label.page, std::move(label.prefix), label.start});
     }
-    std::vector<documents::OutlineItem> outline = std::move(m_plan).outline();
-    navigation.outline.reserve(outline.size());
-    for (documents::OutlineItem& item : outline)
-        navigation.outline.push_back({std::move(item.title), item.page});
+    navigation.outline.reserve(m_plan.parts().size());
+    m_plan.takeOutline([&navigation](std::string heading, int page) {
+        navigation.outline.push_back({std::move(heading), page});
+    });
     return navigation;
 }
 

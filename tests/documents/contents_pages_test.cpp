@@ -12,8 +12,8 @@ namespace {
 
 TEST(ContentsPagesTest, a_line_gives_the_first_page_the_page_count_and_the_path) {
     EXPECT_EQ(contentsTitleLine(), "   Page   Pages  File");
-    EXPECT_EQ(contentsLine({"/src/a.c", "a.c", 12, 3, ""}), "     12       3  /src/a.c");
-    EXPECT_EQ(contentsLine({"/src/x.o", "x.o", 4, 0, "a binary file"}),
+    EXPECT_EQ(contentsLine({"/src/a.c", 12, 3, ""}), "     12       3  /src/a.c");
+    EXPECT_EQ(contentsLine({"/src/x.o", 4, 0, "a binary file"}),
               "      -       -  /src/x.o: a binary file");
 }
 
@@ -31,8 +31,8 @@ TEST(ContentsPagesTest, draws_each_file_on_its_line_with_a_link_to_its_first_pag
     dc.height = 60;  // 6 lines: the heading's two, the titles and three files
     std::string error;
     DocumentPlan plan(*PageRanges::parse("1-3,5-", error), 2);
-    for (const char* name : {"a", "b", "c", "d"}) plan.addPart(name, name, 1);
-    plan.addPart("e", "e", 0, "not printed");
+    for (const char* name : {"a", "b", "c", "d"}) plan.addPart(name, 1);
+    plan.addPart("e", 0, "not printed");
     ASSERT_TRUE(drawContents(dc, 1, plan));
 
     EXPECT_EQ(dc.count(DeviceOp::StartPage), 2);

@@ -13,9 +13,9 @@ PageRanges rangesOf(const char* text) {
 
 TEST(DocumentPlanTest, numbers_the_files_pages_after_the_front_pages) {
     DocumentPlan plan({}, 1);
-    plan.addPart("/src/a.c", "a.c", 2);
-    plan.addPart("/src/gone.c", "gone.c", 0, "No such file or directory");
-    plan.addPart("/src/b.c", "b.c", 3);
+    plan.addPart("/src/a.c", 2);
+    plan.addPart("/src/gone.c", 0, "No such file or directory");
+    plan.addPart("/src/b.c", 3);
     EXPECT_EQ(plan.parts()[0].firstPage, 2);
     EXPECT_EQ(plan.parts()[2].firstPage, 4);
     EXPECT_EQ(plan.totalPages(), 6);
@@ -30,9 +30,9 @@ TEST(DocumentPlanTest, numbers_the_files_pages_after_the_front_pages) {
 TEST(DocumentPlanTest, with_page_ranges_maps_the_pages_kept_to_their_place_in_the_file) {
     // Pages: 1 contents, 2-5 a.c, 6-7 b.c, 8-10 c.c; kept: 1, 3-4, 7-8 and 10.
     DocumentPlan plan(rangesOf("10,7-8,1,3-4"), 1);
-    plan.addPart("a.c", "a.c", 4);
-    plan.addPart("b.c", "b.c", 2);
-    plan.addPart("c.c", "c.c", 3);
+    plan.addPart("a.c", 4);
+    plan.addPart("b.c", 2);
+    plan.addPart("c.c", 3);
     EXPECT_EQ(plan.writtenPages(), 6);
     EXPECT_EQ(plan.writtenIndex(1), 0);
     EXPECT_EQ(plan.writtenIndex(2), -1);
@@ -51,8 +51,8 @@ TEST(DocumentPlanTest, with_page_ranges_maps_the_pages_kept_to_their_place_in_th
 
 TEST(DocumentPlanTest, a_file_with_no_page_kept_has_no_bookmark) {
     DocumentPlan plan(rangesOf("3-"), 0);
-    plan.addPart("a.c", "a.c", 2);
-    plan.addPart("b.c", "b.c", 2);
+    plan.addPart("a.c", 2);
+    plan.addPart("b.c", 2);
     const std::vector<OutlineItem> outline = {{"b.c", 0}};
     EXPECT_EQ(plan.outline(), outline);
     EXPECT_EQ(plan.firstWritten(plan.parts()[0]), -1);
