@@ -254,7 +254,8 @@ void PdfWriter::startObject(int object) {
 
 void PdfWriter::write(std::string_view text) {
     if (!m_file) return;
-    std::fwrite(text.data(), 1, text.size(), m_file);
+    if (std::fwrite(text.data(), 1, text.size(), m_file) != text.size() && m_writeError == 0)
+        m_writeError = errno != 0 ? errno : EIO;
     m_offset += text.size();
 }
 
@@ -587,7 +588,11 @@ bool PdfWriter::endPage(std::string& error) {
                                        : std::make_unique<std::vector<Link>>(std::move(m_links))});
     m_links.clear();
     m_pageDeflater.start(m_content);
-    if (std::fflush(m_file) != 0 || std::ferror(m_file)) return failed(error, errorText(errno));
+    // The first page goes out at once, so that a file that cannot be written fails there;
+    // the others go out with the file's buffer, and a write that failed says so here.
+    if (m_pages.size() == 1 && std::fflush(m_file) != 0 && m_writeError == 0)
+        m_writeError = errno != 0 ? errno : EIO;
+    if (m_writeError != 0) return failed(error, errorText(m_writeError));
     return true;
 }
 

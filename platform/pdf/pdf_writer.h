@@ -123,7 +123,8 @@ class PdfWriter {
         m_wantedSlant = slant;
     }
     /// Ends the page: it is written out once the next one ends, or the document does. False,
-    /// with the reason, when the file cannot be written.
+    /// with the reason, when the file cannot be written: found at the first page, and after it
+    /// at the page whose output filled the file's buffer.
     bool endPage(std::string& error);
 
     /// Makes `area` (drawing units) of the page being drawn a link to page `target` (0-based,
@@ -249,6 +250,7 @@ class PdfWriter {
     std::string m_path;
     std::string m_shownName;
     std::FILE* m_file = nullptr;
+    int m_writeError = 0;  // the error of the first write that failed
     std::uint64_t m_offset = 0;
     // A document of many pages has long lists of objects and pages: they grow a block at a
     // time, never copied whole.
