@@ -3,10 +3,10 @@
 # names), in byte order, printed by `reamwise --files-from=LIST --toc -o out.pdf` (one PDF
 # with an outline, page labels and a contents page) side by side with
 # `enscript -2r -C --toc -o out.ps` on the same list; the same reamwise run held to one core
-# (taskset -c 0) against the run on every core; and the peak memory of the whole document
-# against that of the largest of its files alone.
+# (taskset -c 0) against the run on every core, and whether both wrote the same document; and
+# the peak memory of the whole document against that of the largest of its files alone.
 #
-# The commands take turns, RUNS rounds of them (default 3), and each keeps its best wall-clock
+# The commands take turns, RUNS rounds of them (default 5), and each keeps its best wall-clock
 # time, so that a moment of load on the machine touches them all alike.
 #
 # Usage: bench/documents_speed.sh [BUILD_DIR]   (default: build, built with tools/build)
@@ -14,7 +14,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 build=${1:-build}
-runs=${RUNS:-3}
+runs=${RUNS:-5}
 include=${INCLUDE:-/usr/include}
 tools/setup enscript time util-linux
 [ -x "$build/shell/reamwise" ] || tools/build "$build"
@@ -47,6 +47,9 @@ for _ in $(seq "$runs"); do
     theirs=$(least "$(seconds enscript -q -2r -C --toc -o all.ps "${files[@]}")" "$theirs")
 done
 pages=$(pdfinfo all.pdf | awk '/^Pages:/ { print $2 }')
+# The cores change when the pages are compressed, never what the document holds.
+undated() { sed 's|/CreationDate *([^)]*)||' "$1"; }
+if cmp -s <(undated all.pdf) <(undated one.pdf); then same=yes; else same=NO; fi
 whole=$(peak "$reamwise" --files-from=list --toc -o all.pdf)
 single=$(peak "$reamwise" -o single.pdf "$largest")
 
@@ -57,5 +60,6 @@ printf '  %-52s %8s s\n' "the same on one core (taskset -c 0)" "$one"
 printf '  %-52s %8s s\n' "enscript -2r -C --toc (PostScript)" "$theirs"
 echo "  reamwise / enscript:          $(ratio "$ours" "$theirs") (at most 0.50)"
 echo "  one core / every core:        $(ratio "$one" "$ours") (at least 1.60)"
+echo "  the same document on one core as on every core (but its date): $same"
 echo "peak memory: the document ${whole} KiB, its largest file alone ${single} KiB" \
     "($largest), ratio $(ratio "$whole" "$single") (at most 1.50)"
