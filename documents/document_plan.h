@@ -13,10 +13,11 @@ namespace documents {
 /// One file of a document that joins several: where its pages are as the reader counts the
 /// document's pages.
 struct DocumentPart {
-    std::string heading;  ///< the path as the listing's heading shows it; its file name labels its pages
-    int firstPage = 0;    ///< its first page, 1-based, counted from the document's first
-    int pages = 0;        ///< the pages laid out for it; 0 when it was not printed
-    std::string note;     ///< why it was not printed; empty when it was
+    /// The path as the listing's heading shows it; its file name labels the part's pages.
+    std::string heading;
+    int firstPage = 0;  ///< its first page, 1-based, counted from the document's first
+    int pages = 0;      ///< the pages laid out for it; 0 when it was not printed
+    std::string note;   ///< why it was not printed; empty when it was
 };
 
 /// A bookmark of the document: `title` opens page `page`, an index among the pages written.

@@ -583,9 +583,9 @@ bool PdfWriter::endPage(std::string& error) {
             : PendingPage{newObject(), newObject(), m_links.empty() ? 0 : newObject(), m_pageWidth,
                           m_pageHeight};
     m_pendingPages.push_back(pending);
-    m_pages.push_back({pending.page, pending.annotations, m_pageWidth, m_pageHeight,
-                       m_links.empty() ? nullptr
-                                       : std::make_unique<std::vector<Link>>(std::move(m_links))});
+    m_pages.push_back(
+        {pending.page, pending.annotations, m_pageWidth, m_pageHeight,
+         m_links.empty() ? nullptr : std::make_unique<std::vector<Link>>(std::move(m_links))});
     m_links.clear();
     m_pageDeflater.start(m_content);
     // The first page goes out at once, so that a file that cannot be written fails there;

@@ -65,13 +65,20 @@ void writeLine(PdfWriter& writer, int font, double y, std::u32string_view text) 
     writer.text(font, 83, 0, y, characters.data(), characters.size());
 }
 
+// Begins `writer` with the regular fixed-pitch face and an A4 page; the face's number.
+int beginWithMonoPage(PdfWriter& writer) {
+    std::string error;
+    EXPECT_TRUE(writer.begin(error)) << error;
+    const int font = writer.addFont(fontOf(read(kMonoRegular), "LiberationMono"));
+    writer.beginPage(595, 842, 600, 36, 36);
+    return font;
+}
+
 TEST(PdfWriter, the_document_information_carries_the_title_the_creator_and_the_creation_date) {
     TempDir dir;
     PdfWriter writer(dir / "out.pdf");
     std::string error;
-    ASSERT_TRUE(writer.begin(error)) << error;
-    const int font = writer.addFont(fontOf(read(kMonoRegular), "LiberationMono"));
-    writer.beginPage(595, 842, 600, 36, 36);
+    const int font = beginWithMonoPage(writer);
     writeLine(writer, font, 100, U"text");
     ASSERT_TRUE(writer.endPage(error)) << error;
     const std::time_t created = 1700000000;
@@ -91,9 +98,7 @@ TEST(PdfWriter, pages_without_text_and_lines_that_move_every_way_make_a_valid_do
     TempDir dir;
     PdfWriter writer(dir / "out.pdf");
     std::string error;
-    ASSERT_TRUE(writer.begin(error)) << error;
-    const int font = writer.addFont(fontOf(read(kMonoRegular), "LiberationMono"));
-    writer.beginPage(595, 842, 600, 36, 36);
+    const int font = beginWithMonoPage(writer);
     ASSERT_TRUE(writer.endPage(error)) << error;
     writer.beginPage(842, 595, 600, 36, 36);
     writeLine(writer, font, 100, U"first line");
@@ -124,9 +129,7 @@ TEST(PdfWriter, synthetic_bold_and_slant_hold_through_lines_boxes_clips_and_invi
     TempDir dir;
     PdfWriter writer(dir / "out.pdf");
     std::string error;
-    ASSERT_TRUE(writer.begin(error)) << error;
-    const int font = writer.addFont(fontOf(read(kMonoRegular), "LiberationMono"));
-    writer.beginPage(595, 842, 600, 36, 36);
+    const int font = beginWithMonoPage(writer);
     std::map<char32_t, int> numbers;  // each character declared once keeps its own code
     auto write = [&](std::u32string_view text, double x, double y, bool invisible = false,
                      const PdfWriter::Box* clip = nullptr) {
