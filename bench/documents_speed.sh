@@ -6,8 +6,9 @@
 # (taskset -c 0) against the run on every core, and whether both wrote the same document; and
 # the peak memory of the whole document against that of the largest of its files alone.
 #
-# The commands take turns, RUNS rounds of them (default 5), and each keeps its best wall-clock
-# time, so that a moment of load on the machine touches them all alike.
+# The commands take turns, RUNS rounds of them (default 5), so that a moment of load on the
+# machine touches them all alike; the median of each is printed with the least and the most,
+# and the ratios are those of the medians. Peak memory is the median of three runs of each.
 #
 # Usage: bench/documents_speed.sh [BUILD_DIR]   (default: build, built with tools/build)
 set -euo pipefail
@@ -32,34 +33,43 @@ cd "$work"
 seconds() {
     local start=$EPOCHREALTIME
     "$@" >/dev/null 2>&1 || true
-    awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.3f", b - a }'
+    awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.3f\n", b - a }'
 }
-least() { awk -v a="$1" -v b="$2" 'BEGIN { print (b == "" || a < b) ? a : b }'; }
+# "median least most" of the numbers on standard input.
+spread() { sort -g | awk '{ v[NR] = $1 } END { printf "%s %s %s\n", v[int((NR + 1) / 2)], v[1], v[NR] }'; }
+# Peak resident memory of a command, in KiB.
 peak() {
     /usr/bin/time -o "$work/time" -f %M "$@" >/dev/null 2>&1 || true
     tail -n 1 "$work/time"
 }
 
-ours="" one="" theirs=""
+: >ours; : >one; : >theirs; : >whole; : >single
 for _ in $(seq "$runs"); do
-    ours=$(least "$(seconds "$reamwise" --files-from=list --toc -o all.pdf)" "$ours")
-    one=$(least "$(seconds taskset -c 0 "$reamwise" --files-from=list --toc -o one.pdf)" "$one")
-    theirs=$(least "$(seconds enscript -q -2r -C --toc -o all.ps "${files[@]}")" "$theirs")
+    seconds "$reamwise" --files-from=list --toc -o all.pdf >>ours
+    seconds taskset -c 0 "$reamwise" --files-from=list --toc -o one.pdf >>one
+    seconds enscript -q -2r -C --toc -o all.ps "${files[@]}" >>theirs
+done
+for _ in 1 2 3; do
+    peak "$reamwise" --files-from=list --toc -o all.pdf >>whole
+    peak "$reamwise" -o single.pdf "$largest" >>single
 done
 pages=$(pdfinfo all.pdf | awk '/^Pages:/ { print $2 }')
 # The cores change when the pages are compressed, never what the document holds.
 undated() { sed 's|/CreationDate *([^)]*)||' "$1"; }
 if cmp -s <(undated all.pdf) <(undated one.pdf); then same=yes; else same=NO; fi
-whole=$(peak "$reamwise" --files-from=list --toc -o all.pdf)
-single=$(peak "$reamwise" -o single.pdf "$largest")
+read -r o ol oh < <(spread <ours)
+read -r c cl ch < <(spread <one)
+read -r t tl th < <(spread <theirs)
+read -r w wl wh < <(spread <whole)
+read -r g gl gh < <(spread <single)
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
-echo "${#files[@]} files under $include, $pages pages, best of $runs:"
-printf '  %-52s %8s s\n' "reamwise --files-from --toc -o (PDF, outline)" "$ours"
-printf '  %-52s %8s s\n' "the same on one core (taskset -c 0)" "$one"
-printf '  %-52s %8s s\n' "enscript -2r -C --toc (PostScript)" "$theirs"
-echo "  reamwise / enscript:          $(ratio "$ours" "$theirs") (at most 0.50)"
-echo "  one core / every core:        $(ratio "$one" "$ours") (at least 1.60)"
+echo "${#files[@]} files under $include, $pages pages; medians of $runs runs in turn (least-most):"
+printf '  %-48s %s s (%s-%s)\n' "reamwise --files-from --toc -o (PDF, outline)" "$o" "$ol" "$oh"
+printf '  %-48s %s s (%s-%s)\n' "the same on one core (taskset -c 0)" "$c" "$cl" "$ch"
+printf '  %-48s %s s (%s-%s)\n' "enscript -2r -C --toc (PostScript)" "$t" "$tl" "$th"
+echo "  reamwise / enscript:          $(ratio "$o" "$t") (at most 0.50)"
+echo "  one core / every core:        $(ratio "$c" "$o") (at least 1.60)"
 echo "  the same document on one core as on every core (but its date): $same"
-echo "peak memory: the document ${whole} KiB, its largest file alone ${single} KiB" \
-    "($largest), ratio $(ratio "$whole" "$single") (at most 1.50)"
+echo "peak memory, medians of 3 (least-most): the document $w KiB ($wl-$wh), its largest file" \
+    "alone $g KiB ($gl-$gh) ($largest), ratio $(ratio "$w" "$g") (at most 1.50)"
