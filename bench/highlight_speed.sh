@@ -6,8 +6,8 @@
 # 100,000-line one (highlighting goes a piece at a time, so memory should not grow with the
 # file).
 #
-# The commands take turns, RUNS rounds of them (default 5), and each keeps its best wall-clock
-# time, so that a moment of load on the machine touches them all alike.
+# The commands take turns, RUNS rounds of them (default 5), so that a moment of load on the
+# machine touches them all alike; each prints its median with the least and the most.
 #
 # Usage: bench/highlight_speed.sh [BUILD_DIR]   (default: build, built with tools/build)
 set -euo pipefail
@@ -29,32 +29,39 @@ cd "$work/out"
 seconds() {
     local start=$EPOCHREALTIME
     XDG_CONFIG_HOME=$work/config "$@" >/dev/null 2>&1
-    awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.3f", b - a }'
+    awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.3f\n", b - a }'
 }
-least() { awk -v a="$1" -v b="$2" 'BEGIN { print (b == "" || a < b) ? a : b }'; }
+# "median least most" of the numbers on standard input.
+spread() { sort -g | awk '{ v[NR] = $1 } END { printf "%s %s %s\n", v[int((NR + 1) / 2)], v[1], v[NR] }'; }
 peak() {
     rm -f "$work"/out/*.pdf
     XDG_CONFIG_HOME=$work/config /usr/bin/time -o "$work/time" -f %M "$@" >/dev/null 2>&1
     tail -n 1 "$work/time"
 }
 
-# One file: best times of the plain and highlighted listings and of enscript, and the ratios.
+# One file: the median times (least-most) of the plain and highlighted listings and of
+# enscript, and the ratios of the medians.
 compare() {
-    local file=$1 plain="" highlighted="" enscript=""
+    local file=$1
+    : >"$work/plain"; : >"$work/highlighted"; : >"$work/enscript"
     for _ in $(seq "$runs"); do
         rm -f "$work"/out/*.pdf "$work"/out/*.ps
-        plain=$(least "$(seconds "$reamwise" --batch "$file")" "$plain")
-        highlighted=$(least "$(seconds "$reamwise" --batch --highlight "$file")" "$highlighted")
-        enscript=$(least "$(seconds enscript -2r -C -Ec --color -o "$work/out/e.ps" "$file")" "$enscript")
+        seconds "$reamwise" --batch "$file" >>"$work/plain"
+        seconds "$reamwise" --batch --highlight "$file" >>"$work/highlighted"
+        seconds enscript -2r -C -Ec --color -o "$work/out/e.ps" "$file" >>"$work/enscript"
     done
-    echo "== $(basename "$file"): $(wc -l < "$file") lines, $(wc -c < "$file") bytes"
+    local p pl ph h hl hh e el eh
+    read -r p pl ph < <(spread <"$work/plain")
+    read -r h hl hh < <(spread <"$work/highlighted")
+    read -r e el eh < <(spread <"$work/enscript")
+    echo "== $(basename "$file"): $(wc -l < "$file") lines, $(wc -c < "$file") bytes; medians of $runs (least-most)"
     # The batch mode names a file that printed plain, or plain from some point on.
     XDG_CONFIG_HOME=$work/config "$reamwise" --batch --highlight "$file" 2>&1 | grep -i highlight || true
-    printf 'plain listing        %s s\n' "$plain"
-    printf 'highlighted listing  %s s  (%s times the plain one)\n' "$highlighted" \
-        "$(awk -v a="$highlighted" -v b="$plain" 'BEGIN { printf "%.2f", a / b }')"
-    printf 'enscript -2r -C -Ec --color (PostScript)  %s s  (highlighted reamwise takes %s of it)\n' \
-        "$enscript" "$(awk -v a="$highlighted" -v b="$enscript" 'BEGIN { printf "%.2f", a / b }')"
+    printf 'plain listing        %s s (%s-%s)\n' "$p" "$pl" "$ph"
+    printf 'highlighted listing  %s s (%s-%s)  (%s times the plain one)\n' "$h" "$hl" "$hh" \
+        "$(awk -v a="$h" -v b="$p" 'BEGIN { printf "%.2f", a / b }')"
+    printf 'enscript -2r -C -Ec --color (PostScript)  %s s (%s-%s)  (highlighted reamwise takes %s of it)\n' \
+        "$e" "$el" "$eh" "$(awk -v a="$h" -v b="$e" 'BEGIN { printf "%.2f", a / b }')"
 }
 # Highlighting styles two pieces at once where there are two cores, so the figures depend on
 # them and on what else the machine is doing.
