@@ -417,14 +417,15 @@ std::unique_ptr<JoinedDocument> joinedOutput(const RunOptions& options,
         JoinedDocument::Options{options.pages.value_or(documents::PageRanges()), options.contents});
 }
 
-// Queues the files of one name of --files-from or one folder of --recursive; reports what
-// was left out.
-void queueSource(BatchHost& host, const std::string& name, bool recursive) {
+// Queues the files of one name of --files-from or one folder of --recursive, a relative name
+// taken from `folder`; reports what was left out.
+void queueSource(BatchHost& host, const std::string& name, const std::string& folder,
+                 bool recursive) {
     const auto note = [&host](const std::string& path, const std::string& text, bool fault) {
         report(quotedName(path) + ": " + text);
         if (fault) host.setFailed();
     };
-    host.queue().addToQueue(filesOfSource(name, recursive, note));
+    host.queue().addToQueue(filesOfSource(name, folder, recursive, note));
 }
 
 // Queues the files --files-from lists, in order; false when the list cannot be read.
@@ -444,7 +445,8 @@ bool queueListedFiles(BatchHost& host, const RunOptions& options,
         report("--files-from: " + quotedName(*options.filesFrom) + ": " + error);
         return false;
     }
-    for (const std::string& name : names) queueSource(host, name, options.recursive);
+    const std::string folder = platform::currentDirectory();
+    for (const std::string& name : names) queueSource(host, name, folder, options.recursive);
     return true;
 }
 
@@ -454,7 +456,7 @@ void queueFiles(BatchHost& host, const std::vector<std::string>& files, bool rec
                 platform::StandardInputFile& input) {
     for (const std::string& file : files) {
         if (recursive && file != "-" && platform::isDirectory(file)) {
-            queueSource(host, file, true);
+            queueSource(host, file, platform::currentDirectory(), true);
             continue;
         }
         if (file == "-") {
@@ -526,9 +528,11 @@ int runBatch(const RunOptions& options) {
     queueFiles(host, files, options.recursive, input);
     if (options.filesFrom && !queueListedFiles(host, options, input)) return kExitUsage;
     // The document must not take the place of a file it lists.
-    if (options.output && *options.output != "-")
+    if (const auto output = options.output && *options.output != "-"
+                                ? platform::fileIdentity(*options.output)
+                                : std::nullopt)
         for (const QueueEntry& entry : host.queue().entries())
-            if (entry.path != input.path() && platform::sameFile(*options.output, entry.path)) {
+            if (entry.path != input.path() && platform::fileIdentity(entry.path) == output) {
                 report(quotedName(*options.output) +
                        ": is one of the files to print; -o must name another file");
                 return kExitUsage;

@@ -6,20 +6,11 @@
 #include "platform/system/files.h"
 #include "platform/system/paths.h"
 
-namespace {
-
-// The absolute form of `name`, as the queue keeps it; the name itself when the current
-// folder is gone.
-std::string absoluteName(const std::string& name) {
-    return platform::absolutePath(name, platform::currentDirectory()).value_or(name);
-}
-
-}  // namespace
-
-std::vector<std::string> filesOfSource(const std::string& name, bool recursive,
-                                       const SourceNote& note) {
+std::vector<std::string> filesOfSource(const std::string& name, const std::string& folder,
+                                       bool recursive, const SourceNote& note) {
     std::vector<std::string> files;
-    const std::string path = absoluteName(name);
+    // The name itself when the current folder is gone.
+    const std::string path = platform::absolutePath(name, folder).value_or(name);
     if (recursive && platform::isDirectory(path)) {
         const documents::TreeListing tree = documents::listTree(path);
         for (const documents::TreeNote& n : tree.notes) note(n.path, n.text, n.fault);

@@ -12,10 +12,10 @@ using SourceNote =
 /// The files to print for one name of --files-from or a folder of --recursive: a regular file
 /// is itself; a folder, when `recursive`, the files of its tree (listTree). A name that is no
 /// file (or a folder without `recursive`) is left out with a note; binary files are left to
-/// the print run, which refuses them. Paths are made absolute against the current folder, as
-/// the command line queues its files.
-std::vector<std::string> filesOfSource(const std::string& name, bool recursive,
-                                       const SourceNote& note);
+/// the print run, which refuses them. Paths are made absolute against `folder`, the current
+/// folder as the command line queues its files (empty when it is gone).
+std::vector<std::string> filesOfSource(const std::string& name, const std::string& folder,
+                                       bool recursive, const SourceNote& note);
 
 /// The names in the list of files at `list` (standard input's file once it is read), one a
 /// line or NUL-ended with `nullSeparated`. False, with the reason, when it cannot be read.

@@ -336,10 +336,10 @@ bool updateFileAtomically(const std::string& path,
     return true;
 }
 
-bool sameFile(const std::string& a, const std::string& b) {
-    struct stat x, y;
-    return ::stat(a.c_str(), &x) == 0 && ::stat(b.c_str(), &y) == 0 && x.st_dev == y.st_dev &&
-           x.st_ino == y.st_ino;
+std::optional<FileIdentity> fileIdentity(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return FileIdentity{std::uint64_t(st.st_dev), std::uint64_t(st.st_ino)};
 }
 
 std::optional<std::time_t> modificationTime(const std::string& path) {

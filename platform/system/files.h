@@ -59,8 +59,16 @@ bool updateFileAtomically(const std::string& path,
                           const std::function<std::string(const std::string&)>& change,
                           std::string& error, std::uint64_t maxBytes = kAnySize);
 
-/// True when `a` and `b` name the same existing file (through links).
-bool sameFile(const std::string& a, const std::string& b);
+/// What tells one file from another, whichever name (or link) leads to it.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+/// The identity of the existing file `path` names (through links), or nothing when there is
+/// none or it cannot be reached.
+std::optional<FileIdentity> fileIdentity(const std::string& path);
 
 /// The last-modification time of a file, or nothing when it cannot be read.
 std::optional<std::time_t> modificationTime(const std::string& path);
