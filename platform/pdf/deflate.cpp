@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 namespace platform {
 
@@ -23,8 +24,9 @@ std::string_view Deflater::compress(std::string_view data) {
     return {m_buffer.data(), n};
 }
 
-BackgroundDeflater::BackgroundDeflater(int level, std::size_t depth)
+BackgroundDeflater::BackgroundDeflater(int level, std::size_t depth, Output output)
     : m_deflater(level),
+      m_output(std::move(output)),
       m_slots(std::max<std::size_t>(1, depth)),
       m_wakeAt(std::max<std::size_t>(1, m_slots.size() / 2)),
       m_thread([this] { run(); }) {}
@@ -80,8 +82,11 @@ void BackgroundDeflater::run() {
         if (m_finished == m_started) return;  // stopping, nothing left
         Slot& next = m_slots[(m_first + m_finished) % m_slots.size()];
         lock.unlock();
-        const std::string_view output = m_deflater.compress(next.input);
-        next.output.assign(output.data(), output.size());
+        const std::string_view compressed = m_deflater.compress(next.input);
+        if (m_output)
+            m_output(compressed);
+        else
+            next.output.assign(compressed.data(), compressed.size());
         lock.lock();
         ++m_finished;
         if (m_callerWaits) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -35,7 +36,12 @@ class Deflater {
 /// out it is woken again when half as many wait, or the caller wants the oldest.
 class BackgroundDeflater {
   public:
-    explicit BackgroundDeflater(int level, std::size_t depth = 1);
+    /// Takes each block once it is compressed, on the thread, in the blocks' order; what it
+    /// writes is the caller's to read once the block is collected.
+    using Output = std::function<void(std::string_view compressed)>;
+
+    /// With an `output`, each compressed block goes to it and collect() gives nothing back.
+    explicit BackgroundDeflater(int level, std::size_t depth = 1, Output output = {});
     /// Lets the thread compress the blocks in hand, if any, and end.
     ~BackgroundDeflater();
     BackgroundDeflater(const BackgroundDeflater&) = delete;
@@ -48,8 +54,8 @@ class BackgroundDeflater {
     bool busy() const { return m_inHand > 0; }
     /// Whether `depth` blocks are in hand: the oldest must be collected before another starts.
     bool full() const { return m_inHand == m_slots.size(); }
-    /// Waits for the oldest block in hand and returns it compressed; valid until the next
-    /// start().
+    /// Waits for the oldest block in hand and returns it compressed (empty with an output);
+    /// valid until the next start().
     std::string_view collect();
 
   private:
@@ -60,6 +66,7 @@ class BackgroundDeflater {
     void run();
 
     Deflater m_deflater;
+    const Output m_output;
     std::vector<Slot> m_slots;  // a ring, the oldest block in hand at m_first
     std::size_t m_inHand = 0;   // the caller's view: started, not yet collected
     std::mutex m_mutex;

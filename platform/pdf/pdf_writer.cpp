@@ -1,5 +1,7 @@
 #include "platform/pdf/pdf_writer.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -62,6 +64,10 @@ constexpr std::array<Escaped, 256> kEscaped = [] {
 // How much of a long list (the page tree's kids, the page labels, the cross-reference table) is
 // gathered before it is written.
 constexpr std::size_t kWritePiece = 64 * 1024;
+// The file's buffer: a long document leaves in few large writes.
+constexpr std::size_t kFileBuffer = 256 * 1024;
+// How much of a long document is written before the kernel is asked to write it to disk.
+constexpr std::uint64_t kWriteBackStep = 8 * 1024 * 1024;
 
 void appendInteger(std::string& out, long long value) {
     char buf[24];
@@ -216,9 +222,13 @@ PdfWriter::PdfWriter(std::string path, std::string shownName)
     : m_path(std::move(path)),
       m_shownName(shownName.empty() ? m_path : std::move(shownName)),
       m_deflater(kFontLevel),
-      m_pageDeflater(kPageLevel, kPagesInHand) {}
+      m_pendingPages(kPagesInHand),
+      m_pageDeflater(kPageLevel, kPagesInHand,
+                     [this](std::string_view packed) { writePage(packed); }) {}
 
 PdfWriter::~PdfWriter() {
+    // The thread writes what it has before the file is closed under it.
+    while (m_pageDeflater.busy()) m_pageDeflater.collect();
     if (m_file) std::fclose(m_file);
 }
 
@@ -230,7 +240,12 @@ bool PdfWriter::failed(std::string& error, const std::string& what) {
 bool PdfWriter::begin(std::string& error) {
     m_file = std::fopen(m_path.c_str(), "wbe");
     if (!m_file) return failed(error, errorText(errno));
-    std::setvbuf(m_file, nullptr, _IOFBF, 1 << 16);
+    // The C library sizes a buffer it makes itself by the file system's block, whatever size
+    // is asked for: only a buffer of our own gives the writes this size.
+    m_fileBuffer = std::make_unique<char[]>(kFileBuffer);
+    std::setvbuf(m_file, m_fileBuffer.get(), _IOFBF, kFileBuffer);
+    struct stat status;
+    m_writesBack = ::fstat(fileno(m_file), &status) == 0 && S_ISREG(status.st_mode);
     // 1.6 for the OpenType font programs.
     write("%PDF-1.6\n%\xE2\xE3\xCF\xD3\n");
     m_pagesObject = newObject();
@@ -246,6 +261,10 @@ int PdfWriter::newObject() {
 
 void PdfWriter::startObject(int object) {
     m_objectOffsets[size_t(object - 1)] = m_offset;
+    writeObjectLine(object);
+}
+
+void PdfWriter::writeObjectLine(int object) {
     std::string line;
     appendInteger(line, object);
     line += " 0 obj\n";
@@ -254,8 +273,10 @@ void PdfWriter::startObject(int object) {
 
 void PdfWriter::write(std::string_view text) {
     if (!m_file) return;
-    if (std::fwrite(text.data(), 1, text.size(), m_file) != text.size() && m_writeError == 0)
-        m_writeError = errno != 0 ? errno : EIO;
+    if (std::fwrite(text.data(), 1, text.size(), m_file) != text.size()) {
+        int none = 0;  // the first error is the one to tell
+        m_writeError.compare_exchange_strong(none, errno != 0 ? errno : EIO);
+    }
     m_offset += text.size();
 }
 
@@ -574,35 +595,43 @@ bool PdfWriter::endPage(std::string& error) {
     endText();
     // The pages go into the file in their order, the oldest once as many are in hand as the
     // compressing thread takes.
-    if (m_pageDeflater.full()) writeCompressedPage();
+    if (m_pageDeflater.full()) takeWrittenPage();
+    // The first page goes out at once, before the thread writes the file, so that a file that
+    // cannot be written fails there; the others go out with the file's buffer, and a write
+    // that failed says so at the next page's end.
+    if (m_pagesStarted == 0 && std::fflush(m_file) != 0) {
+        int none = 0;
+        m_writeError.compare_exchange_strong(none, errno != 0 ? errno : EIO);
+    }
     // A page on a sheet is a form, its content stream itself; a page of its own has a
     // content stream, and an array of links when it has any.
-    const PendingPage pending =
-        m_pagesPerSheet > 1
-            ? PendingPage{0, newObject(), 0, m_pageWidth, m_pageHeight}
-            : PendingPage{newObject(), newObject(), m_links.empty() ? 0 : newObject(), m_pageWidth,
-                          m_pageHeight};
-    m_pendingPages.push_back(pending);
+    PendingPage& pending = m_pendingPages[m_pagesStarted++ % m_pendingPages.size()];
+    pending = m_pagesPerSheet > 1
+                  ? PendingPage{0, newObject(), 0, m_pageWidth, m_pageHeight}
+                  : PendingPage{newObject(), newObject(), m_links.empty() ? 0 : newObject(),
+                                m_pageWidth, m_pageHeight};
     m_pages.push_back(
         {pending.page, pending.annotations, m_pageWidth, m_pageHeight,
          m_links.empty() ? nullptr : std::make_unique<std::vector<Link>>(std::move(m_links))});
     m_links.clear();
     m_pageDeflater.start(m_content);
-    // The first page goes out at once, so that a file that cannot be written fails there;
-    // the others go out with the file's buffer, and a write that failed says so here.
-    if (m_pages.size() == 1 && std::fflush(m_file) != 0 && m_writeError == 0)
-        m_writeError = errno != 0 ? errno : EIO;
-    if (m_writeError != 0) return failed(error, errorText(m_writeError));
+    if (const int code = m_writeError.load(); code != 0) return failed(error, errorText(code));
     return true;
 }
 
-void PdfWriter::writeCompressedPage() {
+void PdfWriter::takeWrittenPage() {
     if (!m_pageDeflater.busy()) return;
-    const std::string_view packed = m_pageDeflater.collect();
-    const PendingPage pending = m_pendingPages.front();
-    m_pendingPages.pop_front();
+    m_pageDeflater.collect();
+    const PendingPage& written = m_pendingPages[m_pagesTaken++ % m_pendingPages.size()];
+    if (written.contents) m_objectOffsets[size_t(written.contents - 1)] = written.contentsOffset;
+    m_objectOffsets[size_t(written.page - 1)] = written.pageOffset;
+}
+
+void PdfWriter::writePage(std::string_view packed) {
+    PendingPage& pending = m_pendingPages[m_pagesWritten++ % m_pendingPages.size()];
     if (m_pagesPerSheet > 1) {
-        startObject(pending.page);
+        pending.pageOffset = m_offset;
+        writeObjectLine(pending.page);
         std::string form = "<< /Type /XObject /Subtype /Form /BBox [0 0 ";
         appendNumber(form, pending.width);
         form += ' ';
@@ -615,9 +644,11 @@ void PdfWriter::writeCompressedPage() {
         write(form);
         write(packed);
         write("\nendstream\nendobj\n");
+        startWriteBack();
         return;
     }
-    startObject(pending.contents);
+    pending.contentsOffset = m_offset;
+    writeObjectLine(pending.contents);
     std::string dict = "<< /Length ";
     appendInteger(dict, (long long)packed.size());
     dict += " /Filter /FlateDecode >>\nstream\n";
@@ -625,7 +656,8 @@ void PdfWriter::writeCompressedPage() {
     write(packed);
     write("\nendstream\nendobj\n");
 
-    startObject(pending.page);
+    pending.pageOffset = m_offset;
+    writeObjectLine(pending.page);
     dict = "<< /Type /Page /Parent ";
     appendInteger(dict, m_pagesObject);
     dict += " 0 R /Resources ";
@@ -644,6 +676,17 @@ void PdfWriter::writeCompressedPage() {
     }
     dict += " >>\nendobj\n";
     write(dict);
+    startWriteBack();
+}
+
+void PdfWriter::startWriteBack() {
+    // What the file's buffer may still hold has not reached the kernel yet.
+    if (!m_writesBack || m_offset < m_writtenBack + kWriteBackStep + kFileBuffer) return;
+    const std::uint64_t upTo = m_offset - kFileBuffer;
+    // Advice only: a file system that cannot start early leaves it all to the final sync.
+    (void)::sync_file_range(fileno(m_file), off64_t(m_writtenBack), off64_t(upTo - m_writtenBack),
+                            SYNC_FILE_RANGE_WRITE);
+    m_writtenBack = upTo;
 }
 
 void PdfWriter::addLink(const Box& area, int target) {
@@ -933,7 +976,7 @@ bool PdfWriter::writeSubset(const FontState& state, const Subset& subset, std::s
 
 bool PdfWriter::finish(std::string_view title, std::string& error, std::time_t created) {
     if (!m_file) return failed(error, "not open");
-    while (m_pageDeflater.busy()) writeCompressedPage();
+    while (m_pageDeflater.busy()) takeWrittenPage();
     std::string fonts;
     for (const FontState& state : m_fonts) {
         for (const Subset& subset : state.subsets) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
@@ -206,8 +207,15 @@ class PdfWriter {
         list.insert(list.end(), std::make_move_iterator(items.begin()),
                     std::make_move_iterator(items.end()));
     }
-    /// Writes out the page whose content is being compressed, if any.
-    void writeCompressedPage();
+    /// Waits for the oldest page handed to the compressing thread to be written, and records
+    /// where its objects are; nothing when there is none.
+    void takeWrittenPage();
+    /// On the compressing thread: writes the oldest page handed to it, its content stream
+    /// `packed`, and records where its objects start.
+    void writePage(std::string_view packed);
+    /// On the compressing thread: has the kernel start writing to disk what the file holds so
+    /// far, a few megabytes at a time, so that the sync at the end has little left to wait for.
+    void startWriteBack();
     /// Writes the sheets the pages are drawn on, several a sheet; the objects of the page tree
     /// in `kids`, and of the sheet each page is on in `placed`.
     void writeSheets(std::string& kids, std::vector<int>& placed);
@@ -224,6 +232,8 @@ class PdfWriter {
     void placement(int page, double& x, double& y, double& scale) const;
     int newObject();
     void startObject(int object);
+    /// Writes the line that starts `object`, without recording where.
+    void writeObjectLine(int object);
     /// Writes `gathered`, part of a long list, and empties it once it holds a piece's worth:
     /// a document of many pages has long lists, written a piece at a time.
     void writeWhenLong(std::string& gathered);
@@ -249,9 +259,14 @@ class PdfWriter {
 
     std::string m_path;
     std::string m_shownName;
+    // While pages are drawn, the compressing thread writes them: the file and the offset are
+    // its own from the first page's end until the last page is taken back in finish().
     std::FILE* m_file = nullptr;
-    int m_writeError = 0;  // the error of the first write that failed
+    std::unique_ptr<char[]> m_fileBuffer;  // m_file's, kept until it is closed
+    std::atomic<int> m_writeError = 0;     // the error of the first write that failed
     std::uint64_t m_offset = 0;
+    bool m_writesBack = false;        // a regular file: written back to disk as it grows
+    std::uint64_t m_writtenBack = 0;  // the file's bytes written back so far
     // A document of many pages has long lists of objects and pages: they grow a block at a
     // time, never copied whole.
     std::deque<std::uint64_t> m_objectOffsets;  // index = object number - 1
@@ -265,17 +280,25 @@ class PdfWriter {
     int m_pagesObject = 0;
     int m_resourcesObject = 0;
     Deflater m_deflater;  // fonts and maps
-    // Page contents are compressed on a thread of their own while the next pages are drawn;
-    // the pages in hand are written in their order once they are done.
+    // Page contents are compressed and written on a thread of their own while the next pages
+    // are drawn, in their order. A page in hand has its objects, and once written, where they
+    // start in the file.
     struct PendingPage {
         int contents = 0;
         int page = 0;
         int annotations = 0;
         double width = 0;
         double height = 0;
+        std::uint64_t contentsOffset = 0;
+        std::uint64_t pageOffset = 0;
     };
-    BackgroundDeflater m_pageDeflater;
-    std::deque<PendingPage> m_pendingPages;  // the pages m_pageDeflater has, oldest first
+    // A ring of the pages in hand, the n-th page started at n % its size: the drawing thread
+    // fills a page's place before handing the page over and reads it once it is taken back.
+    std::vector<PendingPage> m_pendingPages;
+    std::size_t m_pagesStarted = 0;
+    std::size_t m_pagesTaken = 0;
+    std::size_t m_pagesWritten = 0;  // the compressing thread's own
+    BackgroundDeflater m_pageDeflater;  // after all it uses
 
     std::string m_content;  // the current page's content stream
     double m_pageWidth = 0;

@@ -43,4 +43,30 @@ TEST(BackgroundDeflater, blocks_in_hand_at_once_come_back_in_order_as_compressed
     }
 }
 
+// With an output, the thread hands each block to it in order; each is there by the time the
+// block is collected, and collect() gives nothing back itself.
+TEST(BackgroundDeflater, an_output_takes_each_block_in_order_before_it_is_collected) {
+    Deflater alone(1);
+    std::vector<std::string> expected;
+    for (const std::string& block : blocks()) expected.emplace_back(alone.compress(block));
+
+    // A place for each block: the thread fills the n-th, which is read once it is collected.
+    std::vector<std::string> got(expected.size());
+    std::size_t handed = 0;  // the thread's
+    BackgroundDeflater background(1, 4, [&](std::string_view compressed) {
+        got[handed++].assign(compressed);
+    });
+    std::size_t collected = 0;
+    for (std::string block : blocks()) {
+        if (background.full()) {
+            EXPECT_TRUE(background.collect().empty());
+            EXPECT_EQ(got[collected], expected[collected]) << "block " << collected;
+            ++collected;
+        }
+        background.start(block);
+    }
+    while (background.busy()) background.collect();
+    EXPECT_EQ(got, expected);
+}
+
 }  // namespace
