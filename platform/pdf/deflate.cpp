@@ -26,6 +26,7 @@ std::string_view Deflater::compress(std::string_view data) {
 
 BackgroundDeflater::BackgroundDeflater(int level, std::size_t depth, Output output)
     : m_deflater(level),
+      m_level(level),
       m_output(std::move(output)),
       m_slots(std::max<std::size_t>(1, depth)),
       m_wakeAt(std::max<std::size_t>(1, m_slots.size() / 2)),
@@ -44,7 +45,9 @@ void BackgroundDeflater::start(std::string& block) {
     bool wake = false;
     {
         std::lock_guard lock(m_mutex);
-        m_slots[(m_first + m_started) % m_slots.size()].input.swap(block);
+        Slot& slot = m_slots[(m_first + m_started) % m_slots.size()];
+        slot.input.swap(block);
+        slot.holder = Slot::Holder::None;
         ++m_started;
         // A thread that ran out of blocks is woken once a few wait, not for each: every
         // waking costs both threads time.
@@ -55,10 +58,31 @@ void BackgroundDeflater::start(std::string& block) {
     if (wake) m_changed.notify_all();
 }
 
+BackgroundDeflater::Slot* BackgroundDeflater::untaken() {
+    for (std::size_t i = m_started; i > m_finished; --i) {
+        Slot& slot = m_slots[(m_first + i - 1) % m_slots.size()];
+        if (slot.holder == Slot::Holder::None) return &slot;
+    }
+    return nullptr;
+}
+
 std::string_view BackgroundDeflater::collect() {
     std::unique_lock lock(m_mutex);
-    if (m_finished == 0) {
+    while (m_finished == 0) {
         if (m_threadWaits) m_changed.notify_all();  // the oldest is wanted now
+        // Rather than wait, compress the newest block the thread has not come to: the thread
+        // takes the blocks oldest first, so it reaches this one last.
+        if (Slot* slot = untaken()) {
+            slot->holder = Slot::Holder::Caller;
+            lock.unlock();
+            if (!m_callerDeflater) m_callerDeflater = std::make_unique<Deflater>(m_level);
+            const std::string_view compressed = m_callerDeflater->compress(slot->input);
+            slot->output.assign(compressed.data(), compressed.size());
+            lock.lock();
+            slot->holder = Slot::Holder::CallerDone;
+            m_changed.notify_all();  // the thread may be waiting for it
+            continue;
+        }
         m_callerWaits = true;
         m_changed.wait(lock, [this] { return m_finished > 0; });
         m_callerWaits = false;
@@ -68,7 +92,7 @@ std::string_view BackgroundDeflater::collect() {
     --m_started;
     --m_finished;
     --m_inHand;
-    return oldest.output;
+    return m_output ? std::string_view() : std::string_view(oldest.output);
 }
 
 void BackgroundDeflater::run() {
@@ -81,13 +105,24 @@ void BackgroundDeflater::run() {
         }
         if (m_finished == m_started) return;  // stopping, nothing left
         Slot& next = m_slots[(m_first + m_finished) % m_slots.size()];
-        lock.unlock();
-        const std::string_view compressed = m_deflater.compress(next.input);
-        if (m_output)
-            m_output(compressed);
-        else
-            next.output.assign(compressed.data(), compressed.size());
-        lock.lock();
+        if (next.holder == Slot::Holder::None) {
+            next.holder = Slot::Holder::Thread;
+            lock.unlock();
+            const std::string_view compressed = m_deflater.compress(next.input);
+            if (m_output)
+                m_output(compressed);
+            else
+                next.output.assign(compressed.data(), compressed.size());
+            lock.lock();
+        } else {
+            // The caller took it: its output is in the slot, or soon will be.
+            m_changed.wait(lock, [&next] { return next.holder == Slot::Holder::CallerDone; });
+            if (m_output) {
+                lock.unlock();
+                m_output(next.output);
+                lock.lock();
+            }
+        }
         ++m_finished;
         if (m_callerWaits) {
             // Told with the lock let go, so that the caller does not wake only to wait for it.

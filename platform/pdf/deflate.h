@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -33,7 +34,10 @@ class Deflater {
 /// Compresses blocks on a thread of its own, in the order they come, so that the caller can
 /// prepare the next blocks meanwhile. Up to `depth` blocks are in hand at once: the thread
 /// then goes from one to the next without waiting to be woken for each, and once it has run
-/// out it is woken again when half as many wait, or the caller wants the oldest.
+/// out it is woken again when half as many wait, or the caller wants the oldest. A caller that
+/// wants the oldest before it is done compresses the newest blocks the thread has not come to
+/// itself rather than wait, so that neither side waits long for the other whichever has more
+/// to do at the time; the blocks come out the same either way.
 class BackgroundDeflater {
   public:
     /// Takes each block once it is compressed, on the thread, in the blocks' order; what it
@@ -60,12 +64,20 @@ class BackgroundDeflater {
 
   private:
     struct Slot {
+        /// Who has the block: nobody yet, the thread, the caller, or nobody since the caller
+        /// compressed it into `output`.
+        enum class Holder { None, Thread, Caller, CallerDone };
         std::string input;
         std::string output;
+        Holder holder = Holder::None;
     };
+    /// The newest block in hand that nobody has taken yet, if any; under the lock.
+    Slot* untaken();
     void run();
 
     Deflater m_deflater;
+    std::unique_ptr<Deflater> m_callerDeflater;  // made when the caller first compresses
+    const int m_level;
     const Output m_output;
     std::vector<Slot> m_slots;  // a ring, the oldest block in hand at m_first
     std::size_t m_inHand = 0;   // the caller's view: started, not yet collected

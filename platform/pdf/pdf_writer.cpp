@@ -22,8 +22,10 @@ namespace {
 // longer than the few bytes they save are worth on a short listing).
 constexpr int kPageLevel = 1;
 // Pages compressed ahead of their writing: the compressing thread goes from one to the next
-// without being woken for each, which costs as much as compressing a short page.
-constexpr std::size_t kPagesInHand = 8;
+// without being woken for each, which costs as much as compressing a short page, and a run of
+// pages that take longer to draw than to compress, or the other way round, is taken up
+// without either thread waiting.
+constexpr std::size_t kPagesInHand = 16;
 constexpr int kFontLevel = 6;
 
 // The order in which codes are handed to characters outside printable ASCII: the upper half

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -66,6 +69,35 @@ TEST(BackgroundDeflater, an_output_takes_each_block_in_order_before_it_is_collec
         background.start(block);
     }
     while (background.busy()) background.collect();
+    EXPECT_EQ(got, expected);
+}
+
+// While the thread is held up on the oldest block, a caller that wants it compresses the
+// newer ones itself; the thread then hands those over as they are, and all come out in order.
+TEST(BackgroundDeflater, blocks_the_caller_compresses_while_the_thread_is_held_up_come_out_in_order) {
+    Deflater alone(1);
+    std::vector<std::string> expected;
+    for (const std::string& block : blocks()) expected.emplace_back(alone.compress(block));
+
+    std::vector<std::string> got(expected.size());
+    std::size_t handed = 0;  // the thread's
+    std::atomic<bool> release = false;
+    BackgroundDeflater background(1, 8, [&](std::string_view compressed) {
+        if (handed == 0)
+            while (!release) std::this_thread::yield();  // the caller meanwhile waits
+        got[handed++].assign(compressed);
+    });
+    // Lets the thread go on once the caller has had time to take the newer blocks.
+    std::thread releaser([&release] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        release = true;
+    });
+    for (std::string block : blocks()) {
+        if (background.full()) background.collect();
+        background.start(block);
+    }
+    while (background.busy()) background.collect();
+    releaser.join();
     EXPECT_EQ(got, expected);
 }
 
