@@ -79,10 +79,15 @@ std::string signalName(int signo) {
     }
 }
 
-// One line on stderr. Names in it are quoted by the caller; whatever else might reach the
+// A line for stderr. Names in it are quoted by the caller; whatever else might reach the
 // terminal raw is shown as "?".
+std::string reportLine(const std::string& text) {
+    return "reamwise: " + printableText(text) + "\n";
+}
+
+// One line on stderr.
 void report(const std::string& text) {
-    std::fprintf(stderr, "reamwise: %s\n", printableText(text).c_str());
+    std::fputs(reportLine(text).c_str(), stderr);
 }
 
 // The window's status line tells how to stop a run with the keyboard; here it is Ctrl+C.
@@ -226,11 +231,14 @@ class BatchHost : public PrintRunHost {
             case JoinedDocument::Result::Empty:
                 break;
         }
+        // In one write: a document of many files has a line for each.
+        std::string lines;
         for (std::size_t at = 0; at < m_printedReports.size();) {
             const std::size_t end = m_printedReports.find('\0', at);
-            report(m_printedReports.substr(at, end - at));
+            lines += reportLine(m_printedReports.substr(at, end - at));
             at = end + 1;
         }
+        std::fwrite(lines.data(), 1, lines.size(), stderr);
         return true;
     }
 
