@@ -79,6 +79,9 @@ std::string signalName(int signo) {
     }
 }
 
+// How much of a long run of report lines is gathered before it is written.
+constexpr std::size_t kReportPiece = 16 * 1024;
+
 // A line for stderr. Names in it are quoted by the caller; whatever else might reach the
 // terminal raw is shown as "?".
 std::string reportLine(const std::string& text) {
@@ -231,14 +234,17 @@ class BatchHost : public PrintRunHost {
             case JoinedDocument::Result::Empty:
                 break;
         }
-        // In one write: a document of many files has a line for each.
+        // A few lines a write: a document of many files has a line for each.
         std::string lines;
         for (std::size_t at = 0; at < m_printedReports.size();) {
             const std::size_t end = m_printedReports.find('\0', at);
             lines += reportLine(m_printedReports.substr(at, end - at));
             at = end + 1;
+            if (lines.size() >= kReportPiece || at >= m_printedReports.size()) {
+                std::fwrite(lines.data(), 1, lines.size(), stderr);
+                lines.clear();
+            }
         }
-        std::fwrite(lines.data(), 1, lines.size(), stderr);
         return true;
     }
 
