@@ -102,9 +102,9 @@ int openRegularFile(const std::string& path, struct stat& status) {
         ::close(fd);
         throw *why;
     }
-    // Reads of a regular file do not wait anyway; they are made blocking as usual.
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0) (void)::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    // Reads of a regular file do not wait anyway; they are made blocking as usual. Of the
+    // flags F_SETFL sets, the file was opened with O_NONBLOCK alone.
+    (void)::fcntl(fd, F_SETFL, 0);
     return fd;
 }
 
