@@ -244,7 +244,7 @@ bool PdfWriter::begin(std::string& error) {
     if (!m_file) return failed(error, errorText(errno));
     // The C library sizes a buffer it makes itself by the file system's block, whatever size
     // is asked for: only a buffer of our own gives the writes this size.
-    m_fileBuffer = std::make_unique<char[]>(kFileBuffer);
+    m_fileBuffer = std::make_unique_for_overwrite<char[]>(kFileBuffer);
     std::setvbuf(m_file, m_fileBuffer.get(), _IOFBF, kFileBuffer);
     struct stat status;
     m_writesBack = ::fstat(fileno(m_file), &status) == 0 && S_ISREG(status.st_mode);
