@@ -21,8 +21,8 @@ namespace platform {
 /// Writes a PDF file page by page: text only, in embedded fonts, one compressed content stream
 /// per page written as soon as the page ends, so memory stays flat however long the document.
 /// Lines of text are kept as whole strings, so the text of the document reads back exactly
-/// (copy, search, pdftotext). A page is compressed on a second thread while the next one is
-/// drawn, and written out when that one ends (or the document does).
+/// (copy, search, pdftotext). A page is compressed and written out on a second thread while
+/// the next ones are drawn.
 ///
 /// Each font goes in as a subset of the glyphs the document uses, cut when the document is
 /// finished. Since the pages are written before that, every character drawn gets a one-byte
@@ -123,9 +123,9 @@ class PdfWriter {
         m_wantedStroke = stroke;
         m_wantedSlant = slant;
     }
-    /// Ends the page: it is written out once the next one ends, or the document does. False,
-    /// with the reason, when the file cannot be written: found at the first page, and after it
-    /// at the page whose output filled the file's buffer.
+    /// Ends the page, which the second thread compresses and writes out. False, with the
+    /// reason, when the file cannot be written: found at the first page, and after it at the
+    /// end of a page drawn after the write that failed.
     bool endPage(std::string& error);
 
     /// Makes `area` (drawing units) of the page being drawn a link to page `target` (0-based,
