@@ -27,11 +27,16 @@ std::vector<std::string> blocks() {
     return all;
 }
 
-TEST(BackgroundDeflater, blocks_in_hand_at_once_come_back_in_order_as_compressed_alone) {
+// Each block compressed on its own.
+std::vector<std::string> compressedAlone() {
     Deflater alone(1);
-    std::vector<std::string> expected;
-    for (const std::string& block : blocks()) expected.emplace_back(alone.compress(block));
+    std::vector<std::string> compressed;
+    for (const std::string& block : blocks()) compressed.emplace_back(alone.compress(block));
+    return compressed;
+}
 
+TEST(BackgroundDeflater, blocks_in_hand_at_once_come_back_in_order_as_compressed_alone) {
+    const std::vector<std::string> expected = compressedAlone();
     for (const std::size_t depth : {std::size_t(1), std::size_t(3), std::size_t(8)}) {
         BackgroundDeflater background(1, depth);
         std::vector<std::string> got;
@@ -47,58 +52,38 @@ TEST(BackgroundDeflater, blocks_in_hand_at_once_come_back_in_order_as_compressed
 }
 
 // With an output, the thread hands each block to it in order; each is there by the time the
-// block is collected, and collect() gives nothing back itself.
+// block is collected, and collect() gives nothing back itself. While the thread is held up on
+// the oldest block, a caller that wants it compresses the newer ones itself, which the thread
+// then hands over as they are.
 TEST(BackgroundDeflater, an_output_takes_each_block_in_order_before_it_is_collected) {
-    Deflater alone(1);
-    std::vector<std::string> expected;
-    for (const std::string& block : blocks()) expected.emplace_back(alone.compress(block));
-
-    // A place for each block: the thread fills the n-th, which is read once it is collected.
-    std::vector<std::string> got(expected.size());
-    std::size_t handed = 0;  // the thread's
-    BackgroundDeflater background(1, 4, [&](std::string_view compressed) {
-        got[handed++].assign(compressed);
-    });
-    std::size_t collected = 0;
-    for (std::string block : blocks()) {
-        if (background.full()) {
-            EXPECT_TRUE(background.collect().empty());
-            EXPECT_EQ(got[collected], expected[collected]) << "block " << collected;
-            ++collected;
-        }
-        background.start(block);
-    }
-    while (background.busy()) background.collect();
-    EXPECT_EQ(got, expected);
-}
-
-// While the thread is held up on the oldest block, a caller that wants it compresses the
-// newer ones itself; the thread then hands those over as they are, and all come out in order.
-TEST(BackgroundDeflater, blocks_the_caller_compresses_while_the_thread_is_held_up_come_out_in_order) {
-    Deflater alone(1);
-    std::vector<std::string> expected;
-    for (const std::string& block : blocks()) expected.emplace_back(alone.compress(block));
-
-    std::vector<std::string> got(expected.size());
-    std::size_t handed = 0;  // the thread's
-    std::atomic<bool> release = false;
-    BackgroundDeflater background(1, 8, [&](std::string_view compressed) {
-        if (handed == 0)
+    const std::vector<std::string> expected = compressedAlone();
+    for (const bool heldUp : {false, true}) {
+        // A place for each block: the thread fills the n-th, read once it is collected.
+        std::vector<std::string> got(expected.size());
+        std::size_t handed = 0;  // the thread's
+        std::atomic<bool> release = !heldUp;
+        BackgroundDeflater background(1, 8, [&](std::string_view compressed) {
             while (!release) std::this_thread::yield();  // the caller meanwhile waits
-        got[handed++].assign(compressed);
-    });
-    // Lets the thread go on once the caller has had time to take the newer blocks.
-    std::thread releaser([&release] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        release = true;
-    });
-    for (std::string block : blocks()) {
-        if (background.full()) background.collect();
-        background.start(block);
+            got[handed++].assign(compressed);
+        });
+        // Lets the thread go on once the caller has had time to take the newer blocks.
+        std::thread releaser([&release] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            release = true;
+        });
+        std::size_t collected = 0;
+        for (std::string block : blocks()) {
+            if (background.full()) {
+                EXPECT_TRUE(background.collect().empty());
+                EXPECT_EQ(got[collected], expected[collected]) << "block " << collected;
+                ++collected;
+            }
+            background.start(block);
+        }
+        while (background.busy()) background.collect();
+        releaser.join();
+        EXPECT_EQ(got, expected) << (heldUp ? "held up" : "not held up");
     }
-    while (background.busy()) background.collect();
-    releaser.join();
-    EXPECT_EQ(got, expected);
 }
 
 }  // namespace
