@@ -29,7 +29,7 @@ BackgroundDeflater::BackgroundDeflater(int level, std::size_t depth, Output outp
       m_level(level),
       m_output(std::move(output)),
       m_slots(std::max<std::size_t>(1, depth)),
-      m_wakeAt(std::max<std::size_t>(1, m_slots.size() / 2)),
+      m_wakeAt(std::min<std::size_t>(2, m_slots.size())),
       m_thread([this] { run(); }) {}
 
 BackgroundDeflater::~BackgroundDeflater() {

@@ -34,7 +34,7 @@ class Deflater {
 /// Compresses blocks on a thread of its own, in the order they come, so that the caller can
 /// prepare the next blocks meanwhile. Up to `depth` blocks are in hand at once: the thread
 /// then goes from one to the next without waiting to be woken for each, and once it has run
-/// out it is woken again when half as many wait, or the caller wants the oldest. A caller that
+/// out it is woken again when two wait, or the caller wants the oldest. A caller that
 /// wants the oldest before it is done compresses the newest blocks the thread has not come to
 /// itself rather than wait, so that neither side waits long for the other whichever has more
 /// to do at the time; the blocks come out the same either way.
