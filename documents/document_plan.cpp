@@ -48,13 +48,6 @@ int DocumentPlan::firstWritten(const DocumentPart& part) const {
     return keptBefore(end) > before ? before : -1;
 }
 
-std::vector<OutlineItem> DocumentPlan::outline() const {
-    std::vector<OutlineItem> items;
-    for (const DocumentPart& part : m_parts)
-        if (const int page = firstWritten(part); page >= 0) items.push_back({part.heading, page});
-    return items;
-}
-
 void DocumentPlan::addLabels(std::vector<LabelRange>& labels, const std::string& prefix, int first,
                              int count) const {
     // Each stretch of written pages in the part starts a range; within one the count goes on.

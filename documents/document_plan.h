@@ -20,13 +20,6 @@ struct DocumentPart {
     std::string note;   ///< why it was not printed; empty when it was
 };
 
-/// A bookmark of the document: `title` opens page `page`, an index among the pages written.
-struct OutlineItem {
-    std::string title;
-    int page = 0;
-    bool operator==(const OutlineItem&) const = default;
-};
-
 /// The label of pages `page` (an index among the pages written) and after, up to the next
 /// range: `prefix` followed by a decimal number that counts up from `start`.
 struct LabelRange {
@@ -63,10 +56,9 @@ class DocumentPlan {
     /// none of its pages is written.
     int firstWritten(const DocumentPart& part) const;
 
-    /// One bookmark per file with a page written, opening its first written page.
-    std::vector<OutlineItem> outline() const;
-    /// Calls `add(heading, page)` for each of those bookmarks in order, the headings taken out
-    /// of the plan rather than copied.
+    /// Calls `add(heading, page)` for the document's bookmarks in order, one per file with a
+    /// page written, opening its first written page; the headings are taken out of the plan
+    /// rather than copied, so the labels are read before.
     template <typename Add>
     void takeOutline(Add add) {
         for (DocumentPart& part : m_parts)
