@@ -275,11 +275,13 @@ void PdfWriter::writeObjectLine(int object) {
 
 void PdfWriter::write(std::string_view text) {
     if (!m_file) return;
-    if (std::fwrite(text.data(), 1, text.size(), m_file) != text.size()) {
-        int none = 0;  // the first error is the one to tell
-        m_writeError.compare_exchange_strong(none, errno != 0 ? errno : EIO);
-    }
+    if (std::fwrite(text.data(), 1, text.size(), m_file) != text.size()) noteWriteError();
     m_offset += text.size();
+}
+
+void PdfWriter::noteWriteError() {
+    int none = 0;  // the first error is the one to tell
+    m_writeError.compare_exchange_strong(none, errno != 0 ? errno : EIO);
 }
 
 void PdfWriter::writeWhenLong(std::string& gathered) {
@@ -601,10 +603,7 @@ bool PdfWriter::endPage(std::string& error) {
     // The first page goes out at once, before the thread writes the file, so that a file that
     // cannot be written fails there; the others go out with the file's buffer, and a write
     // that failed says so at the next page's end.
-    if (m_pagesStarted == 0 && std::fflush(m_file) != 0) {
-        int none = 0;
-        m_writeError.compare_exchange_strong(none, errno != 0 ? errno : EIO);
-    }
+    if (m_pagesStarted == 0 && std::fflush(m_file) != 0) noteWriteError();
     // A page on a sheet is a form, its content stream itself; a page of its own has a
     // content stream, and an array of links when it has any.
     PendingPage& pending = m_pendingPages[m_pagesStarted++ % m_pendingPages.size()];

@@ -133,13 +133,10 @@ class PdfWriter {
     void addLink(const Box& area, int target);
     /// Moves pages `first` (0-based) and after before every other page.
     void movePagesToFront(int first);
-    /// Adds a bookmark, after those added before.
-    void addOutlineItem(OutlineItem item) { m_outline.push_back(std::move(item)); }
     /// Adds `items` as bookmarks, after those added before.
     void addOutlineItems(std::vector<OutlineItem> items) { appendAll(m_outline, std::move(items)); }
-    /// Adds a range of page labels; ranges are added in the order of their pages.
-    void addLabelRange(LabelRange range) { m_labels.push_back(std::move(range)); }
-    /// Adds `ranges` of page labels, after those added before.
+    /// Adds `ranges` of page labels, after those added before; ranges go in the order of their
+    /// pages.
     void addLabelRanges(std::vector<LabelRange> ranges) { appendAll(m_labels, std::move(ranges)); }
 
     /// Cuts and writes the fonts, then the page tree, the document information (`title`, the
@@ -238,6 +235,8 @@ class PdfWriter {
     /// a document of many pages has long lists, written a piece at a time.
     void writeWhenLong(std::string& gathered);
     void write(std::string_view text);
+    /// Keeps errno as the write error, unless one was kept before; from either thread.
+    void noteWriteError();
     void writeStream(int object, std::string_view data, std::string_view extraKeys);
     bool failed(std::string& error, const std::string& what);
     Subset& newSubset(FontState& state);

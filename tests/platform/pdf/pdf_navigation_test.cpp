@@ -61,12 +61,11 @@ TEST_F(PdfNavigationTest, pages_drawn_last_go_first_and_links_bookmarks_and_labe
     page("b two");
     page("contents", 1);  // drawn last, shown first: a link to b's first page
     writer.movePagesToFront(3);
-    writer.addOutlineItem({"/src/a.c", 1});
-    writer.addOutlineItem({"/src/b.c", 2});
-    writer.addOutlineItem({"beyond the end", 9});
-    writer.addLabelRange({0, "Contents ", 1});
-    writer.addLabelRange({1, "a.c ", 1});
-    writer.addLabelRange({2, "b.c ", 1});
+    // Each list in two parts: the second goes after the first.
+    writer.addOutlineItems({{"/src/a.c", 1}});
+    writer.addOutlineItems({{"/src/b.c", 2}, {"beyond the end", 9}});
+    writer.addLabelRanges({{0, "Contents ", 1}});
+    writer.addLabelRanges({{1, "a.c ", 1}, {2, "b.c ", 1}});
     const PdfNavigation pdf = finish();
 
     EXPECT_EQ(pdf.pages, 4);
@@ -80,8 +79,8 @@ TEST_F(PdfNavigationTest, pages_drawn_last_go_first_and_links_bookmarks_and_labe
 TEST_F(PdfNavigationTest, four_pages_a_sheet_are_forms_whose_text_stays_and_links_go_to_sheets) {
     writer.setPagesPerSheet(4);
     for (int i = 1; i <= 5; ++i) page("page " + std::to_string(i), i == 1 ? 4 : -1);
-    writer.addOutlineItem({"last", 4});
-    writer.addLabelRange({0, "a.c ", 1});
+    writer.addOutlineItems({{"last", 4}});
+    writer.addLabelRanges({{0, "a.c ", 1}});
     const PdfNavigation pdf = finish();
 
     EXPECT_EQ(pdf.pages, 2);
