@@ -66,11 +66,13 @@ TEST(BackgroundDeflater, an_output_takes_each_block_in_order_before_it_is_collec
             while (!release) std::this_thread::yield();  // the caller meanwhile waits
             got[handed++].assign(compressed);
         });
-        // Lets the thread go on once the caller has had time to take the newer blocks.
-        std::thread releaser([&release] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            release = true;
-        });
+        // Lets a held-up thread go on once the caller has had time to take the newer blocks.
+        std::thread releaser;
+        if (heldUp)
+            releaser = std::thread([&release] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                release = true;
+            });
         std::size_t collected = 0;
         for (std::string block : blocks()) {
             if (background.full()) {
@@ -81,7 +83,7 @@ TEST(BackgroundDeflater, an_output_takes_each_block_in_order_before_it_is_collec
             background.start(block);
         }
         while (background.busy()) background.collect();
-        releaser.join();
+        if (releaser.joinable()) releaser.join();
         EXPECT_EQ(got, expected) << (heldUp ? "held up" : "not held up");
     }
 }
