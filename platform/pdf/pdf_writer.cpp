@@ -24,8 +24,10 @@ constexpr int kPageLevel = 1;
 // Pages compressed ahead of their writing: the compressing thread goes from one to the next
 // without being woken for each, which costs as much as compressing a short page, and a run of
 // pages that take longer to draw than to compress, or the other way round, is taken up
-// without either thread waiting.
-constexpr std::size_t kPagesInHand = 16;
+// without either thread waiting. Which of the two is quicker changes from file to file (the
+// pages of a short file carry the cost of opening it): pages enough for several files let the
+// threads even that out, for a little memory, the text of a page being a few KiB.
+constexpr std::size_t kPagesInHand = 64;
 constexpr int kFontLevel = 6;
 
 // The order in which codes are handed to characters outside printable ASCII: the upper half
