@@ -113,7 +113,9 @@ void appendColor(std::string& out, std::uint32_t rgb) {
 
 void appendHex(std::string& out, unsigned value, int digits) {
     static const char hex[] = "0123456789ABCDEF";
-    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) out += hex[(value >> shift) & 15];
+    const size_t at = out.size();
+    out.resize(at + size_t(digits));
+    for (int i = digits - 1; i >= 0; --i, value >>= 4) out[at + size_t(i)] = hex[value & 15];
 }
 
 // A character in UTF-16BE hex.
@@ -153,11 +155,21 @@ std::u32string decodeUtf8(std::string_view text) {
     return out;
 }
 
-// A PDF text string: UTF-16BE with its byte-order mark, in hex.
+// Appends a PDF text string: UTF-16BE with its byte-order mark, in hex.
+void appendTextString(std::string& out, std::string_view utf8) {
+    out += "<FEFF";
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return (c & 0x80) == 0; })) {
+        for (char c : utf8) appendHex(out, unsigned(c), 4);  // titles are mostly plain paths
+    } else {
+        for (char32_t c : decodeUtf8(utf8)) appendUtf16(out, c);
+    }
+    out += '>';
+}
+
 std::string textString(std::string_view utf8) {
-    std::string out = "<FEFF";
-    for (char32_t c : decodeUtf8(utf8)) appendUtf16(out, c);
-    return out + ">";
+    std::string out;
+    appendTextString(out, utf8);
+    return out;
 }
 
 // A PDF date: D:YYYYMMDDHHmmSS+HH'mm' in local time.
@@ -273,6 +285,12 @@ void PdfWriter::writeObjectLine(int object) {
     appendInteger(line, object);
     line += " 0 obj\n";
     write(line);
+}
+
+void PdfWriter::startGatheredObject(std::string& gathered, int object) {
+    m_objectOffsets[size_t(object - 1)] = m_offset + gathered.size();
+    appendInteger(gathered, object);
+    gathered += " 0 obj\n";
 }
 
 void PdfWriter::write(std::string_view text) {
@@ -714,17 +732,17 @@ void PdfWriter::placement(int page, double& x, double& y, double& scale) const {
     scale = sheet.scale;
 }
 
-std::string PdfWriter::destination(int page, const std::vector<int>& placed) const {
+void PdfWriter::appendDestination(std::string& out, int page,
+                                  const std::vector<int>& placed) const {
     double x, y, scale;
     placement(page, x, y, scale);
-    std::string out = "[";
+    out += '[';
     appendInteger(out, placed[size_t(page)]);
     out += " 0 R /XYZ ";
     appendNumber(out, x);
     out += ' ';
     appendNumber(out, y + m_pages[size_t(page)].height * scale);
     out += " null]";
-    return out;
 }
 
 void PdfWriter::writeSheets(std::string& kids, std::vector<int>& placed) {
@@ -779,9 +797,11 @@ void PdfWriter::writeSheets(std::string& kids, std::vector<int>& placed) {
 
 void PdfWriter::writeLinks(const std::vector<int>& placed) {
     // The pages that share an array of links (those of one sheet) follow one another.
+    std::string objects;
+    std::string refs;
     for (size_t i = 0; i < m_pages.size();) {
         const int array = m_pages[i].annotations;
-        std::string refs;
+        refs.clear();
         size_t next = i;
         for (; next < m_pages.size() && m_pages[next].annotations == array; ++next) {
             if (!array || !m_pages[next].links) continue;
@@ -790,25 +810,29 @@ void PdfWriter::writeLinks(const std::vector<int>& placed) {
             for (const Link& link : *m_pages[next].links) {
                 if (link.target < 0 || link.target >= pages()) continue;
                 const int object = newObject();
-                startObject(object);
-                std::string dict = "<< /Type /Annot /Subtype /Link /Rect [";
+                startGatheredObject(objects, object);
+                objects += "<< /Type /Annot /Subtype /Link /Rect [";
                 for (double v : {x + link.left * scale, y + link.bottom * scale,
                                  x + link.right * scale, y + link.top * scale}) {
-                    appendNumber(dict, v);
-                    dict += ' ';
+                    appendNumber(objects, v);
+                    objects += ' ';
                 }
-                dict +=
-                    "] /Border [0 0 0] /Dest " + destination(link.target, placed) + " >>\nendobj\n";
-                write(dict);
-                refs += std::to_string(object) + " 0 R ";
+                objects += "] /Border [0 0 0] /Dest ";
+                appendDestination(objects, link.target, placed);
+                objects += " >>\nendobj\n";
+                writeWhenLong(objects);
+                appendInteger(refs, object);
+                refs += " 0 R ";
             }
         }
         if (array) {
-            startObject(array);
-            write("[" + refs + "]\nendobj\n");
+            startGatheredObject(objects, array);
+            objects.append("[").append(refs).append("]\nendobj\n");
+            writeWhenLong(objects);
         }
         i = next;
     }
+    write(objects);
 }
 
 int PdfWriter::writeOutline(const std::vector<int>& placed) {
@@ -824,14 +848,30 @@ int PdfWriter::writeOutline(const std::vector<int>& placed) {
     write("<< /Type /Outlines /First " + std::to_string(objects.front()) + " 0 R /Last " +
           std::to_string(objects.back()) + " 0 R /Count " + std::to_string(items.size()) +
           " >>\nendobj\n");
+    std::string gathered;
     for (size_t i = 0; i < items.size(); ++i) {
-        startObject(objects[i]);
-        std::string dict = "<< /Title " + textString(items[i]->title) + " /Parent " +
-                           std::to_string(root) + " 0 R";
-        if (i > 0) dict += " /Prev " + std::to_string(objects[i - 1]) + " 0 R";
-        if (i + 1 < items.size()) dict += " /Next " + std::to_string(objects[i + 1]) + " 0 R";
-        write(dict + " /Dest " + destination(items[i]->page, placed) + " >>\nendobj\n");
+        startGatheredObject(gathered, objects[i]);
+        gathered += "<< /Title ";
+        appendTextString(gathered, items[i]->title);
+        gathered += " /Parent ";
+        appendInteger(gathered, root);
+        gathered += " 0 R";
+        if (i > 0) {
+            gathered += " /Prev ";
+            appendInteger(gathered, objects[i - 1]);
+            gathered += " 0 R";
+        }
+        if (i + 1 < items.size()) {
+            gathered += " /Next ";
+            appendInteger(gathered, objects[i + 1]);
+            gathered += " 0 R";
+        }
+        gathered += " /Dest ";
+        appendDestination(gathered, items[i]->page, placed);
+        gathered += " >>\nendobj\n";
+        writeWhenLong(gathered);
     }
+    write(gathered);
     return root;
 }
 
@@ -845,22 +885,23 @@ void PdfWriter::writePageLabels() {
     const int perSheet = std::max(1, m_pagesPerSheet);
     const int count = pages();
     size_t range = 0;
-    std::string lastPrefix;
+    const LabelRange* last = nullptr;
     long long lastNumber = -1;
     for (int page = 0; page < count; page += perSheet) {
         while (range + 1 < m_labels.size() && m_labels[range + 1].page <= page) ++range;
         const LabelRange& label = m_labels[range];
         if (label.page > page) continue;
         const long long number = label.start + (page - label.page);
-        const bool goesOn =
-            perSheet == 1 && page > 0 && label.prefix == lastPrefix && number == lastNumber + 1;
-        lastPrefix = label.prefix;
+        const bool goesOn = perSheet == 1 && last && number == lastNumber + 1 &&
+                            (last == &label || label.prefix == last->prefix);
+        last = &label;
         lastNumber = number;
         if (goesOn) continue;
         if (!any) write(" /PageLabels << /Nums [");
         any = true;
         appendInteger(nums, page / perSheet);
-        nums += " << /S /D /P " + textString(label.prefix);
+        nums += " << /S /D /P ";
+        appendTextString(nums, label.prefix);
         if (number != 1) {
             nums += " /St ";
             appendInteger(nums, number);

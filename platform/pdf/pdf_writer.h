@@ -223,14 +223,16 @@ class PdfWriter {
     /// Writes the catalog's page labels, by sheet when several pages share one; nothing when
     /// there are none.
     void writePageLabels();
-    /// The destination of page `page`: its top left, on its sheet.
-    std::string destination(int page, const std::vector<int>& placed) const;
+    /// Appends the destination of page `page`: its top left, on its sheet.
+    void appendDestination(std::string& out, int page, const std::vector<int>& placed) const;
     /// Where page `page` is on its sheet: its lower left corner and its scale.
     void placement(int page, double& x, double& y, double& scale) const;
     int newObject();
     void startObject(int object);
     /// Writes the line that starts `object`, without recording where.
     void writeObjectLine(int object);
+    /// Starts `object` at the end of `gathered`, text still to be written after what is.
+    void startGatheredObject(std::string& gathered, int object);
     /// Writes `gathered`, part of a long list, and empties it once it holds a piece's worth:
     /// a document of many pages has long lists, written a piece at a time.
     void writeWhenLong(std::string& gathered);
