@@ -26,7 +26,7 @@ class TreeWalker {
             return;
         }
         if (S_ISREG(status.st_mode)) {
-            m_listing.files.push_back(path);
+            m_listing.files.push_back({path, platform::identityOf(status)});
         } else if (S_ISDIR(status.st_mode)) {
             walkFolder(path, {status.st_dev, status.st_ino});
         } else {

@@ -3,7 +3,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/system/files.h"
+
 namespace documents {
+
+/// A regular file found, with its identity as it was found.
+struct FoundFile {
+    std::string path;
+    platform::FileIdentity identity;
+    bool operator==(const FoundFile&) const = default;
+};
 
 /// Something met while walking a tree that the user should hear of.
 struct TreeNote {
@@ -14,7 +23,7 @@ struct TreeNote {
 
 /// The files found under a folder, in the order they print, and what was met on the way.
 struct TreeListing {
-    std::vector<std::string> files;
+    std::vector<FoundFile> files;
     std::vector<TreeNote> notes;
 };
 

@@ -202,6 +202,21 @@ class BatchHost : public PrintRunHost {
     bool failed() const { return m_failed; }
     void setFailed() { m_failed = true; }
 
+    /// The file the document will take the place of, when there is one: none of the files to
+    /// print may be it.
+    void setReplacedFile(std::optional<platform::FileIdentity> file) { m_replaced = file; }
+    /// Notes a file queued with `identity`, which queueing found it with.
+    void fileQueued(const platform::FileIdentity& identity) {
+        if (m_replaced && identity == *m_replaced) m_queuedReplaced = true;
+    }
+    /// Notes a file queued as `path`, looked up only when the document replaces a file.
+    void fileQueued(const std::string& path) {
+        if (!m_replaced) return;
+        if (const auto identity = platform::fileIdentity(path)) fileQueued(*identity);
+    }
+    /// Whether the file the document takes the place of is one of the files to print.
+    bool queuedReplaced() const { return m_queuedReplaced; }
+
     /// Standard input is read through `path`, and named "stdin" in the reports.
     void setStandardInputPath(std::string path) { m_inputPath = std::move(path); }
     /// A queued file as the reports name it: quoted as the user gave it, or "stdin".
@@ -265,6 +280,8 @@ class BatchHost : public PrintRunHost {
     bool m_terminal;
     bool m_progressShown = false;
     bool m_failed = false;
+    std::optional<platform::FileIdentity> m_replaced;
+    bool m_queuedReplaced = false;
     bool m_columnsReported = false;
     int m_percent = -1;
     std::string m_status;
@@ -439,7 +456,12 @@ void queueSource(BatchHost& host, const std::string& name, const std::string& fo
         report(quotedName(path) + ": " + text);
         if (fault) host.setFailed();
     };
-    host.queue().addToQueue(filesOfSource(name, folder, recursive, note));
+    std::vector<std::string> paths;
+    for (documents::FoundFile& file : filesOfSource(name, folder, recursive, note)) {
+        host.fileQueued(file.identity);
+        paths.push_back(std::move(file.path));
+    }
+    host.queue().addToQueue(paths);
 }
 
 // Queues the files --files-from lists, in order; false when the list cannot be read.
@@ -484,11 +506,13 @@ void queueFiles(BatchHost& host, const std::vector<std::string>& files, bool rec
             host.queue().addEntry({input.path(), "stdin"});
             continue;
         }
+        const int queued = host.queue().size();
         for (const std::string& unmatched :
              queueArguments(host.queue(), PathExpander(), {file}, nullptr)) {
             report(quotedName(unmatched) + ": " + whyNothingMatched(unmatched));
             host.setFailed();
         }
+        for (int i = queued; i < host.queue().size(); ++i) host.fileQueued(host.queue().at(i).path);
     }
 }
 
@@ -539,18 +563,16 @@ int runBatch(const RunOptions& options) {
     const platform::DeviceNames printerNames = *printer.names;
     BatchHost host(std::move(*settings), std::move(printer), std::move(joined));
     platform::StandardInputFile input;  // kept while the queue may print it
+    // The document must not take the place of a file it lists.
+    if (options.output && *options.output != "-")
+        host.setReplacedFile(platform::fileIdentity(*options.output));
     queueFiles(host, files, options.recursive, input);
     if (options.filesFrom && !queueListedFiles(host, options, input)) return kExitUsage;
-    // The document must not take the place of a file it lists.
-    if (const auto output = options.output && *options.output != "-"
-                                ? platform::fileIdentity(*options.output)
-                                : std::nullopt)
-        for (const QueueEntry& entry : host.queue().entries())
-            if (entry.path != input.path() && platform::fileIdentity(entry.path) == output) {
-                report(quotedName(*options.output) +
-                       ": is one of the files to print; -o must name another file");
-                return kExitUsage;
-            }
+    if (host.queuedReplaced()) {
+        report(quotedName(*options.output) +
+               ": is one of the files to print; -o must name another file");
+        return kExitUsage;
+    }
     host.beginJoined();
 
     while (!host.queue().empty() && !g_signal) {

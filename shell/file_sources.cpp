@@ -6,23 +6,25 @@
 #include "platform/system/files.h"
 #include "platform/system/paths.h"
 
-std::vector<std::string> filesOfSource(const std::string& name, const std::string& folder,
-                                       bool recursive, const SourceNote& note) {
-    std::vector<std::string> files;
+std::vector<documents::FoundFile> filesOfSource(const std::string& name,
+                                                const std::string& folder, bool recursive,
+                                                const SourceNote& note) {
+    std::vector<documents::FoundFile> files;
     // The name itself when the current folder is gone.
     const std::string path = platform::absolutePath(name, folder).value_or(name);
     if (recursive && platform::isDirectory(path)) {
-        const documents::TreeListing tree = documents::listTree(path);
+        documents::TreeListing tree = documents::listTree(path);
         for (const documents::TreeNote& n : tree.notes) note(n.path, n.text, n.fault);
-        return tree.files;
+        return std::move(tree.files);
     }
-    if (const std::string why = platform::whyNotRegularFile(path); !why.empty()) {
+    platform::FileIdentity identity;
+    if (const std::string why = platform::whyNotRegularFile(path, &identity); !why.empty()) {
         note(name,
              platform::isDirectory(path) ? why + " (--recursive prints the files in it)" : why,
              true);
         return files;
     }
-    files.push_back(path);
+    files.push_back({path, identity});
     return files;
 }
 

@@ -76,21 +76,27 @@ std::optional<FileError> fault(const std::string& path, int code, const struct s
     return std::nullopt;
 }
 
-std::optional<FileError> faultAt(const std::string& path) {
-    struct stat st;
+std::optional<FileError> faultAt(const std::string& path, struct stat& st) {
     return fault(path, ::stat(path.c_str(), &st) == 0 ? 0 : errno, st);
 }
 
 }  // namespace
 
-std::string whyNotRegularFile(const std::string& path) {
-    auto why = faultAt(path);
-    return why ? why->reason() : std::string();
+FileIdentity identityOf(const struct stat& status) {
+    return {std::uint64_t(status.st_dev), std::uint64_t(status.st_ino)};
+}
+
+std::string whyNotRegularFile(const std::string& path, FileIdentity* identity) {
+    struct stat st;
+    if (auto why = faultAt(path, st)) return why->reason();
+    if (identity) *identity = identityOf(st);
+    return {};
 }
 
 int openRegularFile(const std::string& path, struct stat& status) {
     // Look before opening: opening a FIFO waits for a writer, and opening a device may act.
-    if (auto why = faultAt(path)) throw *why;
+    struct stat before;
+    if (auto why = faultAt(path, before)) throw *why;
     // Something else may be put in its place meanwhile: the opening still never waits, and
     // what was opened is checked again.
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -339,7 +345,7 @@ bool updateFileAtomically(const std::string& path,
 std::optional<FileIdentity> fileIdentity(const std::string& path) {
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) return std::nullopt;
-    return FileIdentity{std::uint64_t(st.st_dev), std::uint64_t(st.st_ino)};
+    return identityOf(st);
 }
 
 std::optional<std::time_t> modificationTime(const std::string& path) {

@@ -10,6 +10,13 @@
 
 namespace platform {
 
+/// What tells one file from another, whichever name (or link) leads to it.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
 /// Opens `path` for reading without ever waiting: a FIFO or a device is refused before it is
 /// opened, never opened for a read that may not end. Returns the descriptor of the regular
 /// file (close-on-exec) with its status in `status`. Throws FileError with the system's
@@ -17,8 +24,9 @@ namespace platform {
 int openRegularFile(const std::string& path, struct stat& status);
 
 /// Why `path` cannot be read as a regular file: the system's reason, or what it is instead
-/// ("is a FIFO, not a regular file"). Empty when it is a regular file. Never opens it.
-std::string whyNotRegularFile(const std::string& path);
+/// ("is a FIFO, not a regular file"). Empty when it is a regular file, whose identity then
+/// goes to `identity` when one is given. Never opens it.
+std::string whyNotRegularFile(const std::string& path, FileIdentity* identity = nullptr);
 
 /// What a file of type `mode` (a stat mode) is, when it is neither a regular file nor a
 /// folder: "is a FIFO, not a regular file" and the like. Empty for a file or a folder.
@@ -59,12 +67,8 @@ bool updateFileAtomically(const std::string& path,
                           const std::function<std::string(const std::string&)>& change,
                           std::string& error, std::uint64_t maxBytes = kAnySize);
 
-/// What tells one file from another, whichever name (or link) leads to it.
-struct FileIdentity {
-    std::uint64_t device = 0;
-    std::uint64_t inode = 0;
-    bool operator==(const FileIdentity&) const = default;
-};
+/// The identity of the file whose status is `status`.
+FileIdentity identityOf(const struct stat& status);
 
 /// The identity of the existing file `path` names (through links), or nothing when there is
 /// none or it cannot be reached.

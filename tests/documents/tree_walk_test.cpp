@@ -12,9 +12,9 @@ using Names = std::vector<std::string>;
 namespace {
 
 // The paths of `files` with `root` and its separator taken off.
-Names relative(const std::string& root, const Names& files) {
+Names relative(const std::string& root, const std::vector<documents::FoundFile>& files) {
     Names names;
-    for (const std::string& f : files) names.push_back(f.substr(root.size() + 1));
+    for (const documents::FoundFile& f : files) names.push_back(f.path.substr(root.size() + 1));
     return names;
 }
 
@@ -62,7 +62,10 @@ TEST(TreeWalkTest, notes_broken_links_and_skips_what_is_no_file) {
 TEST(TreeWalkTest, a_file_named_as_the_root_is_listed_itself) {
     TempDir tree;
     const std::string file = tree.write(".hidden.c", "x\n");
-    EXPECT_EQ(listTree(file).files, Names{file});
+    const auto listing = listTree(file);
+    ASSERT_EQ(listing.files.size(), 1u);
+    EXPECT_EQ(listing.files[0].path, file);
+    EXPECT_EQ(listing.files[0].identity, platform::fileIdentity(file));
 }
 
 }  // namespace

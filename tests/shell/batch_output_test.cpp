@@ -128,16 +128,20 @@ TEST_F(BatchOutputTest, dash_o_naming_a_file_to_print_is_refused_before_anything
     work.write("h.c", kSource);
     work.write("b.c", "b\n");
     std::filesystem::create_symlink("h.c", work / "link.pdf");
+    const std::string list = logs.write("list", "b.c\nh.c\n");
     struct Case {
         std::vector<std::string> arguments;
         const char* said;
+        std::string input = "/dev/null";
     } cases[] = {
         {{"-o", "h.c", "h.c"}, "reamwise: h.c: is one of the files to print"},
         {{"-o", "./h.c", "b.c", "*.c"}, "reamwise: ./h.c: is one of the files to print"},
         {{"-o", "link.pdf", "b.c", "h.c"}, "reamwise: link.pdf: is one of the files to print"},
+        {{"-o", "h.c", "--files-from=-"}, "reamwise: h.c: is one of the files to print", list},
+        {{"-o", "link.pdf", "-r", "."}, "reamwise: link.pdf: is one of the files to print"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(run(c.arguments), 2) << ::testing::PrintToString(c.arguments);
+        EXPECT_EQ(run(c.arguments, c.input), 2) << ::testing::PrintToString(c.arguments);
         EXPECT_NE(err.find(c.said), std::string::npos) << err;
         EXPECT_EQ(err.find("printed to"), std::string::npos) << err;
         EXPECT_EQ(work.read("h.c"), kSource);
