@@ -95,8 +95,7 @@ std::string whyNotRegularFile(const std::string& path, FileIdentity* identity) {
 
 int openRegularFile(const std::string& path, struct stat& status) {
     // Look before opening: opening a FIFO waits for a writer, and opening a device may act.
-    struct stat before;
-    if (auto why = faultAt(path, before)) throw *why;
+    if (auto why = faultAt(path, status)) throw *why;
     // Something else may be put in its place meanwhile: the opening still never waits, and
     // what was opened is checked again.
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
